@@ -1,0 +1,140 @@
+#include "runtime/text_file.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+
+#include "runtime/exceptions.h"
+
+namespace tarvilon {
+namespace {
+
+// Repeats a call that an arriving signal interrupted.
+template <typename Call>
+auto RetryOnInterrupt(Call call) {
+    for (;;) {
+        auto result = call();
+        if (result != -1 || errno != EINTR) return result;
+    }
+}
+
+constexpr int kCommonFlags = O_CLOEXEC | O_NOCTTY;
+
+}  // namespace
+
+TextFile::~TextFile() { ReleaseDescriptor(); }
+
+void TextFile::ReleaseDescriptor() noexcept {
+    if (fd_ >= 0) {
+        // Linux releases the descriptor even when close reports a failure, so
+        // it is never retried.
+        os_.Close(fd_);
+    }
+    fd_ = -1;
+    mode_ = Mode::kClosed;
+    position_ = length_ = 0;
+    fileEnded_ = false;
+}
+
+void TextFile::FailAndRelease(int errorCode) {
+    ReleaseDescriptor();
+    throw EInOutError(errorCode);
+}
+
+void TextFile::Reset(const std::string& name) {
+    ReleaseDescriptor();
+    fd_ = RetryOnInterrupt([&] { return os_.Open(name.c_str(), O_RDONLY | kCommonFlags, 0); });
+    if (fd_ < 0) FailAndRelease(errno);
+    struct stat info {};
+    if (RetryOnInterrupt([&] { return os_.Stat(fd_, &info); }) != 0) FailAndRelease(errno);
+    // A folder opens on Linux but holds no text; say so before anything is read.
+    if (S_ISDIR(info.st_mode)) FailAndRelease(EISDIR);
+    if (RetryOnInterrupt([&] { return os_.Lock(fd_, F_RDLCK); }) != 0) FailAndRelease(errno);
+    mode_ = Mode::kReading;
+}
+
+void TextFile::Rewrite(const std::string& name) {
+    ReleaseDescriptor();
+    // Opened for reading too when allowed, so that the lock can step down to a
+    // read lock and others may read the file while it is written. Never O_TRUNC:
+    // the file is cut only once the write lock proves nobody else has it open.
+    bool readable = true;
+    fd_ = RetryOnInterrupt(
+        [&] { return os_.Open(name.c_str(), O_RDWR | O_CREAT | kCommonFlags, 0666); });
+    if (fd_ < 0 && errno == EACCES) {
+        readable = false;
+        fd_ = RetryOnInterrupt(
+            [&] { return os_.Open(name.c_str(), O_WRONLY | O_CREAT | kCommonFlags, 0666); });
+    }
+    if (fd_ < 0) FailAndRelease(errno);
+    if (RetryOnInterrupt([&] { return os_.Lock(fd_, F_WRLCK); }) != 0) FailAndRelease(errno);
+    struct stat info {};
+    if (RetryOnInterrupt([&] { return os_.Stat(fd_, &info); }) != 0) FailAndRelease(errno);
+    if (S_ISREG(info.st_mode) &&
+        RetryOnInterrupt([&] { return os_.Truncate(fd_, 0); }) != 0) {
+        FailAndRelease(errno);
+    }
+    // A write-only file keeps its write lock: a read lock needs a readable descriptor.
+    if (readable && RetryOnInterrupt([&] { return os_.Lock(fd_, F_RDLCK); }) != 0) {
+        FailAndRelease(errno);
+    }
+    mode_ = Mode::kWriting;
+}
+
+void TextFile::FillIfEmpty() {
+    if (position_ < length_ || fileEnded_) return;
+    ssize_t got = RetryOnInterrupt([&] { return os_.Read(fd_, buffer_.data(), buffer_.size()); });
+    if (got < 0) throw EInOutError(errno);
+    position_ = 0;
+    length_ = static_cast<std::size_t>(got);
+    fileEnded_ = got == 0;
+}
+
+bool TextFile::Eof() {
+    FillIfEmpty();
+    return fileEnded_ || buffer_[position_] == kEndOfData;
+}
+
+unsigned char TextFile::Read() {
+    if (Eof()) return kEndOfData;
+    return buffer_[position_++];
+}
+
+void TextFile::Write(unsigned char byte) {
+    if (length_ == buffer_.size()) Flush();
+    buffer_[length_++] = byte;
+}
+
+void TextFile::Flush() {
+    std::size_t written = 0;
+    while (written < length_) {
+        ssize_t n = RetryOnInterrupt(
+            [&] { return os_.Write(fd_, buffer_.data() + written, length_ - written); });
+        if (n <= 0) {
+            length_ = 0;  // what waited is discarded
+            // A write that takes nothing would otherwise be retried for ever.
+            throw EInOutError(n < 0 ? errno : EIO);
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    length_ = 0;
+}
+
+void TextFile::Close() {
+    if (mode_ == Mode::kClosed) return;
+    if (mode_ == Mode::kWriting) {
+        try {
+            Flush();
+        } catch (...) {
+            ReleaseDescriptor();
+            throw;
+        }
+    }
+    int fd = fd_;
+    fd_ = -1;
+    ReleaseDescriptor();
+    // EINTR from close still released the descriptor and lost nothing written.
+    if (os_.Close(fd) != 0 && errno != EINTR) throw EInOutError(errno);
+}
+
+}  // namespace tarvilon

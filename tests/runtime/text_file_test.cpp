@@ -1,0 +1,206 @@
+#include "runtime/text_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <string>
+
+#include "runtime/exceptions.h"
+#include "tests/support/fault_injecting_os_calls.h"
+#include "tests/support/temp_dir.h"
+
+namespace tarvilon {
+namespace {
+
+using test::Bytes;
+using test::ReadBytes;
+using test::ToBytes;
+using test::WriteBytes;
+
+// Runs `action` and returns the errno of the EInOutError it raised, or 0.
+template <typename Action>
+int ErrorCodeOf(Action action) {
+    try {
+        action();
+    } catch (const EInOutError& error) {
+        return error.ErrorCode();
+    }
+    return 0;
+}
+
+class TextFileTest : public testing::Test {
+protected:
+    Bytes ReadAll(const std::string& name, int reads) {
+        TextFile file;
+        file.Reset(name);
+        Bytes got;
+        for (int i = 0; i < reads; ++i) got.push_back(file.Read());
+        file.Close();
+        return got;
+    }
+
+    test::TempDir dir_;
+    int descriptorsBefore_ = test::OpenDescriptorCount();
+    void TearDown() override { EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore_); }
+};
+
+TEST_F(TextFileTest, ReadsBytesAsTheyAreUntilTheEndThenTwentySixForEver) {
+    const std::string name = dir_.File("in.txt");
+    WriteBytes(name, ToBytes("a\r\nb\n"));
+    EXPECT_EQ(ReadAll(name, 8), (Bytes{'a', '\r', '\n', 'b', '\n', 26, 26, 26}));
+}
+
+TEST_F(TextFileTest, ByteTwentySixEndsTheDataAndNothingAfterItIsRead) {
+    const std::string name = dir_.File("in.txt");
+    WriteBytes(name, Bytes{'x', 'y', 26, 'z', 'w'});
+    TextFile file;
+    file.Reset(name);
+    EXPECT_FALSE(file.Eof());
+    EXPECT_EQ(file.Read(), 'x');
+    EXPECT_FALSE(file.Eof());
+    EXPECT_FALSE(file.Eof());  // the test consumes nothing
+    EXPECT_EQ(file.Read(), 'y');
+    EXPECT_TRUE(file.Eof());
+    EXPECT_EQ(file.Read(), 26);
+    EXPECT_EQ(file.Read(), 26);
+    EXPECT_TRUE(file.Eof());
+    file.Close();
+}
+
+TEST_F(TextFileTest, AnEmptyFileIsAtItsEndAtOnce) {
+    const std::string name = dir_.File("empty.txt");
+    WriteBytes(name, {});
+    TextFile file;
+    file.Reset(name);
+    EXPECT_TRUE(file.Eof());
+    EXPECT_EQ(file.Read(), 26);
+    file.Close();
+}
+
+TEST_F(TextFileTest, WrittenBytesWaitUntilTheBufferOverflowsOrTheFileCloses) {
+    const std::string name = dir_.File("out.txt");
+    TextFile file;
+    file.Rewrite(name);
+    for (int i = 0; i < 128; ++i) file.Write('a');
+    EXPECT_EQ(ReadBytes(name).size(), 0u) << "128 bytes still fit in the buffer";
+    file.Write('b');
+    EXPECT_EQ(ReadBytes(name).size(), 128u) << "the 129th byte sends the full buffer";
+    file.Close();
+    Bytes expected(128, 'a');
+    expected.push_back('b');
+    EXPECT_EQ(ReadBytes(name), expected);
+}
+
+TEST_F(TextFileTest, RewriteCutsAnExistingFile) {
+    const std::string name = dir_.File("out.txt");
+    WriteBytes(name, ToBytes("old contents"));
+    TextFile file;
+    file.Rewrite(name);
+    file.Write('n');
+    file.Close();
+    EXPECT_EQ(ReadBytes(name), ToBytes("n"));
+}
+
+TEST_F(TextFileTest, PartialWritesAreContinued) {
+    test::FaultInjectingOsCalls os;
+    os.LimitWritesTo(7);
+    const std::string name = dir_.File("out.txt");
+    TextFile file(os);
+    file.Rewrite(name);
+    Bytes expected;
+    for (int i = 0; i < 300; ++i) {
+        expected.push_back(static_cast<unsigned char>(i));
+        file.Write(static_cast<unsigned char>(i));
+    }
+    file.Close();
+    EXPECT_EQ(ReadBytes(name), expected);
+}
+
+TEST_F(TextFileTest, AFailedWriteDiscardsWhatWaited) {
+    const std::string name = dir_.File("out.txt");
+    test::FaultInjectingOsCalls os;
+    TextFile file(os);
+    file.Rewrite(name);
+    os.FailAt(os.Calls() + 1, EIO);
+    for (int i = 0; i < 128; ++i) file.Write('a');
+    EXPECT_EQ(ErrorCodeOf([&] { file.Write('b'); }), EIO);
+    file.Close();  // nothing left to write
+    EXPECT_EQ(ReadBytes(name).size(), 0u);
+    EXPECT_TRUE(os.OpenDescriptors().empty());
+}
+
+TEST_F(TextFileTest, AFullDiskIsReportedAtClose) {
+    TextFile file;
+    file.Rewrite("/dev/full");
+    file.Write('a');
+    try {
+        file.Close();
+        FAIL() << "closing onto a full device must fail";
+    } catch (const EInOutError& error) {
+        EXPECT_EQ(error.ErrorCode(), ENOSPC);
+        EXPECT_EQ(error.Message(), "I/O error 28");
+    }
+    EXPECT_FALSE(file.IsOpen());
+}
+
+TEST_F(TextFileTest, OpenFailuresCarryTheirErrno) {
+    const std::string longComponent(300, 'n');
+    WriteBytes(dir_.File("plain"), ToBytes("x"));
+    struct Case {
+        std::string name;
+        int errorCode;
+    } cases[] = {
+        {dir_.File("missing.txt"), ENOENT},
+        {dir_.File("plain/below.txt"), ENOTDIR},
+        {dir_.File(longComponent), ENAMETOOLONG},
+        {dir_.path(), EISDIR},  // a folder is no text file
+    };
+    for (const Case& c : cases) {
+        TextFile file;
+        EXPECT_EQ(ErrorCodeOf([&] { file.Reset(c.name); }), c.errorCode) << c.name;
+        EXPECT_FALSE(file.IsOpen());
+    }
+}
+
+TEST_F(TextFileTest, NamesLongerThanTheOldLimitWork) {
+    std::string folder = dir_.path();
+    while (folder.size() < 400) {
+        folder += "/" + std::string(60, 'd');
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    }
+    const std::string name = folder + "/file.txt";
+    TextFile out;
+    out.Rewrite(name);
+    out.Write('z');
+    out.Close();
+    EXPECT_EQ(ReadAll(name, 1), ToBytes("z"));
+}
+
+TEST_F(TextFileTest, OthersMayReadAnOpenFileButNobodyMayWriteIt) {
+    const std::string name = dir_.File("shared.txt");
+    WriteBytes(name, ToBytes("keep me"));
+    TextFile reader;
+    reader.Reset(name);
+
+    TextFile secondReader;
+    EXPECT_NO_THROW(secondReader.Reset(name));
+    secondReader.Close();
+
+    TextFile writer;
+    EXPECT_EQ(ErrorCodeOf([&] { writer.Rewrite(name); }), EAGAIN);
+    EXPECT_FALSE(writer.IsOpen());
+    EXPECT_EQ(ReadBytes(name), ToBytes("keep me"));
+
+    reader.Close();
+    EXPECT_NO_THROW(writer.Rewrite(name)) << "free again once the reader closed";
+    TextFile readerOfOutput;
+    EXPECT_NO_THROW(readerOfOutput.Reset(name)) << "an output may be read while it is written";
+    TextFile secondWriter;
+    EXPECT_EQ(ErrorCodeOf([&] { secondWriter.Rewrite(name); }), EAGAIN);
+    readerOfOutput.Close();
+    writer.Close();
+}
+
+}  // namespace
+}  // namespace tarvilon

@@ -1,0 +1,32 @@
+#pragma once
+// A fresh folder per test, removed with everything in it afterwards.
+
+#include <string>
+#include <vector>
+
+namespace tarvilon::test {
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes ReadBytes(const std::string& name);
+void WriteBytes(const std::string& name, const Bytes& bytes);
+Bytes ToBytes(const std::string& text);
+bool Exists(const std::string& name);
+// Descriptors this process has open now (a leak shows as a growing number).
+int OpenDescriptorCount();
+
+}  // namespace tarvilon::test
