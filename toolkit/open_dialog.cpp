@@ -1,6 +1,7 @@
 #include "toolkit/open_dialog.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QScreen>
@@ -10,6 +11,27 @@
 #include "toolkit/dialog_placement.h"
 
 namespace tarvilon::toolkit {
+namespace {
+
+// Puts a dialog in its place as it is shown: by then Qt has given it the size
+// it will have, which it does not know before.
+class PlaceWhenShown : public QObject {
+public:
+    explicit PlaceWhenShown(const QScreen& screen) : screen_(screen) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            auto* dialog = static_cast<QWidget*>(watched);
+            dialog->move(DialogTopLeft(screen_.availableGeometry(), dialog->frameGeometry().size()));
+        }
+        return false;
+    }
+
+private:
+    const QScreen& screen_;
+};
+
+}  // namespace
 
 TOpenDialog::TOpenDialog(QWidget* owner) : QObject(owner) {}
 
@@ -27,8 +49,9 @@ void TOpenDialog::Configure(QFileDialog& dialog) const {
     dialog.setDefaultSuffix(QString());
     dialog.setSizeGripEnabled(true);
     dialog.setWindowModality(Qt::ApplicationModal);
-    // An absolute name also opens its folder; without one, Qt starts where it
-    // likes (the current directory).
+    // The full path opens its folder with the name in the field, so OK with
+    // nothing typed gives the same path back. With no name Qt starts where it
+    // likes: the folder last visited, else the current directory.
     if (!fileName_.isEmpty()) dialog.selectFile(fileName_);
 }
 
@@ -37,8 +60,8 @@ bool TOpenDialog::Execute() {
     QFileDialog dialog(owner);
     Configure(dialog);
 
-    const QScreen* screen = owner ? owner->screen() : dialog.screen();
-    dialog.move(DialogTopLeft(screen->availableGeometry(), dialog.size()));
+    PlaceWhenShown placement(*(owner ? owner->screen() : dialog.screen()));
+    dialog.installEventFilter(&placement);
 
     if (dialog.exec() != QDialog::Accepted) return false;
     const QStringList chosen = dialog.selectedFiles();
