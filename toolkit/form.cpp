@@ -40,27 +40,30 @@ void TForm::CompleteCreation(TBorder border) {
 }
 
 void TForm::ApplyFontsAndScale() {
+    // Qt 6 usually scales the whole window by the screen's pixel ratio itself
+    // and reports 96 here; then nothing changes.
+    TLayoutScale layoutScale(1, 1);
     const int designedPixelSize = property(kFontPixelSizeProperty).toInt();
     if (designedPixelSize > 0) {
         const QFont windowFont =
             WithPixelSize(font(), WindowFontPixelSize(designedPixelSize, logicalDpiY()));
         setFont(windowFont);
-        layoutScale_ = TLayoutScale(ZeroHeight(windowFont),
-                                    ZeroHeight(WithPixelSize(windowFont, designedPixelSize)));
+        layoutScale = TLayoutScale(ZeroHeight(windowFont),
+                                   ZeroHeight(WithPixelSize(windowFont, designedPixelSize)));
     }
 
     // The controls of the layout; a control's own inner widgets are its own.
     for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const int ownPixelSize = control->property(kFontPixelSizeProperty).toInt();
         if (ownPixelSize > 0)
-            control->setFont(WithPixelSize(control->font(), layoutScale_.Apply(ownPixelSize)));
-        if (layoutScale_.Changes()) {
-            const TBounds b = layoutScale_.Apply(BoundsOf(*control));
+            control->setFont(WithPixelSize(control->font(), layoutScale.Apply(ownPixelSize)));
+        if (layoutScale.Changes()) {
+            const TBounds b = layoutScale.Apply(BoundsOf(*control));
             control->setGeometry(b.left, b.top, b.width, b.height);
         }
         if (control->property(kAutoSizeProperty).toBool()) control->adjustSize();
     }
-    if (layoutScale_.Changes()) resize(layoutScale_.Apply(width()), layoutScale_.Apply(height()));
+    if (layoutScale.Changes()) resize(layoutScale.Apply(width()), layoutScale.Apply(height()));
 }
 
 void TForm::ApplyBorder(TBorder border) {

@@ -36,9 +36,6 @@ class TForm : public QWidget {
 public:
     explicit TForm(QWidget* parent = nullptr);
 
-    // The factor the layout was scaled by when the form was created.
-    TLayoutScale LayoutScale() const { return layoutScale_; }
-
 protected:
     // Call once, at the end of the derived constructor, after setupUi.
     void CompleteCreation(TBorder border);
@@ -50,7 +47,6 @@ private:
     void ApplyBorder(TBorder border);
     void FollowPalette();
 
-    TLayoutScale layoutScale_{1, 1};
     bool followingPalette_ = false;
 };
 

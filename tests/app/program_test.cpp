@@ -27,6 +27,7 @@ struct Seen {
     bool dontUseNativeDialogs = false;
 };
 
+// The start-up function gets no context, so what it sees waits here.
 Seen& Observed() {
     static Seen seen;
     return seen;
