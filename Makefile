@@ -3,7 +3,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test clean
+.PHONY: deps configure build test run clean
 
 deps:
 	scripts/install-deps
@@ -16,6 +16,10 @@ build: configure
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# Opens the program's window.
+run: build
+	$(BUILD_DIR)/app/tarvilon
 
 clean:
 	rm -rf $(BUILD_DIR)

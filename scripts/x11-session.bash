@@ -1,0 +1,70 @@
+# Sourced by scripts/screenshot and the X11 test: a virtual X screen (Xvfb)
+# with openbox as the window manager, so windows get the frame, caption and
+# title-bar buttons a desktop gives them. Needs xvfb, openbox, xdotool and
+# x11-utils (scripts/install-deps installs them).
+#
+#   x11_start 800x480       start both, export DISPLAY; stopped on exit
+#   x11_wait_window CLASS   print the id of the first visible window of the
+#                           WM_CLASS once the window manager has framed it
+#   x11_wait_painted FILE   grab the screen to FILE once two grabs agree
+
+x11_pids=()
+
+x11_stop() {
+    local pid
+    for pid in "${x11_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${x11_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    x11_pids=()
+}
+
+# Polls `$@` every tenth of a second until it succeeds; fails after ten seconds.
+x11_poll() {
+    local tries=100
+    until "$@" >/dev/null 2>&1; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+
+x11_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+
+x11_start() {
+    local size=$1 fifo display
+    fifo=$(mktemp -u) && mkfifo "$fifo"
+    # -displayfd: Xvfb picks a free display and writes its number once ready.
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    x11_pids+=($!)
+    trap x11_stop EXIT
+    read -r display <"$fifo"
+    rm -f "$fifo"
+    export DISPLAY=":$display"
+    openbox --sm-disable >/dev/null 2>&1 &
+    x11_pids+=($!)
+    x11_poll x11_wm_running || { echo "x11-session: openbox did not start" >&2; return 1; }
+}
+
+x11_framed() { xprop -id "$1" _NET_FRAME_EXTENTS | grep -q '='; }
+
+x11_wait_window() {
+    local class=$1 window
+    window=$(timeout 20 xdotool search --sync --onlyvisible --class "$class" | head -n 1)
+    [ -n "$window" ] || { echo "x11-session: no window of class $class" >&2; return 1; }
+    x11_poll x11_framed "$window" || { echo "x11-session: window $window never framed" >&2; return 1; }
+    echo "$window"
+}
+
+x11_grabs_agree() {
+    import -window root "$1.next.png"
+    if [ -f "$1" ] && cmp -s <(convert "$1" rgb:-) <(convert "$1.next.png" rgb:-); then
+        rm -f "$1.next.png"
+        return 0
+    fi
+    mv "$1.next.png" "$1"
+    return 1
+}
+
+x11_wait_painted() {
+    rm -f "$1"
+    x11_poll x11_grabs_agree "$1"
+}

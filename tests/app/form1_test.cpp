@@ -1,0 +1,326 @@
+// The main window as the user meets it: its layout, its look and its keys.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFrame>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <limits>
+#include <memory>
+
+#include "app/Unit1.h"
+#include "tests/support/gui_test_main.h"
+#include "toolkit/open_dialog.h"
+#include "toolkit/system_colours.h"
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void windowHasItsDesignedFrame();
+    void controlsAsDesigned_data();
+    void controlsAsDesigned();
+    void controlsAreCreatedInOrderAndOwnTheirDialogs();
+    void backgroundFollowsThePalette();
+
+    void focusStartsOnTheEncryptButton();
+    void keysMoveTheFocus_data();
+    void keysMoveTheFocus();
+    void arrowsInTheCountBoxMoveTheCaret();
+    void spaceOrEnterPressesTheFocusedButton_data();
+    void spaceOrEnterPressesTheFocusedButton();
+    void aFocusedButtonIsDrawnAsTheDefault();
+
+    void countBoxTakesAnyTextWithoutLimit();
+    void countBoxSelectsAllWhenEnteredWithTheKeyboard();
+
+private:
+    QWidget* Control(const QString& name) const { return form_->findChild<QWidget*>(name); }
+
+    std::unique_ptr<TForm1> form_;
+};
+
+void Form1Test::init() {
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+}
+
+void Form1Test::cleanup() {
+    form_.reset();
+    QTRY_COMPARE(QApplication::topLevelWidgets().size(), 0);
+}
+
+void Form1Test::windowHasItsDesignedFrame() {
+    QCOMPARE(form_->windowTitle(), QString::fromUtf8("тарвилон"));
+    QCOMPARE(form_->pos(), QPoint(388, 264));  // the outer corner, at every start
+    QCOMPARE(form_->size(), QSize(313, 91));   // the client area
+    QCOMPARE(form_->minimumSize(), QSize(313, 91));
+    QCOMPARE(form_->maximumSize(), QSize(313, 91));
+    QCOMPARE(form_->windowOpacity(), 1.0);
+
+    const Qt::WindowFlags flags = form_->windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));  // only the buttons asked for
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+
+    const QImage icon(QStringLiteral(":/tarvilon.png"));
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QVERIFY(icon.colorCount() > 0 && icon.colorCount() <= 16);
+    QCOMPARE(form_->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
+             icon.convertToFormat(QImage::Format_ARGB32));
+}
+
+void Form1Test::controlsAsDesigned_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");  // an empty size: the control sizes itself
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<bool>("underline");
+    QTest::addColumn<Qt::CursorShape>("cursor");
+
+    const QString windowFont = QStringLiteral("MS Sans Serif");
+    const QString buttonFont = QStringLiteral("Palatino Linotype");
+    QTest::newRow("Bevel1") << "Bevel1" << QRect(8, 8, 297, 49) << "" << windowFont << 11
+                            << false << false << false << Qt::ArrowCursor;
+    QTest::newRow("Label3") << "Label3" << QRect(8, 64, 0, 0)
+                            << QString::fromUtf8("количество шифруемых символов")
+                            << "Times New Roman" << 16 << true << false << true << Qt::ArrowCursor;
+    QTest::newRow("Button1") << "Button1" << QRect(16, 16, 137, 33)
+                             << QString::fromUtf8("шифровать") << buttonFont << 19 << true << true
+                             << false << Qt::PointingHandCursor;
+    QTest::newRow("Edit1") << "Edit1" << QRect(264, 64, 41, 21) << "" << windowFont << 11
+                           << false << false << false << Qt::IBeamCursor;
+    QTest::newRow("Button2") << "Button2" << QRect(160, 16, 137, 33)
+                             << QString::fromUtf8("дешифровать") << buttonFont << 19 << true
+                             << true << false << Qt::PointingHandCursor;
+}
+
+void Form1Test::controlsAsDesigned() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(QString, family);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(bool, underline);
+    QFETCH(Qt::CursorShape, cursor);
+
+    QWidget* control = Control(name);
+    QVERIFY(control);
+    QCOMPARE(control->pos(), geometry.topLeft());
+    if (geometry.size().isEmpty())
+        QCOMPARE(control->size(), control->sizeHint());
+    else
+        QCOMPARE(control->size(), geometry.size());
+
+    QString shown;
+    if (auto* button = qobject_cast<QPushButton*>(control)) shown = button->text();
+    if (auto* label = qobject_cast<QLabel*>(control)) shown = label->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) shown = edit->text();
+    QCOMPARE(shown, text);
+    QVERIFY(!shown.contains(u'&'));  // no accelerators
+
+    const QFont font = control->font();
+    QCOMPARE(font.family(), family);  // as designed; fontconfig picks the face
+    QCOMPARE(font.pixelSize(), pixelSize);
+    QCOMPARE(font.bold(), bold);
+    QCOMPARE(font.italic(), italic);
+    QCOMPARE(font.underline(), underline);
+    QCOMPARE(control->cursor().shape(), cursor);
+    QCOMPARE(control->palette().color(QPalette::WindowText),
+             QApplication::palette(control).color(QPalette::WindowText));
+}
+
+void Form1Test::controlsAreCreatedInOrderAndOwnTheirDialogs() {
+    QStringList created;
+    for (QObject* child : form_->children())
+        if (child->isWidgetType()) created << child->objectName();
+    // Later ones lie above earlier ones: the buttons above the bevel.
+    QCOMPARE(created, (QStringList{"Bevel1", "Label3", "Button1", "Edit1", "Button2"}));
+
+    QCOMPARE(form_->Button1, Control("Button1"));
+    QCOMPARE(form_->Bevel1, Control("Bevel1"));
+    QCOMPARE(form_->Label3, Control("Label3"));
+    QCOMPARE(form_->Edit1, Control("Edit1"));
+    QCOMPARE(form_->Button2, Control("Button2"));
+    QCOMPARE(form_->Bevel1->frameShape(), QFrame::Panel);
+    QCOMPARE(form_->Bevel1->frameShadow(), QFrame::Sunken);
+    QVERIFY(form_->OpenDialog1 && form_->OpenDialog2 && form_->OpenDialog1 != form_->OpenDialog2);
+    QCOMPARE(form_->OpenDialog1->parent(), form_.get());
+    QCOMPARE(form_->OpenDialog2->parent(), form_.get());
+    QCOMPARE(form_->OpenDialog1->FileName(), QString());
+}
+
+void Form1Test::backgroundFollowsThePalette() {
+    using tarvilon::toolkit::GradientInactiveCaption;
+    QCOMPARE(form_->palette().color(QPalette::Window),
+             GradientInactiveCaption(QApplication::palette(form_.get())));
+    // The window is filled with it; the label and the bevel show it through.
+    QCOMPARE(form_->grab().toImage().pixelColor(4, 4), form_->palette().color(QPalette::Window));
+
+    // A change of the user's scheme while the window is open.
+    const QPalette before = QApplication::palette();
+    QPalette dark(QColor(60, 60, 60), QColor(30, 30, 30));
+    dark.setColor(QPalette::Highlight, QColor(20, 80, 160));
+    QApplication::setPalette(dark);
+    const QColor darkCaption = GradientInactiveCaption(QApplication::palette(form_.get()));
+    QCOMPARE(darkCaption, QColor(28, 43, 63));
+    QTRY_COMPARE(form_->palette().color(QPalette::Window), darkCaption);
+    QApplication::setPalette(before);
+    QTRY_COMPARE(form_->palette().color(QPalette::Window),
+                 GradientInactiveCaption(QApplication::palette(form_.get())));
+}
+
+void Form1Test::focusStartsOnTheEncryptButton() {
+    QCOMPARE(QApplication::focusWidget(), Control("Button1"));
+}
+
+void Form1Test::keysMoveTheFocus_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("to");
+
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    QTest::newRow("Tab 1") << "Button1" << Qt::Key_Tab << none << "Edit1";
+    QTest::newRow("Tab 2") << "Edit1" << Qt::Key_Tab << none << "Button2";
+    QTest::newRow("Tab wraps") << "Button2" << Qt::Key_Tab << none << "Button1";
+    QTest::newRow("Shift+Tab wraps") << "Button1" << Qt::Key_Backtab << shift << "Button2";
+    QTest::newRow("Shift+Tab 2") << "Button2" << Qt::Key_Backtab << shift << "Edit1";
+    QTest::newRow("Shift+Tab 1") << "Edit1" << Qt::Key_Backtab << shift << "Button1";
+    QTest::newRow("Right") << "Button1" << Qt::Key_Right << none << "Edit1";
+    QTest::newRow("Down") << "Button1" << Qt::Key_Down << none << "Edit1";
+    QTest::newRow("Right wraps") << "Button2" << Qt::Key_Right << none << "Button1";
+    QTest::newRow("Down wraps") << "Button2" << Qt::Key_Down << none << "Button1";
+    QTest::newRow("Left wraps") << "Button1" << Qt::Key_Left << none << "Button2";
+    QTest::newRow("Up wraps") << "Button1" << Qt::Key_Up << none << "Button2";
+    QTest::newRow("Left") << "Button2" << Qt::Key_Left << none << "Edit1";
+    QTest::newRow("Up") << "Button2" << Qt::Key_Up << none << "Edit1";
+}
+
+void Form1Test::keysMoveTheFocus() {
+    QFETCH(QString, from);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, to);
+
+    Control(from)->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), Control(from));
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    QCOMPARE(QApplication::focusWidget()->objectName(), to);
+}
+
+void Form1Test::arrowsInTheCountBoxMoveTheCaret() {
+    form_->Edit1->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(form_->Edit1, QStringLiteral("127"));
+    QTest::keyClick(form_->Edit1, Qt::Key_Left);
+    QTest::keyClick(form_->Edit1, Qt::Key_Up);  // a one-line box: nowhere to go, no focus change
+    QCOMPARE(QApplication::focusWidget(), form_->Edit1);
+    QTest::keyClick(form_->Edit1, Qt::Key_Home);
+    QTest::keyClick(form_->Edit1, Qt::Key_Right);
+    QCOMPARE(form_->Edit1->cursorPosition(), 1);
+    QTest::keyClick(form_->Edit1, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), form_->Edit1);
+}
+
+void Form1Test::spaceOrEnterPressesTheFocusedButton_data() {
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<int>("button1Clicks");
+    QTest::addColumn<int>("button2Clicks");
+
+    QTest::newRow("Space on Button1") << "Button1" << Qt::Key_Space << 1 << 0;
+    QTest::newRow("Return on Button1") << "Button1" << Qt::Key_Return << 1 << 0;
+    QTest::newRow("Enter on Button2") << "Button2" << Qt::Key_Enter << 0 << 1;
+    QTest::newRow("Space on Button2") << "Button2" << Qt::Key_Space << 0 << 1;
+    QTest::newRow("Return in Edit1") << "Edit1" << Qt::Key_Return << 0 << 0;
+    QTest::newRow("Enter in Edit1") << "Edit1" << Qt::Key_Enter << 0 << 0;
+}
+
+void Form1Test::spaceOrEnterPressesTheFocusedButton() {
+    QFETCH(QString, focused);
+    QFETCH(Qt::Key, key);
+    QFETCH(int, button1Clicks);
+    QFETCH(int, button2Clicks);
+
+    QSignalSpy clicks1(form_->Button1, &QPushButton::clicked);
+    QSignalSpy clicks2(form_->Button2, &QPushButton::clicked);
+    Control(focused)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Control(focused), key);
+    QCOMPARE(clicks1.count(), button1Clicks);
+    QCOMPARE(clicks2.count(), button2Clicks);
+    QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+}
+
+void Form1Test::aFocusedButtonIsDrawnAsTheDefault() {
+    // Neither button is the window's default, but the one with the focus is
+    // drawn as the default while it has it.
+    QVERIFY(form_->Button1->isDefault());
+    QVERIFY(!form_->Button2->isDefault());
+    QTest::keyClick(form_->Button1, Qt::Key_Tab);  // into the count box
+    QVERIFY(!form_->Button1->isDefault());
+    QVERIFY(!form_->Button2->isDefault());
+    QTest::keyClick(form_->Edit1, Qt::Key_Tab);
+    QVERIFY(!form_->Button1->isDefault());
+    QVERIFY(form_->Button2->isDefault());
+}
+
+void Form1Test::countBoxTakesAnyTextWithoutLimit() {
+    QCOMPARE(form_->Edit1->text(), QString());
+    QCOMPARE(form_->Edit1->maxLength(), std::numeric_limits<int>::max());
+    form_->Edit1->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(form_->Edit1, QStringLiteral(" -12x "));
+    QTest::sendKeyEvent(QTest::Click, form_->Edit1, Qt::Key_unknown, QString::fromUtf8("ы"),
+                        Qt::NoModifier);
+    QCOMPARE(form_->Edit1->text(), QString::fromUtf8(" -12x ы"));
+
+    // Longer than Qt's usual limit of 32767 characters, pasted in one go.
+    const QString longText(40000, u'7');
+    QApplication::clipboard()->setText(longText);
+    QTest::keyClick(form_->Edit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(form_->Edit1, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form_->Edit1->text().size(), longText.size());
+}
+
+void Form1Test::countBoxSelectsAllWhenEnteredWithTheKeyboard() {
+    form_->Edit1->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(form_->Edit1, QStringLiteral("25"));
+
+    QTest::keyClick(form_->Edit1, Qt::Key_Tab);      // to Button2
+    QTest::keyClick(form_->Button2, Qt::Key_Left);   // back by arrow
+    QCOMPARE(QApplication::focusWidget(), form_->Edit1);
+    QCOMPARE(form_->Edit1->selectedText(), QStringLiteral("25"));
+
+    QTest::keyClick(form_->Edit1, Qt::Key_Backtab, Qt::ShiftModifier);  // to Button1
+    QTest::keyClick(form_->Button1, Qt::Key_Tab);                      // back by Tab
+    QCOMPARE(form_->Edit1->selectedText(), QStringLiteral("25"));
+
+    // A click puts the caret where it lands and selects nothing.
+    QTest::keyClick(form_->Edit1, Qt::Key_Tab);
+    QTest::mouseClick(form_->Edit1, Qt::LeftButton, {}, QPoint(30, 10));
+    QCOMPARE(QApplication::focusWidget(), form_->Edit1);
+    QCOMPARE(form_->Edit1->selectedText(), QString());
+}
+
+TARVILON_GUI_TEST_MAIN(Form1Test)
+#include "form1_test.moc"

@@ -1,0 +1,221 @@
+// The file-open dialog object, driving Qt's real file dialog.
+
+#include "toolkit/open_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtTest>
+
+#include <memory>
+
+#include "tests/support/gui_test_main.h"
+#include "tests/support/modal_dialog.h"
+#include "toolkit/dialog_placement.h"
+
+using tarvilon::test::WhenModalOpens;
+using tarvilon::toolkit::TOpenDialog;
+
+namespace {
+
+// Replaces the name field's text by typing, then presses Enter, as a user does.
+void TypeNameAndPressEnter(QFileDialog& dialog, const QString& name) {
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(edit);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, name);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void ClickCancel(QFileDialog& dialog) {
+    auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QVERIFY(buttons);
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+}
+
+QString NameField(QFileDialog& dialog) {
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    return edit ? edit->text() : QStringLiteral("<no fileNameEdit>");
+}
+
+}  // namespace
+
+class OpenDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void okStoresTheFullPathAndMakesItsFolderCurrent_data();
+    void okStoresTheFullPathAndMakesItsFolderCurrent();
+    void aRelativeNameIsTakenInTheFolderShown();
+    void aNameInAMissingFolderIsAcceptedAndTheDirectoryStays();
+    void cancelKeepsTheNameAndTheDirectory();
+    void opensWithTheLastChosenPathFilledIn();
+    void hasTheProgramsSettingsAndPlace();
+
+private:
+    QString Path(const QString& name) const { return QDir(folder_->path()).filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<QWidget> owner_;
+    QString startDirectory_;
+};
+
+void OpenDialogTest::init() {
+    startDirectory_ = QDir::currentPath();
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    QDir(folder_->path()).mkdir(QStringLiteral("sub"));
+    QFile existing(Path(QStringLiteral("sub/plain.txt")));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    owner_ = std::make_unique<QWidget>();
+    owner_->resize(313, 91);
+    owner_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(owner_.get()));
+}
+
+void OpenDialogTest::cleanup() {
+    owner_.reset();
+    QDir::setCurrent(startDirectory_);
+    folder_.reset();
+    QTRY_COMPARE(QApplication::topLevelWidgets().size(), 0);  // no dialog left behind
+}
+
+void OpenDialogTest::okStoresTheFullPathAndMakesItsFolderCurrent_data() {
+    QTest::addColumn<QString>("typed");  // $ stands for the test folder
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("folder");
+
+    QTest::newRow("existing file, full path") << "$/sub/plain.txt" << "sub/plain.txt" << "sub";
+    QTest::newRow("missing file, full path") << "$/sub/new.txt" << "sub/new.txt" << "sub";
+    QTest::newRow("name without the filter's suffix") << "$/sub/notes" << "sub/notes" << "sub";
+}
+
+void OpenDialogTest::okStoresTheFullPathAndMakesItsFolderCurrent() {
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    QFETCH(QString, folder);
+    typed.replace(QStringLiteral("$"), folder_->path());
+
+    TOpenDialog dialog(owner_.get());
+    WhenModalOpens<QFileDialog>([&](QFileDialog& d) { TypeNameAndPressEnter(d, typed); });
+    QVERIFY(dialog.Execute());
+
+    QCOMPARE(dialog.FileName(), Path(chosen));
+    QCOMPARE(QDir::current().canonicalPath(), QDir(Path(folder)).canonicalPath());
+}
+
+void OpenDialogTest::aRelativeNameIsTakenInTheFolderShown() {
+    QString shownFolder;
+    TOpenDialog dialog(owner_.get());
+    WhenModalOpens<QFileDialog>([&](QFileDialog& d) {
+        d.setDirectory(Path(QStringLiteral("sub")));
+        shownFolder = d.directory().absolutePath();
+        TypeNameAndPressEnter(d, QStringLiteral("other.txt"));
+    });
+    QVERIFY(dialog.Execute());
+
+    QCOMPARE(shownFolder, Path(QStringLiteral("sub")));
+    QCOMPARE(dialog.FileName(), Path(QStringLiteral("sub/other.txt")));
+    QCOMPARE(QDir::current().canonicalPath(), QDir(shownFolder).canonicalPath());
+}
+
+void OpenDialogTest::aNameInAMissingFolderIsAcceptedAndTheDirectoryStays() {
+    QVERIFY(QDir::setCurrent(folder_->path()));
+    const QString missing = Path(QStringLiteral("gone/new.txt"));
+
+    TOpenDialog dialog(owner_.get());
+    WhenModalOpens<QFileDialog>([&](QFileDialog& d) { TypeNameAndPressEnter(d, missing); });
+    QVERIFY(dialog.Execute());
+
+    QCOMPARE(dialog.FileName(), missing);
+    QCOMPARE(QDir::current().canonicalPath(), QDir(folder_->path()).canonicalPath());
+}
+
+void OpenDialogTest::cancelKeepsTheNameAndTheDirectory() {
+    const QString before = Path(QStringLiteral("sub/plain.txt"));
+    QVERIFY(QDir::setCurrent(folder_->path()));
+
+    TOpenDialog dialog(owner_.get());
+    dialog.SetFileName(before);
+    WhenModalOpens<QFileDialog>([&](QFileDialog& d) {
+        // Typing another name and navigating elsewhere must not count.
+        auto* edit = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit);
+        QTest::keyClicks(edit, QStringLiteral("x"));
+        d.setDirectory(QDir::rootPath());
+        ClickCancel(d);
+    });
+    QVERIFY(!dialog.Execute());
+
+    QCOMPARE(dialog.FileName(), before);
+    QCOMPARE(QDir::current().canonicalPath(), QDir(folder_->path()).canonicalPath());
+}
+
+void OpenDialogTest::opensWithTheLastChosenPathFilledIn() {
+    const QString chosen = Path(QStringLiteral("sub/plain.txt"));
+    TOpenDialog dialog(owner_.get());
+    WhenModalOpens<QFileDialog>([&](QFileDialog& d) { TypeNameAndPressEnter(d, chosen); });
+    QVERIFY(dialog.Execute());
+    QVERIFY(QDir::setCurrent(startDirectory_));  // the dialog must not rely on it
+
+    QString shownName;
+    QString shownFolder;
+    WhenModalOpens<QFileDialog>([&](QFileDialog& d) {
+        shownName = NameField(d);
+        shownFolder = d.directory().absolutePath();
+        QTest::keyClick(d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
+    });
+    QVERIFY(dialog.Execute());  // OK with the name as filled in
+
+    QCOMPARE(shownFolder, Path(QStringLiteral("sub")));
+    QCOMPARE(shownName, QStringLiteral("plain.txt"));  // in its folder: the full path
+    QCOMPARE(dialog.FileName(), chosen);
+}
+
+void OpenDialogTest::hasTheProgramsSettingsAndPlace() {
+    TOpenDialog dialog(owner_.get());
+    QStringList filters;
+    QFileDialog::FileMode mode = QFileDialog::Directory;
+    QString suffix = QStringLiteral("unset");
+    bool native = true;
+    bool grip = false;
+    Qt::WindowModality modality = Qt::NonModal;
+    QWidget* parent = nullptr;
+    QPoint place;
+    QSize size;
+    WhenModalOpens<QFileDialog>([&](QFileDialog& d) {
+        filters = d.nameFilters();
+        mode = d.fileMode();
+        suffix = d.defaultSuffix();
+        native = !d.testOption(QFileDialog::DontUseNativeDialog);
+        grip = d.isSizeGripEnabled();
+        modality = d.windowModality();
+        parent = d.parentWidget();
+        place = d.pos();
+        size = d.frameGeometry().size();
+        ClickCancel(d);
+    });
+    QVERIFY(!dialog.Execute());
+
+    QCOMPARE(filters, QStringList{QStringLiteral("*.txt (*.txt)")});
+    QCOMPARE(mode, QFileDialog::AnyFile);
+    QCOMPARE(suffix, QString());
+    QVERIFY(!native);
+    QVERIFY(grip);
+    QCOMPARE(modality, Qt::ApplicationModal);
+    QCOMPARE(parent, owner_.get());
+    QCOMPARE(place, tarvilon::toolkit::DialogTopLeft(owner_->screen()->availableGeometry(), size));
+}
+
+TARVILON_GUI_TEST_MAIN(OpenDialogTest)
+#include "open_dialog_test.moc"

@@ -1,0 +1,63 @@
+#pragma once
+// The application object: sets Qt up the way the program looks and behaves,
+// owns the forms, runs the message loop and holds the default error handler.
+//
+// One exists while the program runs; it is Qt's application instance, so
+// Instance() finds it without a variable of our own.
+
+#include <QApplication>
+#include <QString>
+#include <QWidget>
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+namespace tarvilon::toolkit {
+
+class TApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    // Qt reads its own options (platform, display) from argc and argv; the
+    // program reads none of its own. argc must outlive the object.
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    static TApplication& Instance();
+
+    // The application title: the caption of the error boxes and, as Qt's
+    // application name, the window class the desktop groups our windows by.
+    QString Title() const;
+    void SetTitle(const QString& title);
+
+    // Creates a form, stores it in `variable` and keeps it until the
+    // application ends; the first form created becomes the main form.
+    template <class Form>
+    void CreateForm(Form*& variable) {
+        auto form = std::make_unique<Form>();
+        variable = form.get();
+        AdoptForm(std::move(form));
+    }
+
+    QWidget* MainForm() const { return mainForm_; }
+
+    // Shows the main form and runs the message loop until it is closed.
+    // Returns the loop's exit code, 0 when the window was closed.
+    int Run();
+
+    // The default error handler: shows the failure's text in the error box
+    // and returns, so the message loop goes on. The texts of our failures are
+    // UTF-8.
+    void HandleException(const std::exception& failure);
+    void HandleUnknownException();
+    void ShowException(const QString& failureText);
+
+private:
+    void AdoptForm(std::unique_ptr<QWidget> form);
+
+    std::vector<std::unique_ptr<QWidget>> forms_;
+    QWidget* mainForm_ = nullptr;
+};
+
+}  // namespace tarvilon::toolkit
