@@ -13,6 +13,8 @@ namespace tarvilon::toolkit {
 class TOpenDialog;
 }
 
+struct TCipherCommand;
+
 class TForm1 : public tarvilon::toolkit::TForm {
     Q_OBJECT
 
@@ -34,6 +36,12 @@ public:
 
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
+
+private:
+    // The one flow of both commands: choose the file, check the count, run
+    // the transfer, beep and report; the files close once the report is
+    // dismissed.
+    void RunCipherCommand(const TCipherCommand& command);
 };
 
 // The one main window while the program runs; null before and after.

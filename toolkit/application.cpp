@@ -42,6 +42,14 @@ int TApplication::Run() {
     return exec();
 }
 
+void TApplication::Beep() {
+    if (beepHandler_) {
+        beepHandler_();
+    } else {
+        QApplication::beep();
+    }
+}
+
 void TApplication::HandleException(const std::exception& failure) {
     ShowException(QString::fromUtf8(failure.what()));
 }

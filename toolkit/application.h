@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,11 +54,18 @@ public:
     void HandleUnknownException();
     void ShowException(const QString& failureText);
 
+    // The system's default sound, without waiting for it. A test may put
+    // its own function in its place to see when the program beeps; an empty
+    // one brings the sound back.
+    void Beep();
+    void SetBeepHandler(std::function<void()> handler) { beepHandler_ = std::move(handler); }
+
 private:
     void AdoptForm(std::unique_ptr<QWidget> form);
 
     std::vector<std::unique_ptr<QWidget>> forms_;
     QWidget* mainForm_ = nullptr;
+    std::function<void()> beepHandler_;
 };
 
 }  // namespace tarvilon::toolkit

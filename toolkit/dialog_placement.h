@@ -12,4 +12,7 @@ namespace tarvilon::toolkit {
 
 QPoint DialogTopLeft(const QRect& screenArea, const QSize& dialogSize);
 
+// Where a message box appears: in the middle of the screen.
+QPoint MessageTopLeft(const QRect& screenArea, const QSize& dialogSize);
+
 }  // namespace tarvilon::toolkit

@@ -1,0 +1,278 @@
+// The encrypt and decrypt commands end to end: the real window, the real file
+// dialog and message boxes driven by events, real files in a fresh folder.
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <unistd.h>
+
+#include "app/Unit1.h"
+#include "engine/substitution_maps.h"
+#include "tests/support/gui_test_main.h"
+#include "tests/support/modal_script.h"
+#include "toolkit/open_dialog.h"
+
+using tarvilon::test::Cancel;
+using tarvilon::test::Choose;
+using tarvilon::test::ClickOk;
+using tarvilon::test::ModalScript;
+using tarvilon::test::PressEnter;
+
+namespace {
+
+const QString kEncrypted = QString::fromUtf8("шифровынный текст.txt");
+const QString kDecrypted = QString::fromUtf8("дешифровынный текст.txt");
+const QString kEncryptedOk = QString::fromUtf8("Information: шифрование выполненно успешно!");
+const QString kDecryptedOk = QString::fromUtf8("Information: дешифрование выполненно успешно!");
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray Enciphered(const QByteArray& plain) {
+    QByteArray out = plain;
+    for (char& c : out) c = static_cast<char>(tarvilon::EncryptChar(static_cast<unsigned char>(c)));
+    return out;
+}
+
+}  // namespace
+
+class CommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void aFirstClickWithTheDialogCancelledSaysNoFileWasChosen_data();
+    void aFirstClickWithTheDialogCancelledSaysNoFileWasChosen();
+    void aCancelledSecondEncryptionEncryptsTheFirstFileAgain();
+    void anEmptyCountBeepsAndAsksForOne();
+    void theCountTextIsConverted_data();
+    void theCountTextIsConverted();
+    void aChosenFileDeletedBeforeItIsOpenedIsNotFound();
+    void encryptionAndDecryptionRoundTripBesideTheChosenFile();
+    void theOutputReachesTheDiskOnlyOnceTheSuccessMessageIsDismissed();
+    void encryptingTheOutputFileItselfFailsAndKeepsIt();
+    void aFullDiskAtCloseReachesTheErrorBox();
+    void theOutputGoesToTheFolderLastChosenInEitherDialog();
+
+private:
+    QString Path(const QString& name) const { return QDir(folder_->path()).filePath(name); }
+    QStringList Run(QPushButton* button, std::deque<tarvilon::test::ModalStep> steps) {
+        ModalScript script(std::move(steps));
+        QTest::mouseClick(button, Qt::LeftButton);  // returns when the command has ended
+        return script.Log();
+    }
+    QStringList Encrypt(std::deque<tarvilon::test::ModalStep> steps) { return Run(form_->Button1, std::move(steps)); }
+    QStringList Decrypt(std::deque<tarvilon::test::ModalStep> steps) { return Run(form_->Button2, std::move(steps)); }
+    QStringList FilesIn(const QString& folder) const {
+        return QDir(folder).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<TForm1> form_;
+    QString startDirectory_;
+};
+
+void CommandsTest::init() {
+    startDirectory_ = QDir::currentPath();
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    QVERIFY(QDir(folder_->path()).mkpath(QStringLiteral("a")));
+    QVERIFY(QDir(folder_->path()).mkpath(QStringLiteral("b")));
+    form_ = std::make_unique<TForm1>();
+    Form1 = form_.get();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+void CommandsTest::cleanup() {
+    form_.reset();
+    QDir::setCurrent(startDirectory_);
+    folder_.reset();
+    QTRY_COMPARE(QApplication::topLevelWidgets().size(), 0);
+}
+
+void CommandsTest::aFirstClickWithTheDialogCancelledSaysNoFileWasChosen_data() {
+    QTest::addColumn<bool>("encrypt");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("encrypt") << true << QString::fromUtf8("Information: Файл не выбран !");
+    QTest::newRow("decrypt") << false << QString::fromUtf8("Information: Файл (шифр.) не выбран !");
+}
+
+void CommandsTest::aFirstClickWithTheDialogCancelledSaysNoFileWasChosen() {
+    QFETCH(bool, encrypt);
+    QFETCH(QString, message);
+    QDir::setCurrent(folder_->path());
+    form_->Edit1->setText(QStringLiteral("5"));
+    const QStringList log = Run(encrypt ? form_->Button1 : form_->Button2, {Cancel(), PressEnter()});
+    QCOMPARE(log, (QStringList{"file dialog", message}));  // no beep
+    QCOMPARE(FilesIn(folder_->path()), QStringList{});
+}
+
+void CommandsTest::aCancelledSecondEncryptionEncryptsTheFirstFileAgain() {
+    const QString plain = Path(QStringLiteral("a/plain.txt"));
+    WriteFile(plain, "\xE0\xE1\xE2");  // "абв"
+    form_->Edit1->setText(QStringLiteral("3"));
+    QCOMPARE(Encrypt({Choose(plain), PressEnter()}), (QStringList{"file dialog", "beep", kEncryptedOk}));
+    QCOMPARE(ReadFile(Path("a/" + kEncrypted)), QByteArray("ABC"));
+
+    WriteFile(plain, "\xE3\xE4\xE5\xE6");  // "где" and more: the file is read again
+    form_->Edit1->setText(QStringLiteral("4"));
+    QCOMPARE(Encrypt({Cancel(), PressEnter()}), (QStringList{"file dialog", "beep", kEncryptedOk}));
+    QCOMPARE(ReadFile(Path("a/" + kEncrypted)), QByteArray("DEFG"));
+}
+
+void CommandsTest::anEmptyCountBeepsAndAsksForOne() {
+    const QString plain = Path(QStringLiteral("a/plain.txt"));
+    WriteFile(plain, "\xE0");
+    QCOMPARE(Encrypt({Choose(plain), PressEnter()}),
+             (QStringList{"file dialog", "beep", QString::fromUtf8("Information: Введите число шифруемых символов!")}));
+    QCOMPARE(Decrypt({Choose(plain), PressEnter()}),
+             (QStringList{"file dialog", "beep", QString::fromUtf8("Information: Введите число дешифруемых символов!")}));
+    QCOMPARE(FilesIn(Path("a")), QStringList{"plain.txt"});
+}
+
+void CommandsTest::theCountTextIsConverted_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");  // characters written; 0: refused as a count; -1: not a number
+    const struct {
+        const char* text;
+        int count;
+    } rows[] = {
+        {"12a", -1},        {"  5", 5},          {"5 ", -1},          {"   ", -1},
+        {"$A", 10},         {"x0A", 10},         {"X0a", 10},         {"0x0A", 10},
+        {"0XA", 10},        {"+7", 7},           {"- 7", -1},         {"-200", 56},
+        {"127", 127},       {"300", 44},         {"0", 0},            {"200", 0},
+        {"256", 0},         {"-1", 0},           {"2147483647", 0},   {"2147483648", -1},
+        {"-2147483648", 0}, {"-2147483649", -1}, {"$80000000", 0},    {"$100000000", -1},
+        {"$000000007", 7},
+    };
+    for (const auto& row : rows) QTest::newRow(row.text) << QString::fromUtf8(row.text) << row.count;
+}
+
+void CommandsTest::theCountTextIsConverted() {
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    const QString plain = Path(QStringLiteral("a/plain.txt"));
+    WriteFile(plain, QByteArray(130, '\xE0'));
+    form_->OpenDialog1->SetFileName(plain);
+    QDir::setCurrent(Path("a"));
+    form_->Edit1->setText(text);
+
+    const QStringList log = Encrypt({Cancel(), count < 0 ? ClickOk() : PressEnter()});
+    if (count < 0) {
+        QCOMPARE(log, (QStringList{"file dialog", "error tarvilon: '" + text + "' is not a valid integer value."}));
+        QCOMPARE(FilesIn(Path("a")), QStringList{"plain.txt"});
+    } else if (count == 0) {
+        QCOMPARE(log, (QStringList{"file dialog", "beep",
+                                   QString::fromUtf8("Information: Число шифруемых символов должно быть от 1 до 127!")}));
+        QCOMPARE(FilesIn(Path("a")), QStringList{"plain.txt"});
+    } else {
+        QCOMPARE(log, (QStringList{"file dialog", "beep", kEncryptedOk}));
+        QCOMPARE(ReadFile(Path("a/" + kEncrypted)), QByteArray(count, 'A'));
+    }
+}
+
+void CommandsTest::aChosenFileDeletedBeforeItIsOpenedIsNotFound() {
+    const QString plain = Path(QStringLiteral("a/plain.txt"));
+    WriteFile(plain, "\xE0");
+    form_->Edit1->setText(QStringLiteral("1"));
+    auto chooseThenDelete = [plain](QWidget& dialog) {
+        Choose(plain)(dialog);
+        QFile::remove(plain);
+    };
+    QCOMPARE(Encrypt({chooseThenDelete, ClickOk()}), (QStringList{"file dialog", "error tarvilon: File not found."}));
+    QCOMPARE(FilesIn(Path("a")), QStringList{});
+    // The window goes on: the next command works.
+    WriteFile(plain, "\xE0");
+    QCOMPARE(Encrypt({Cancel(), PressEnter()}), (QStringList{"file dialog", "beep", kEncryptedOk}));
+}
+
+void CommandsTest::encryptionAndDecryptionRoundTripBesideTheChosenFile() {
+    // 25 characters of Windows-1251 text: "съешь же, этих булок ещё."
+    const QByteArray plain("\xF1\xFA\xE5\xF8\xFC \xE6\xE5, \xFD\xF2\xE8\xF5 \xE1\xF3\xEB\xEE\xEA \xE5\xF9\xB8.");
+    QCOMPARE(plain.size(), 25);
+    const QString plainPath = Path(QStringLiteral("a/plain.txt"));
+    WriteFile(plainPath, plain);
+    form_->Edit1->setText(QStringLiteral("25"));
+
+    QCOMPARE(Encrypt({Choose(plainPath), PressEnter()}), (QStringList{"file dialog", "beep", kEncryptedOk}));
+    const QString cipherPath = Path("a/" + kEncrypted);
+    QCOMPARE(ReadFile(cipherPath), Enciphered(plain));
+
+    QCOMPARE(Decrypt({Choose(cipherPath), PressEnter()}), (QStringList{"file dialog", "beep", kDecryptedOk}));
+    QCOMPARE(ReadFile(Path("a/" + kDecrypted)), plain);
+    QCOMPARE(FilesIn(Path("a")), (QStringList{"plain.txt", kDecrypted, kEncrypted}));
+}
+
+void CommandsTest::theOutputReachesTheDiskOnlyOnceTheSuccessMessageIsDismissed() {
+    const QString plain = Path(QStringLiteral("a/plain.txt"));
+    WriteFile(plain, "\xE0\xE1");
+    const QString output = Path("a/" + kEncrypted);
+    WriteFile(output, "an older output");
+    form_->Edit1->setText(QStringLiteral("3"));
+    QByteArray whileShown;
+    QCOMPARE(Encrypt({Choose(plain), PressEnter([&] { whileShown = ReadFile(output); })}),
+             (QStringList{"file dialog", "beep", kEncryptedOk}));
+    QCOMPARE(whileShown, QByteArray(""));
+    QCOMPARE(ReadFile(output), QByteArray("AB\x1A"));
+}
+
+void CommandsTest::encryptingTheOutputFileItselfFailsAndKeepsIt() {
+    const QString output = Path("a/" + kEncrypted);
+    WriteFile(output, "\xE0\xE1\xE2 keep");
+    form_->Edit1->setText(QStringLiteral("5"));
+    QCOMPARE(Encrypt({Choose(output), ClickOk()}), (QStringList{"file dialog", "error tarvilon: I/O error 11."}));
+    QCOMPARE(ReadFile(output), QByteArray("\xE0\xE1\xE2 keep"));
+    // Nothing stays open or locked: decrypting it works at once.
+    QCOMPARE(Decrypt({Choose(output), PressEnter()}), (QStringList{"file dialog", "beep", kDecryptedOk}));
+}
+
+void CommandsTest::aFullDiskAtCloseReachesTheErrorBox() {
+    const QString plain = Path(QStringLiteral("a/plain.txt"));
+    WriteFile(plain, "\xE0");
+    // The output name leads to a device that is always full.
+    QVERIFY(QFile::link(QStringLiteral("/dev/full"), Path("a/" + kEncrypted)));
+    form_->Edit1->setText(QStringLiteral("1"));
+    QCOMPARE(Encrypt({Choose(plain), PressEnter(), ClickOk()}),
+             (QStringList{"file dialog", "beep", kEncryptedOk, "error tarvilon: I/O error 28."}));
+}
+
+void CommandsTest::theOutputGoesToTheFolderLastChosenInEitherDialog() {
+    const QString plain = Path(QStringLiteral("a/plain.txt"));
+    const QString cipher = Path(QStringLiteral("b/cipher.txt"));
+    WriteFile(plain, "\xE0");
+    WriteFile(cipher, "A");
+    form_->Edit1->setText(QStringLiteral("1"));
+
+    Encrypt({Choose(plain), PressEnter()});
+    QCOMPARE(QDir::currentPath(), QDir(Path("a")).canonicalPath());
+    Decrypt({Choose(cipher), PressEnter()});
+    QCOMPARE(QDir::currentPath(), QDir(Path("b")).canonicalPath());
+    QCOMPARE(ReadFile(Path("b/" + kDecrypted)), QByteArray("\xE0"));
+
+    // A cancelled choice changes no folder: the first file again, its output
+    // where the last choice went.
+    QVERIFY(QFile::remove(Path("a/" + kEncrypted)));
+    QCOMPARE(Encrypt({Cancel(), PressEnter()}), (QStringList{"file dialog", "beep", kEncryptedOk}));
+    QCOMPARE(QDir::currentPath(), QDir(Path("b")).canonicalPath());
+    QCOMPARE(ReadFile(Path("b/" + kEncrypted)), QByteArray("A"));
+    QCOMPARE(FilesIn(Path("a")), QStringList{"plain.txt"});
+}
+
+TARVILON_GUI_TEST_MAIN(CommandsTest)
+#include "commands_test.moc"

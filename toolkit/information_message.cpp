@@ -1,0 +1,89 @@
+#include "toolkit/information_message.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "toolkit/application.h"
+#include "toolkit/dialog_placement.h"
+
+namespace tarvilon::toolkit {
+namespace {
+
+QScreen* OwnerScreen(const QWidget* owner) {
+    return owner ? owner->screen() : QGuiApplication::primaryScreen();
+}
+
+}  // namespace
+
+TInformationDialog::TInformationDialog(QWidget* owner, const QString& message)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setWindowTitle(QStringLiteral("Information"));
+    setWindowModality(Qt::ApplicationModal);
+
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("iconLabel"));
+    const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, this)
+                        .pixmap(iconSize, iconSize));
+    icon->setAlignment(Qt::AlignTop);
+
+    message_ = new QLabel(message, this);
+    message_->setObjectName(QStringLiteral("messageLabel"));
+    message_->setTextFormat(Qt::PlainText);
+    message_->setFont(QApplication::font("QMessageBoxLabel"));  // the system's message font
+    message_->setWordWrap(true);
+    message_->setMaximumWidth(OwnerScreen(owner)->geometry().width() / 2);
+
+    yes_ = new QPushButton(QStringLiteral("&Yes"), this);
+    yes_->setObjectName(QStringLiteral("yesButton"));
+    yes_->setDefault(true);
+    connect(yes_, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* text = new QHBoxLayout;
+    text->addWidget(icon);
+    text->addWidget(message_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(yes_);
+    buttons->addStretch();
+    auto* whole = new QVBoxLayout(this);
+    whole->addLayout(text);
+    whole->addLayout(buttons);
+    whole->setSizeConstraint(QLayout::SetFixedSize);
+    yes_->setFocus();
+}
+
+void TInformationDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();  // Esc does nothing: the message is to be acknowledged
+        return;
+    }
+    // The button's accelerator works without Alt too, as in a message box.
+    if (event->key() == Qt::Key_Y &&
+        !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))) {
+        yes_->animateClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TInformationDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Placed once shown, when the layout has given the box its size.
+    move(MessageTopLeft(OwnerScreen(parentWidget())->availableGeometry(), frameGeometry().size()));
+}
+
+void ShowInformationMessage(const QString& message) {
+    QWidget* owner = TApplication::Instance().MainForm();
+    TInformationDialog dialog(owner && owner->isVisible() ? owner : nullptr, message);
+    dialog.exec();
+}
+
+}  // namespace tarvilon::toolkit
