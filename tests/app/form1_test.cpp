@@ -12,11 +12,13 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <deque>
 #include <limits>
 #include <memory>
 
 #include "app/Unit1.h"
 #include "tests/support/gui_test_main.h"
+#include "tests/support/modal_script.h"
 #include "toolkit/open_dialog.h"
 #include "toolkit/system_colours.h"
 
@@ -266,9 +268,21 @@ void Form1Test::spaceOrEnterPressesTheFocusedButton() {
     QSignalSpy clicks1(form_->Button1, &QPushButton::clicked);
     QSignalSpy clicks2(form_->Button2, &QPushButton::clicked);
     Control(focused)->setFocus(Qt::TabFocusReason);
+    // A press runs the button's command: its file dialog, cancelled here, then
+    // the message that no file was chosen.
+    const bool pressed = button1Clicks + button2Clicks > 0;
+    tarvilon::test::ModalScript script(pressed ? std::deque<tarvilon::test::ModalStep>{tarvilon::test::Cancel(),
+                                                                                        tarvilon::test::PressEnter()}
+                                               : std::deque<tarvilon::test::ModalStep>{});
     QTest::keyClick(Control(focused), key);
     QCOMPARE(clicks1.count(), button1Clicks);
     QCOMPARE(clicks2.count(), button2Clicks);
+    QCOMPARE(script.Log().size(), pressed ? 2 : 0);
+    // Back from the dialogs, as a window manager gives the window back the
+    // keyboard: the focus is where it was.
+    form_->activateWindow();
+    QTRY_VERIFY(form_->isActiveWindow());
+    QVERIFY(QApplication::focusWidget());
     QCOMPARE(QApplication::focusWidget()->objectName(), focused);
 }
 
