@@ -1,0 +1,81 @@
+#include "cli/transform_command.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <vector>
+
+#include "cli/chunk_size.h"
+#include "cli/cli_failure.h"
+#include "cli/counted_transform.h"
+#include "cli/fd_stream.h"
+#include "cli/output_destination.h"
+#include "cli/progress_line.h"
+#include "cli/retry_on_interrupt.h"
+#include "cli/unique_fd.h"
+#include "cli/utf8_decoding_source.h"
+#include "cli/utf8_encoding_sink.h"
+#include "cli/whole_transform.h"
+
+namespace tarvilon::cli {
+namespace {
+
+bool IsStandardInput(const std::string& path) { return path.empty() || path == "-"; }
+
+// The input's bytes a run is expected to read, for the progress line: a count
+// of single-byte characters reads at most that many.
+std::uint64_t BytesToRead(const TransformOptions& options, const struct stat& input) {
+    const auto size = static_cast<std::uint64_t>(input.st_size);
+    const bool countLimitsReading = options.count && !options.utf8;
+    return countLimitsReading ? std::min(size, *options.count) : size;
+}
+
+}  // namespace
+
+void RunTransform(const TransformOptions& options, CliEnvironment& environment) {
+    FileSystemCalls& os = environment.os;
+    const bool fromStandardInput = IsStandardInput(options.input);
+    const std::string inputName = fromStandardInput ? "standard input" : options.input;
+
+    UniqueFd opened(os, -1);
+    if (!fromStandardInput) {
+        opened = UniqueFd(os, RetryOnInterrupt([&] {
+                              return os.Open(options.input.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY, 0);
+                          }));
+        if (!opened.IsOpen()) throw FileCallFailure(inputName, errno);
+    }
+    const int inputFd = fromStandardInput ? environment.input : opened.Get();
+    struct stat input {};
+    if (os.Stat(inputFd, &input) != 0) throw FileCallFailure(inputName, errno);
+    if (S_ISDIR(input.st_mode)) throw FileCallFailure(inputName, EISDIR);
+
+    const bool encrypt = options.direction == TCipherDirection::cdEncrypt;
+    OutputRequest request{options.output, environment.output, input, options.utf8, environment.spoolFolder};
+    const auto destination = OpenOutput(os, request);
+
+    FdSource file(os, inputFd, inputName);
+    std::optional<ProgressLine> progress;
+    if (ShouldShowProgress(environment.errorIsTerminal, input)) {
+        progress.emplace(environment.error, BytesToRead(options, input));
+        file.ReportTo(&*progress);
+    }
+    std::optional<Utf8DecodingSource> fromUtf8;
+    if (options.utf8 && encrypt) fromUtf8.emplace(file, inputName);
+    std::optional<Utf8EncodingSink> toUtf8;
+    if (options.utf8 && !encrypt) toUtf8.emplace(destination->Sink(), inputName);
+    ByteSource& source = fromUtf8 ? static_cast<ByteSource&>(*fromUtf8) : file;
+    ByteSink& sink = toUtf8 ? static_cast<ByteSink&>(*toUtf8) : destination->Sink();
+
+    std::vector<unsigned char> buffer(kChunkSize);
+    if (options.count)
+        TransformCounted(source, sink, *options.count, options.direction, buffer);
+    else
+        TransformWhole(source, sink, options.direction, buffer);
+    progress.reset();
+    destination->Commit();
+}
+
+}  // namespace tarvilon::cli
