@@ -1,20 +1,17 @@
 #include "engine/fast_transform.h"
 
-#include <cstdint>
+#include <cstring>
+#include <vector>
 
-// Highway compiles this file once per instruction set; foreach_target.h
-// re-includes it with HWY_TARGET set to each of them in turn.
-#undef HWY_TARGET_INCLUDE
-#define HWY_TARGET_INCLUDE "engine/fast_transform.cpp"
-#include "hwy/foreach_target.h"  // IWYU pragma: keep
-#include "hwy/highway.h"
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
-HWY_BEFORE_NAMESPACE();
-namespace tarvilon::HWY_NAMESPACE {
-namespace hn = hwy::HWY_NAMESPACE;
+namespace tarvilon {
+namespace {
 
-// The vector code below hard-codes the layout of the pairing; these checks
-// tie it to the maps, so a change to the pairing cannot leave it behind.
+// The vector code hard-codes the layout of the pairing; this check ties it to
+// the maps, so a change to the pairing cannot leave it behind.
 constexpr bool PairingHasTheLayoutTheVectorsAssume() {
     for (int i = 0; i < 26; ++i)
         if (kEncryptMap[0xE0 + i] != 'A' + i) return false;
@@ -25,86 +22,59 @@ constexpr bool PairingHasTheLayoutTheVectorsAssume() {
 }
 static_assert(PairingHasTheLayoutTheVectorsAssume());
 
-// Four single characters, told apart by their low nibble (space 0x20, comma
-// 0x2C, full stop 0x2E, ё 0xB8). For each nibble: the byte that is replaced and
-// its replacement. Nibbles of no single character hold a byte of another nibble,
-// which therefore never matches.
-alignas(16) constexpr std::uint8_t kSingleByNibble[16] = {
-    0x20, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x2E, 0x00};
-alignas(16) constexpr std::uint8_t kSingleImageByNibble[16] = {
-    '9', 0, 0, 0, 0, 0, 0, 0, '6', 0, 0, 0, '8', 0, '7', 0};
-// Decryption of the digits '0'..'9', indexed by their low nibble.
-alignas(16) constexpr std::uint8_t kDigitImage[16] = {
-    0xFA, 0xFB, 0xFC, 0xFD, 0xFE, 0xFF, 0xB8, '.', ',', ' ', 0, 0, 0, 0, 0, 0};
-
-template <class D, class V>
-HWY_INLINE V EncryptVector(D d, V v) {
-    // а..я are 0xE0..0xFF: add 0x61 (mod 256) for а..щ -> A..Z, 0x36 for ъ..я -> 0..5.
-    const auto isLetter = hn::Eq(hn::Max(v, hn::Set(d, 0xE0)), v);
-    const auto isLast6 = hn::Eq(hn::Max(v, hn::Set(d, 0xFA)), v);
-    const V shift = hn::IfThenElse(isLast6, hn::Set(d, 0x36), hn::Set(d, 0x61));
-    V out = hn::IfThenElse(isLetter, hn::Add(v, shift), v);
-    const V nibble = hn::And(v, hn::Set(d, 0x0F));
-    const auto isSingle = hn::Eq(v, hn::TableLookupBytes(hn::LoadDup128(d, kSingleByNibble), nibble));
-    return hn::IfThenElse(isSingle, hn::TableLookupBytes(hn::LoadDup128(d, kSingleImageByNibble), nibble),
-                          out);
+void TransformScalar(std::span<unsigned char> buffer, TCipherDirection direction) {
+    const CharMap& map = CipherMap(direction);
+    for (unsigned char& b : buffer) b = map[b];
 }
 
-template <class D, class V>
-HWY_INLINE V DecryptVector(D d, V v) {
-    // Unsigned "x - low <= span" tests a range with one compare.
-    const V fromA = hn::Sub(v, hn::Set(d, 'A'));
-    const auto isLatin = hn::Eq(hn::Min(fromA, hn::Set(d, 25)), fromA);
-    V out = hn::IfThenElse(isLatin, hn::Add(v, hn::Set(d, 0xE0 - 'A')), v);
-    const V from0 = hn::Sub(v, hn::Set(d, '0'));
-    const auto isDigit = hn::Eq(hn::Min(from0, hn::Set(d, 9)), from0);
-    const V nibble = hn::And(v, hn::Set(d, 0x0F));
-    return hn::IfThenElse(isDigit, hn::TableLookupBytes(hn::LoadDup128(d, kDigitImage), nibble), out);
+namespace vector16 {
+typedef unsigned char Vec __attribute__((vector_size(16)));
+// Plain SSE2 (the x86-64 baseline) has no byte shuffle; the table is small
+// enough to select from with compares.
+inline Vec NibbleLookup(Vec table, Vec nibbles) {
+    Vec out{};
+    for (unsigned char n = 0; n < 16; ++n)
+        if (table[n] != 0) out |= reinterpret_cast<Vec>(nibbles == n) & table[n];
+    return out;
 }
+#include "engine/fast_transform_kernel.inc"
+}  // namespace vector16
 
-template <bool kEncrypt>
-HWY_INLINE void TransformWith(std::uint8_t* HWY_RESTRICT data, std::size_t size) {
-    std::size_t i = 0;
-#if HWY_TARGET != HWY_SCALAR  // one-lane vectors cannot hold the 16-entry tables
-    const hn::ScalableTag<std::uint8_t> d;
-    const std::size_t lanes = hn::Lanes(d);
-    for (; i + 2 * lanes <= size; i += 2 * lanes) {
-        auto a = hn::LoadU(d, data + i);
-        auto b = hn::LoadU(d, data + i + lanes);
-        a = kEncrypt ? EncryptVector(d, a) : DecryptVector(d, a);
-        b = kEncrypt ? EncryptVector(d, b) : DecryptVector(d, b);
-        hn::StoreU(a, d, data + i);
-        hn::StoreU(b, d, data + i + lanes);
-    }
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define TARVILON_HAVE_AVX2_VARIANT 1
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace avx2 {
+typedef unsigned char Vec __attribute__((vector_size(32)));
+// VPSHUFB looks up within each 16-byte half; the tables are repeated in both.
+inline Vec NibbleLookup(Vec table, Vec nibbles) {
+    return reinterpret_cast<Vec>(_mm256_shuffle_epi8(reinterpret_cast<__m256i>(table), reinterpret_cast<__m256i>(nibbles)));
+}
+#include "engine/fast_transform_kernel.inc"
+}  // namespace avx2
+#pragma GCC pop_options
 #endif
-    const CharMap& map = kEncrypt ? kEncryptMap : kDecryptMap;
-    for (; i < size; ++i) data[i] = map[data[i]];
+
+std::vector<FastTransformVariant> DetectVariants() {
+    std::vector<FastTransformVariant> variants{{"scalar", TransformScalar}, {"vector16", vector16::Transform}};
+#ifdef TARVILON_HAVE_AVX2_VARIANT
+    if (__builtin_cpu_supports("avx2")) variants.push_back({"avx2", avx2::Transform});
+#endif
+    return variants;
 }
 
-void TransformBuffer(std::uint8_t* data, std::size_t size, bool encrypt) {
-    if (encrypt)
-        TransformWith<true>(data, size);
-    else
-        TransformWith<false>(data, size);
+}  // namespace
+
+std::span<const FastTransformVariant> FastTransformVariants() {
+    static const std::vector<FastTransformVariant> variants = DetectVariants();
+    return variants;
 }
-
-const char* TargetName() { return hwy::TargetName(HWY_TARGET); }
-
-}  // namespace tarvilon::HWY_NAMESPACE
-HWY_AFTER_NAMESPACE();
-
-#if HWY_ONCE
-namespace tarvilon {
-
-HWY_EXPORT(TransformBuffer);
-HWY_EXPORT(TargetName);
 
 void FastTransform(std::span<unsigned char> buffer, TCipherDirection direction) {
-    HWY_DYNAMIC_DISPATCH(TransformBuffer)(buffer.data(), buffer.size(),
-                                          direction == TCipherDirection::cdEncrypt);
+    static const auto best = FastTransformVariants().back().transform;
+    best(buffer, direction);
 }
 
-const char* FastTransformTarget() { return HWY_DYNAMIC_DISPATCH(TargetName)(); }
+const char* FastTransformTarget() { return FastTransformVariants().back().name; }
 
 }  // namespace tarvilon
-#endif  // HWY_ONCE

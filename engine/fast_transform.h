@@ -3,11 +3,11 @@
 // than the window's block. Gives exactly CipherMap(direction)[b] for every byte
 // b; the window's block transfer keeps the per-character maps.
 //
-// The work is done with vector instructions (Google Highway): the alphabets
-// are a few contiguous ranges plus four single characters, so each vector needs
-// only compares, adds and two 16-entry shuffles. The widest instruction set
-// this processor supports is chosen at run time; a plain table loop serves
-// processors without one.
+// The alphabets are a few contiguous ranges plus four single characters, so a
+// vector of bytes is mapped with a handful of compares, adds and selects. The
+// code is written once with the compiler's vector extensions and built for
+// 16-byte vectors (SSE2 on x86-64, NEON on ARM) and, on x86, also for AVX2,
+// which is taken when the processor has it.
 
 #include <cstddef>
 #include <span>
@@ -18,8 +18,17 @@ namespace tarvilon {
 
 void FastTransform(std::span<unsigned char> buffer, TCipherDirection direction);
 
-// The instruction set FastTransform uses now ("AVX2", "SSE4", "EMU128", ...),
-// for the benchmark's report and for tests that run every one of them.
+// One way of doing the transform: the plain table loop, or vectors of a width.
+struct FastTransformVariant {
+    const char* name;  // "scalar", "vector16", "avx2"
+    void (*transform)(std::span<unsigned char> buffer, TCipherDirection direction);
+};
+
+// Every variant this build holds and this processor runs, the one
+// FastTransform uses last. For tests that run them all and for the benchmark.
+std::span<const FastTransformVariant> FastTransformVariants();
+
+// The name of the variant FastTransform uses.
 const char* FastTransformTarget();
 
 }  // namespace tarvilon

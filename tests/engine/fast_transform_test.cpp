@@ -1,14 +1,12 @@
 // The vector path must give what the per-character maps give, for every byte
-// value in every lane, on every instruction set this build holds and this
-// processor runs, and for buffers of any length and alignment (the tail after
-// the last whole vector is done apart).
+// value in every lane, in every variant this build holds and this processor
+// runs, and for buffers of any length and alignment (the tail after the last
+// whole vector is done apart).
 
 #include "engine/fast_transform.h"
 
 #include <gtest/gtest.h>
-#include <hwy/targets.h>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,9 +15,8 @@ namespace {
 
 constexpr TCipherDirection kDirections[] = {TCipherDirection::cdEncrypt, TCipherDirection::cdDecrypt};
 
-// Wider than the widest vector Highway uses (64 bytes), twice over, so that the
-// two vectors of an unrolled step and the scalar tail are all exercised.
-constexpr std::size_t kSpan = 2 * 64 + 37;
+// Several of the widest vectors (32 bytes) and a tail.
+constexpr std::size_t kSpan = 4 * 32 + 13;
 
 std::vector<unsigned char> Mapped(const std::vector<unsigned char>& bytes, TCipherDirection direction) {
     std::vector<unsigned char> out;
@@ -27,14 +24,21 @@ std::vector<unsigned char> Mapped(const std::vector<unsigned char>& bytes, TCiph
     return out;
 }
 
-class FastTransformTest : public testing::TestWithParam<std::int64_t> {
+class FastTransformTest : public testing::TestWithParam<FastTransformVariant> {
 protected:
-    void SetUp() override { hwy::SetSupportedTargetsForTest(GetParam()); }
-    void TearDown() override { hwy::SetSupportedTargetsForTest(0); }
+    void Transform(std::span<unsigned char> buffer, TCipherDirection direction) {
+        GetParam().transform(buffer, direction);
+    }
 };
 
-TEST_P(FastTransformTest, RunsOnTheChosenInstructionSet) {
-    EXPECT_STREQ(FastTransformTarget(), hwy::TargetName(GetParam()));
+TEST(FastTransformChoiceTest, TheWidestVariantTheProcessorRunsIsUsed) {
+    EXPECT_STREQ(FastTransformTarget(), FastTransformVariants().back().name);
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+    EXPECT_STREQ(FastTransformTarget(), __builtin_cpu_supports("avx2") ? "avx2" : "vector16");
+#endif
+    std::vector<unsigned char> buffer{0xE0, ' ', 'A'};
+    FastTransform(buffer, TCipherDirection::cdEncrypt);
+    EXPECT_EQ(buffer, (std::vector<unsigned char>{'A', '9', 'A'}));
 }
 
 TEST_P(FastTransformTest, AgreesWithTheMapsForEveryByteInEveryPosition) {
@@ -45,7 +49,7 @@ TEST_P(FastTransformTest, AgreesWithTheMapsForEveryByteInEveryPosition) {
             std::vector<unsigned char> buffer(kSpan);
             for (std::size_t p = 0; p < kSpan; ++p) buffer[p] = static_cast<unsigned char>(p + shift);
             const std::vector<unsigned char> expected = Mapped(buffer, direction);
-            FastTransform(buffer, direction);
+            Transform(buffer, direction);
             ASSERT_EQ(buffer, expected) << "shift " << shift << ", direction " << int(direction);
         }
     }
@@ -55,26 +59,21 @@ TEST_P(FastTransformTest, AgreesWithTheMapsForEveryLengthAndOffsetAndTouchesNoth
     std::vector<unsigned char> pattern(4 * kSpan);
     for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<unsigned char>(i * 151 + 7);
     for (TCipherDirection direction : kDirections) {
-        for (std::size_t offset = 0; offset < 64; offset += 7) {
+        for (std::size_t offset = 0; offset < 32; offset += 3) {
             for (std::size_t length = 0; length <= 2 * kSpan; ++length) {
                 std::vector<unsigned char> buffer = pattern;
                 std::vector<unsigned char> expected = pattern;
                 for (std::size_t i = offset; i < offset + length; ++i) expected[i] = CipherMap(direction)[expected[i]];
-                FastTransform(std::span(buffer).subspan(offset, length), direction);
+                Transform(std::span(buffer).subspan(offset, length), direction);
                 ASSERT_EQ(buffer, expected) << "offset " << offset << ", length " << length;
             }
         }
     }
 }
 
-std::vector<std::int64_t> TargetsToTest() {
-    hwy::SetSupportedTargetsForTest(0);
-    return hwy::SupportedAndGeneratedTargets();
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryInstructionSet, FastTransformTest, testing::ValuesIn(TargetsToTest()),
-                         [](const testing::TestParamInfo<std::int64_t>& info) {
-                             return std::string(hwy::TargetName(info.param));
+INSTANTIATE_TEST_SUITE_P(EveryVariant, FastTransformTest, testing::ValuesIn(FastTransformVariants()),
+                         [](const testing::TestParamInfo<FastTransformVariant>& info) {
+                             return std::string(info.param.name);
                          });
 
 }  // namespace
