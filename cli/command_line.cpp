@@ -58,10 +58,15 @@ private:
             value = argument.substr(2);
             hasValue = true;
         }
-        if (name == "--utf8") {
-            if (hasValue) throw UsageError("option '--utf8' takes no value");
-            Once(utf8Seen_, name);
-            options_.utf8 = true;
+        if (name == "--utf8" || name == "--no-sync") {
+            if (hasValue) throw UsageError("option '" + name + "' takes no value");
+            if (name == "--utf8") {
+                Once(utf8Seen_, name);
+                options_.utf8 = true;
+            } else {
+                Once(noSyncSeen_, name);
+                options_.sync = false;
+            }
         } else if (name == "-n" || name == "--count") {
             Once(countSeen_, name);
             options_.count = ParseCount(hasValue ? value : ValueOf(name));
@@ -103,7 +108,7 @@ private:
     std::span<const std::string> arguments_;
     std::size_t next_ = 0;
     TransformOptions options_;
-    bool command_ = false, inputSeen_ = false, utf8Seen_ = false, countSeen_ = false, outputSeen_ = false;
+    bool command_ = false, inputSeen_ = false, utf8Seen_ = false, noSyncSeen_ = false, countSeen_ = false, outputSeen_ = false;
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// tarvilon-cli encrypt|decrypt [-n N | --count N] [--utf8] [-o FILE | --output FILE] [INPUT]
+// tarvilon-cli encrypt|decrypt [-n N | --count N] [--utf8] [-o FILE | --output FILE] [--no-sync] [INPUT]
 //
 // Options may stand before or after the operands, their values attached
 // (-n5, --count=5) or as the next argument; "--" ends the options. Each
@@ -18,6 +18,7 @@ struct TransformOptions {
     TCipherDirection direction = TCipherDirection::cdEncrypt;
     std::optional<std::uint64_t> count;  // none: the whole input
     bool utf8 = false;
+    bool sync = true;    // an output file reaches the disk before it replaces the old one
     std::string output;  // "" or "-": standard output
     std::string input;   // "" or "-": standard input
 

@@ -1,6 +1,7 @@
 #include "cli/file_system_calls.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -28,6 +29,10 @@ public:
     int Rename(const char* from, const char* to) override { return ::rename(from, to); }
     int Unlink(const char* path) override { return ::unlink(path); }
     off_t Seek(int fd, off_t offset, int whence) override { return ::lseek(fd, offset, whence); }
+    void* MapForReading(int fd, off_t offset, std::size_t length) override {
+        return ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, offset);
+    }
+    int Unmap(void* address, std::size_t length) override { return ::munmap(address, length); }
 
 private:
     OsCalls& base_ = SystemOsCalls();

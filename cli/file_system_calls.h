@@ -24,6 +24,10 @@ public:
     virtual int Rename(const char* from, const char* to) = 0;
     virtual int Unlink(const char* path) = 0;
     virtual off_t Seek(int fd, off_t offset, int whence) = 0;
+    // Maps part of a file for reading, its pages loaded (mmap with
+    // MAP_POPULATE); MAP_FAILED on failure.
+    virtual void* MapForReading(int fd, off_t offset, std::size_t length) = 0;
+    virtual int Unmap(void* address, std::size_t length) = 0;
 };
 
 // The real calls of this process.

@@ -44,7 +44,7 @@ std::unique_ptr<OutputDestination> OpenNamedOutput(FileSystemCalls& os, const Ou
     if (os.StatPath(path.c_str(), &target) != 0) {
         // A new file (or a dangling link, which the new file then replaces).
         if (errno != ENOENT) throw FileCallFailure(path, errno);
-        return std::make_unique<ReplacingOutput>(os, path, path, nullptr);
+        return std::make_unique<ReplacingOutput>(os, path, path, nullptr, request.sync);
     }
     if (IsSameFile(target, request.input)) throw SameFileRefusal(path);
     if (S_ISDIR(target.st_mode)) throw FileCallFailure(path, EISDIR);
@@ -57,7 +57,7 @@ std::unique_ptr<OutputDestination> OpenNamedOutput(FileSystemCalls& os, const Ou
     // The rename must replace the file a link leads to, not the link.
     std::unique_ptr<char, decltype(&::free)> resolved(::realpath(path.c_str(), nullptr), &::free);
     if (!resolved) throw FileCallFailure(path, errno);
-    return std::make_unique<ReplacingOutput>(os, resolved.get(), path, &target);
+    return std::make_unique<ReplacingOutput>(os, resolved.get(), path, &target, request.sync);
 }
 
 }  // namespace

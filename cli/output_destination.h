@@ -39,6 +39,7 @@ struct OutputRequest {
     int standardOutput = 1;
     struct stat input {};       // the opened input
     bool holdUntilValid = false;  // write a direct output only after success
+    bool sync = true;             // a replaced file reaches the disk before the rename
     std::string spoolFolder;      // where held output waits
 };
 

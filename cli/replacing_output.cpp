@@ -28,8 +28,13 @@ mode_t NewFileMode() {
 }  // namespace
 
 ReplacingOutput::ReplacingOutput(FileSystemCalls& os, std::string target, std::string name,
-                                 const struct stat* existing)
-    : os_(os), target_(std::move(target)), name_(std::move(name)), folder_(FolderOf(target_)), fd_(os, -1) {
+                                 const struct stat* existing, bool sync)
+    : os_(os),
+      target_(std::move(target)),
+      name_(std::move(name)),
+      folder_(FolderOf(target_)),
+      fd_(os, -1),
+      sync_(sync) {
     tempPath_ = folder_ + "/.tarvilon-cli-XXXXXX";
     if (tempPath_.size() >= TempFileSignalGuard::kLongestPath) throw FileCallFailure(name_, ENAMETOOLONG);
     {
@@ -61,7 +66,7 @@ ReplacingOutput::~ReplacingOutput() {
 
 void ReplacingOutput::Commit() {
     // EINVAL: this file system has nothing to sync.
-    if (RetryOnInterrupt([&] { return os_.Fsync(fd_.Get()); }) != 0 && errno != EINVAL)
+    if (sync_ && RetryOnInterrupt([&] { return os_.Fsync(fd_.Get()); }) != 0 && errno != EINVAL)
         throw FileCallFailure(name_, errno);
     if (fd_.Close() != 0 && errno != EINTR) throw FileCallFailure(name_, errno);
     {
@@ -70,7 +75,7 @@ void ReplacingOutput::Commit() {
         committed_ = true;
         signalGuard_.Forget();
     }
-    SyncFolder();
+    if (sync_) SyncFolder();
 }
 
 // Makes the rename itself durable. The new file is complete on disk already,

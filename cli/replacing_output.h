@@ -4,6 +4,10 @@
 // old file's permissions, is synced to disk, and is renamed over the target at
 // Commit. Dropped uncommitted, or ended by a signal, it removes the temporary
 // file and leaves the target as it was.
+//
+// Without the sync (--no-sync) the replacement is as safe against failures
+// and signals, but a system crash soon after may leave the new file
+// incomplete; large files are written at the speed of memory, not of the disk.
 
 #include <sys/stat.h>
 
@@ -21,7 +25,8 @@ class ReplacingOutput final : public OutputDestination {
 public:
     // `target` has its symbolic links resolved; `existing` is its status when
     // it exists, null for a new file. `name` is what messages call it.
-    ReplacingOutput(FileSystemCalls& os, std::string target, std::string name, const struct stat* existing);
+    ReplacingOutput(FileSystemCalls& os, std::string target, std::string name, const struct stat* existing,
+                    bool sync);
     ~ReplacingOutput() override;
 
     ByteSink& Sink() override { return *sink_; }
@@ -38,6 +43,7 @@ private:
     TempFileSignalGuard signalGuard_;  // before the temporary file exists
     UniqueFd fd_;
     std::optional<FdSink> sink_;
+    bool sync_;
     bool committed_ = false;
 };
 

@@ -22,7 +22,7 @@ extern "C" void RemoveTempFileAndDie(int signal) {
 sigset_t GuardedSignals() {
     sigset_t set;
     sigemptyset(&set);
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&set, s);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGBUS}) sigaddset(&set, s);
     return set;
 }
 

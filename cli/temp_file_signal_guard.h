@@ -1,8 +1,9 @@
 #pragma once
 // While an output is being written to its temporary file, SIGINT, SIGTERM,
-// SIGHUP and SIGPIPE remove that file before the process ends by the signal
-// as it would have without us (so the caller still sees the signal). Signals
-// the process ignores stay ignored.
+// SIGHUP, SIGPIPE and SIGBUS (a mapped input cut shorter meanwhile) remove
+// that file before the process ends by the signal as it would have without us
+// (so the caller still sees the signal). Signals the process ignores stay
+// ignored.
 //
 // A signal handler can reach only static storage: the temporary file's name
 // is the one piece of file-scope state, written only while the signals are
@@ -15,7 +16,7 @@
 
 namespace tarvilon::cli {
 
-// Holds the four signals back for its lifetime, so that creating or renaming
+// Holds those signals back for its lifetime, so that creating or renaming
 // the temporary file and telling the guard about it happen as one step.
 class SignalsHeldBack {
 public:
@@ -44,7 +45,7 @@ public:
     static constexpr std::size_t kLongestPath = 4096;
 
 private:
-    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGBUS};
     struct sigaction previous_[std::size(kSignals)];
 };
 

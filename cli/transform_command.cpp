@@ -12,6 +12,7 @@
 #include "cli/cli_failure.h"
 #include "cli/counted_transform.h"
 #include "cli/fd_stream.h"
+#include "cli/mapped_file_source.h"
 #include "cli/output_destination.h"
 #include "cli/progress_line.h"
 #include "cli/retry_on_interrupt.h"
@@ -53,14 +54,24 @@ void RunTransform(const TransformOptions& options, CliEnvironment& environment) 
     if (S_ISDIR(input.st_mode)) throw FileCallFailure(inputName, EISDIR);
 
     const bool encrypt = options.direction == TCipherDirection::cdEncrypt;
-    OutputRequest request{options.output, environment.output, input, options.utf8, environment.spoolFolder};
+    OutputRequest request{options.output, environment.output, input, options.utf8, options.sync,
+                          environment.spoolFolder};
     const auto destination = OpenOutput(os, request);
 
-    FdSource file(os, inputFd, inputName);
+    // A whole regular file is read through mapped pages; a count reads only
+    // its start, and pipes and devices cannot be mapped.
+    std::optional<FdSource> stream;
+    std::optional<MappedFileSource> mapped;
+    if (!options.count && S_ISREG(input.st_mode))
+        mapped.emplace(os, inputFd, static_cast<std::uint64_t>(input.st_size), inputName);
+    else
+        stream.emplace(os, inputFd, inputName);
+    ByteSource& file = mapped ? static_cast<ByteSource&>(*mapped) : *stream;
     std::optional<ProgressLine> progress;
     if (ShouldShowProgress(environment.errorIsTerminal, input)) {
         progress.emplace(environment.error, BytesToRead(options, input));
-        file.ReportTo(&*progress);
+        if (mapped) mapped->ReportTo(&*progress);
+        if (stream) stream->ReportTo(&*progress);
     }
     std::optional<Utf8DecodingSource> fromUtf8;
     if (options.utf8 && encrypt) fromUtf8.emplace(file, inputName);

@@ -3,7 +3,7 @@
 namespace tarvilon::cli {
 
 std::string UsageText() {
-    return R"(Usage: tarvilon-cli encrypt|decrypt [-n N | --count N] [--utf8] [-o FILE | --output FILE] [INPUT]
+    return R"(Usage: tarvilon-cli encrypt|decrypt [-n N | --count N] [--utf8] [-o FILE | --output FILE] [--no-sync] [INPUT]
 
 Enciphers (encrypt) or deciphers (decrypt) a Windows-1251 text by tarvilon's
 substitution: the lowercase Russian letters, the full stop, the comma and the
@@ -23,6 +23,9 @@ INPUT is the file to read; without it, or as "-", standard input is read.
                      Windows-1251 first; decrypt: the output is UTF-8 text.
                      A character that cannot be converted is an error naming
                      its line and column, and nothing is written
+      --no-sync      do not wait until an output FILE is on the disk before it
+                     replaces the old one: much faster for large files, but a
+                     system crash soon after may leave it incomplete
   -h, --help         show this help and exit
       --version      show the version and exit
 

@@ -1,5 +1,6 @@
 #include "engine/fast_transform.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -22,9 +23,9 @@ constexpr bool PairingHasTheLayoutTheVectorsAssume() {
 }
 static_assert(PairingHasTheLayoutTheVectorsAssume());
 
-void TransformScalar(std::span<unsigned char> buffer, TCipherDirection direction) {
+void TransformScalar(const unsigned char* from, unsigned char* to, std::size_t size, TCipherDirection direction) {
     const CharMap& map = CipherMap(direction);
-    for (unsigned char& b : buffer) b = map[b];
+    for (std::size_t i = 0; i < size; ++i) to[i] = map[from[i]];
 }
 
 namespace vector16 {
@@ -70,9 +71,13 @@ std::span<const FastTransformVariant> FastTransformVariants() {
     return variants;
 }
 
-void FastTransform(std::span<unsigned char> buffer, TCipherDirection direction) {
+void FastTransform(std::span<const unsigned char> from, std::span<unsigned char> to, TCipherDirection direction) {
     static const auto best = FastTransformVariants().back().transform;
-    best(buffer, direction);
+    best(from.data(), to.data(), std::min(from.size(), to.size()), direction);
+}
+
+void FastTransform(std::span<unsigned char> buffer, TCipherDirection direction) {
+    FastTransform(buffer, buffer, direction);
 }
 
 const char* FastTransformTarget() { return FastTransformVariants().back().name; }

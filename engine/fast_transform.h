@@ -16,12 +16,17 @@
 
 namespace tarvilon {
 
+// In place.
 void FastTransform(std::span<unsigned char> buffer, TCipherDirection direction);
+// From one buffer into another of the same size (no overlap): saves a copy
+// where the bytes already sit in memory, such as a mapped file.
+void FastTransform(std::span<const unsigned char> from, std::span<unsigned char> to, TCipherDirection direction);
 
 // One way of doing the transform: the plain table loop, or vectors of a width.
+// `from` and `to` are the same buffer or do not overlap.
 struct FastTransformVariant {
     const char* name;  // "scalar", "vector16", "avx2"
-    void (*transform)(std::span<unsigned char> buffer, TCipherDirection direction);
+    void (*transform)(const unsigned char* from, unsigned char* to, std::size_t size, TCipherDirection direction);
 };
 
 // Every variant this build holds and this processor runs, the one

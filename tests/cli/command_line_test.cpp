@@ -21,15 +21,17 @@ TEST(CommandLineTest, ReadsEveryFormOfTheOptionsInAnyOrder) {
         Args args;
         TransformOptions expected;
     } cases[] = {
-        {{"encrypt"}, {kEncrypt, {}, false, "", ""}},
-        {{"decrypt", "in.txt"}, {kDecrypt, {}, false, "", "in.txt"}},
-        {{"encrypt", "-n", "5", "in"}, {kEncrypt, 5, false, "", "in"}},
-        {{"encrypt", "-n5", "--utf8", "-oout", "in"}, {kEncrypt, 5, true, "out", "in"}},
-        {{"--count=127", "decrypt", "--output=out"}, {kDecrypt, 127, false, "out", ""}},
-        {{"decrypt", "in", "--count", "18446744073709551615"}, {kDecrypt, 18446744073709551615u, false, "", "in"}},
-        {{"encrypt", "-", "-o", "-"}, {kEncrypt, {}, false, "-", "-"}},
-        {{"encrypt", "--", "-n"}, {kEncrypt, {}, false, "", "-n"}},
-        {{"decrypt", "-o", "--utf8"}, {kDecrypt, {}, false, "--utf8", ""}},
+        // direction, count, utf8, sync, output, input
+        {{"encrypt"}, {kEncrypt, {}, false, true, "", ""}},
+        {{"decrypt", "in.txt"}, {kDecrypt, {}, false, true, "", "in.txt"}},
+        {{"encrypt", "-n", "5", "in"}, {kEncrypt, 5, false, true, "", "in"}},
+        {{"encrypt", "-n5", "--utf8", "-oout", "in"}, {kEncrypt, 5, true, true, "out", "in"}},
+        {{"--count=127", "decrypt", "--output=out", "--no-sync"}, {kDecrypt, 127, false, false, "out", ""}},
+        {{"decrypt", "in", "--count", "18446744073709551615"},
+         {kDecrypt, 18446744073709551615u, false, true, "", "in"}},
+        {{"encrypt", "-", "-o", "-"}, {kEncrypt, {}, false, true, "-", "-"}},
+        {{"encrypt", "--", "-n"}, {kEncrypt, {}, false, true, "", "-n"}},
+        {{"decrypt", "-o", "--utf8"}, {kDecrypt, {}, false, true, "--utf8", ""}},
     };
     for (const auto& c : cases) {
         const CommandLine line = Parse(c.args);
@@ -63,6 +65,7 @@ TEST(CommandLineTest, RejectsWhatMakesNoSenseWithAMessageThatSaysWhy) {
         {{"encrypt", "--output="}, "option '--output' needs a file name"},
         {{"encrypt", "-n", "1", "--count", "2"}, "option '--count' given twice"},
         {{"encrypt", "--utf8", "--utf8"}, "option '--utf8' given twice"},
+        {{"encrypt", "--no-sync=1"}, "option '--no-sync' takes no value"},
         {{"encrypt", "-n", "0"}, "count '0' is not a whole number from 1 up"},
         {{"encrypt", "-n", "-3"}, "count '-3' is not a whole number from 1 up"},
         {{"encrypt", "-n", "+3"}, "count '+3' is not a whole number from 1 up"},

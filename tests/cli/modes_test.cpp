@@ -3,11 +3,15 @@
 // letter-1251.enc was made with `LC_ALL=C tr` and the pairing, letter-1251.txt
 // with iconv from letter-utf8.txt, so none of them comes from this program.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "cli/run_cli.h"
 #include "engine/substitution_maps.h"
 #include "tests/cli/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -62,10 +66,11 @@ TEST(ModesTest, EachModeReadsStandardInputAndWritesStandardOutput) {
 }
 
 TEST(ModesTest, WithoutACountEveryByteIsMappedAndNothingAddedOrDropped) {
-    // Every byte value, 26 and 0 among them, several times and past the
-    // program's 1 MiB chunk, so that chunk edges fall inside the data.
+    // Every byte value, 26 and 0 among them, many times over and past the
+    // program's 1 MiB chunks and 4 MiB windows, so that their edges fall
+    // inside the data.
     Bytes input;
-    for (std::size_t i = 0; i < (1u << 20) + 4099; ++i) input.push_back(static_cast<unsigned char>(i * 7 + i / 256));
+    for (std::size_t i = 0; i < (9u << 20) + 4099; ++i) input.push_back(static_cast<unsigned char>(i * 7 + i / 256));
     TempDir dir;
     WriteBytes(dir.File("in"), input);
     for (TCipherDirection direction : {TCipherDirection::cdEncrypt, TCipherDirection::cdDecrypt}) {
@@ -76,6 +81,21 @@ TEST(ModesTest, WithoutACountEveryByteIsMappedAndNothingAddedOrDropped) {
         EXPECT_EQ(run.exitCode, 0) << run.standardError;
         EXPECT_TRUE(run.standardOutput == expected) << command << ": " << run.standardOutput.size() << " bytes";
     }
+}
+
+TEST(ModesTest, StandardInputIsReadFromWhereItStands) {
+    // As after `(read line; tarvilon-cli encrypt) < file`: the first line is gone.
+    TempDir dir;
+    WriteBytes(dir.File("in"), ToBytes("skip\n\xE0\xE1 \xE2"));
+    const int input = open(dir.File("in").c_str(), O_RDONLY);
+    const int output = open(dir.File("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_EQ(lseek(input, 5, SEEK_SET), 5);
+    cli::CliEnvironment environment{cli::SystemFileSystemCalls(), input, output, 2, false, dir.path()};
+    const std::vector<std::string> args{"encrypt"};
+    EXPECT_EQ(cli::RunCli(args, environment), 0);
+    close(input);
+    close(output);
+    EXPECT_EQ(ReadBytes(dir.File("out")), ToBytes("AB9C"));
 }
 
 TEST(ModesTest, AnEmptyInputGivesAnEmptyOutput) {

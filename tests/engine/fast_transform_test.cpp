@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ std::vector<unsigned char> Mapped(const std::vector<unsigned char>& bytes, TCiph
 class FastTransformTest : public testing::TestWithParam<FastTransformVariant> {
 protected:
     void Transform(std::span<unsigned char> buffer, TCipherDirection direction) {
-        GetParam().transform(buffer, direction);
+        GetParam().transform(buffer.data(), buffer.data(), buffer.size(), direction);
     }
 };
 
@@ -36,9 +37,11 @@ TEST(FastTransformChoiceTest, TheWidestVariantTheProcessorRunsIsUsed) {
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
     EXPECT_STREQ(FastTransformTarget(), __builtin_cpu_supports("avx2") ? "avx2" : "vector16");
 #endif
-    std::vector<unsigned char> buffer{0xE0, ' ', 'A'};
+    std::vector<unsigned char> buffer{0xE0, ' ', 'A'}, copy(3);
+    FastTransform(buffer, copy, TCipherDirection::cdEncrypt);
+    EXPECT_EQ(copy, (std::vector<unsigned char>{'A', '9', 'A'}));
     FastTransform(buffer, TCipherDirection::cdEncrypt);
-    EXPECT_EQ(buffer, (std::vector<unsigned char>{'A', '9', 'A'}));
+    EXPECT_EQ(buffer, copy);
 }
 
 TEST_P(FastTransformTest, AgreesWithTheMapsForEveryByteInEveryPosition) {
@@ -55,7 +58,7 @@ TEST_P(FastTransformTest, AgreesWithTheMapsForEveryByteInEveryPosition) {
     }
 }
 
-TEST_P(FastTransformTest, AgreesWithTheMapsForEveryLengthAndOffsetAndTouchesNothingOutside) {
+TEST_P(FastTransformTest, AgreesWithTheMapsForEveryLengthAndOffsetInPlaceOrCopyingAndTouchesNothingOutside) {
     std::vector<unsigned char> pattern(4 * kSpan);
     for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<unsigned char>(i * 151 + 7);
     for (TCipherDirection direction : kDirections) {
@@ -65,7 +68,14 @@ TEST_P(FastTransformTest, AgreesWithTheMapsForEveryLengthAndOffsetAndTouchesNoth
                 std::vector<unsigned char> expected = pattern;
                 for (std::size_t i = offset; i < offset + length; ++i) expected[i] = CipherMap(direction)[expected[i]];
                 Transform(std::span(buffer).subspan(offset, length), direction);
-                ASSERT_EQ(buffer, expected) << "offset " << offset << ", length " << length;
+                ASSERT_EQ(buffer, expected) << "in place, offset " << offset << ", length " << length;
+
+                // From the pattern into another buffer, at another offset.
+                std::vector<unsigned char> target(pattern.size(), 0x55), expectedTarget(pattern.size(), 0x55);
+                std::copy_n(expected.begin() + static_cast<std::ptrdiff_t>(offset), length,
+                            expectedTarget.begin() + 1);
+                GetParam().transform(pattern.data() + offset, target.data() + 1, length, direction);
+                ASSERT_EQ(target, expectedTarget) << "copying, offset " << offset << ", length " << length;
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "tests/cli/support/fault_injecting_file_system_calls.h"
 
+#include <sys/mman.h>
+
 #include <cerrno>
 
 namespace tarvilon::test {
@@ -59,6 +61,18 @@ int FaultInjectingFileSystemCalls::Rename(const char* from, const char* to) {
 int FaultInjectingFileSystemCalls::Unlink(const char* path) { return ShouldFail() ? -1 : real_.Unlink(path); }
 off_t FaultInjectingFileSystemCalls::Seek(int fd, off_t offset, int whence) {
     return ShouldFail() ? -1 : real_.Seek(fd, offset, whence);
+}
+
+void* FaultInjectingFileSystemCalls::MapForReading(int fd, off_t offset, std::size_t length) {
+    return ShouldFail() ? MAP_FAILED : real_.MapForReading(fd, offset, length);
+}
+int FaultInjectingFileSystemCalls::Unmap(void* address, std::size_t length) {
+    // Like munmap's failure: the mapping stays, so unmap it anyway.
+    const bool fail = ShouldFail();
+    const int result = real_.Unmap(address, length);
+    if (!fail) return result;
+    errno = errorCode_;
+    return -1;
 }
 
 }  // namespace tarvilon::test

@@ -34,6 +34,8 @@ public:
     int Rename(const char* from, const char* to) override;
     int Unlink(const char* path) override;
     off_t Seek(int fd, off_t offset, int whence) override;
+    void* MapForReading(int fd, off_t offset, std::size_t length) override;
+    int Unmap(void* address, std::size_t length) override;
 
 private:
     bool ShouldFail();

@@ -41,7 +41,7 @@ inline ProgramIo OutputTo(const std::string& path) {
 ProgramResult RunCliProgram(const std::vector<std::string>& arguments, const ProgramIo& io = {});
 
 // Starts the program without waiting; standard output and error go to
-// `outputFolder`/stdout and stderr. The four signals the program handles are
+// `outputFolder`/stdout and stderr. The signals the program handles are
 // set to their default action, whatever the test runner ignores.
 pid_t StartCliProgram(const std::vector<std::string>& arguments, const std::string& standardInput,
                       const std::string& outputFolder);
