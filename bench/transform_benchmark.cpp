@@ -45,7 +45,6 @@ void BM_FastTransform(benchmark::State& state, tarvilon::TCipherDirection direct
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
-    state.SetLabel(tarvilon::FastTransformTarget());
 }
 
 // The program's chunk size.
@@ -57,4 +56,12 @@ BENCHMARK_CAPTURE(BM_FastTransform, Decrypt, tarvilon::TCipherDirection::cdDecry
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // In the report's header: which variant of the transform ran.
+    benchmark::AddCustomContext("fast_transform", tarvilon::FastTransformTarget());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -139,6 +139,28 @@ TEST(SafeOutputTest, ANewFileGetsThePermissionsTheUmaskAllows) {
     EXPECT_EQ(out.st_mode & 07777, 0640u);
 }
 
+TEST(SafeOutputTest, AReplacementIsOnTheDiskBeforeItsRenameUnlessToldNotTo) {
+    const struct {
+        std::vector<std::string> options;
+        Names expected;
+    } cases[] = {
+        {{}, {"fsync", "rename", "fsync"}},  // the file, then the folder that names it
+        {{"--no-sync"}, {"rename"}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        WriteBytes(dir.File("in"), kPlain);
+        WriteBytes(dir.File("out"), kPrevious);
+        std::vector<std::string> args{"encrypt", "-o", dir.File("out"), dir.File("in")};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        FaultInjectingFileSystemCalls os;
+        cli::CliEnvironment environment{os, -1, -1, 2, false, dir.path()};
+        EXPECT_EQ(cli::RunCli(args, environment), 0);
+        EXPECT_EQ(os.SyncsAndRenames(), c.expected) << testing::PrintToString(c.options);
+        EXPECT_EQ(ReadBytes(dir.File("out")), kCipher);
+    }
+}
+
 // Waits, up to a generous limit, until the program has made its temporary file.
 std::string WaitForTemporaryFile(const std::string& folder) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

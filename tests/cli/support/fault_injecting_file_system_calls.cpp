@@ -50,12 +50,16 @@ int FaultInjectingFileSystemCalls::StatPath(const char* path, struct stat* info)
 int FaultInjectingFileSystemCalls::MakeTemp(char* pathTemplate) {
     return ShouldFail() ? -1 : Opened(real_.MakeTemp(pathTemplate));
 }
-int FaultInjectingFileSystemCalls::Fsync(int fd) { return ShouldFail() ? -1 : real_.Fsync(fd); }
+int FaultInjectingFileSystemCalls::Fsync(int fd) {
+    syncsAndRenames_.push_back("fsync");
+    return ShouldFail() ? -1 : real_.Fsync(fd);
+}
 int FaultInjectingFileSystemCalls::Fchmod(int fd, mode_t mode) { return ShouldFail() ? -1 : real_.Fchmod(fd, mode); }
 int FaultInjectingFileSystemCalls::Fchown(int fd, uid_t owner, gid_t group) {
     return ShouldFail() ? -1 : real_.Fchown(fd, owner, group);
 }
 int FaultInjectingFileSystemCalls::Rename(const char* from, const char* to) {
+    syncsAndRenames_.push_back("rename");
     return ShouldFail() ? -1 : real_.Rename(from, to);
 }
 int FaultInjectingFileSystemCalls::Unlink(const char* path) { return ShouldFail() ? -1 : real_.Unlink(path); }

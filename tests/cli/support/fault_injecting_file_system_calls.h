@@ -4,6 +4,8 @@
 // test can see that a failed run leaves none open.
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "cli/file_system_calls.h"
 
@@ -18,6 +20,8 @@ public:
     }
     bool Fired() const { return fired_; }
     const std::set<int>& OpenDescriptors() const { return open_; }
+    // The syncs and renames, in order: "fsync", "rename".
+    const std::vector<std::string>& SyncsAndRenames() const { return syncsAndRenames_; }
 
     int Open(const char* path, int flags, mode_t mode) override;
     ssize_t Read(int fd, void* buffer, std::size_t size) override;
@@ -48,6 +52,7 @@ private:
     int calls_ = 0;
     bool fired_ = false;
     std::set<int> open_;
+    std::vector<std::string> syncsAndRenames_;
 };
 
 }  // namespace tarvilon::test
