@@ -7,7 +7,10 @@
 // vector of bytes is mapped with a handful of compares, adds and selects. The
 // code is written once with the compiler's vector extensions and built for
 // 16-byte vectors (SSE2 on x86-64, NEON on ARM) and, on x86, also for AVX2,
-// which is taken when the processor has it.
+// which is taken when the processor has it. (Google Highway would give more
+// instruction sets, but its shared library, the only one Debian ships,
+// calibrates a timer whenever it is loaded: about 5 ms at each start of the
+// program, more than a whole run on a small file.)
 
 #include <cstddef>
 #include <span>
