@@ -34,24 +34,37 @@ std::uint64_t BytesToRead(const TransformOptions& options, const struct stat& in
     return countLimitsReading ? std::min(size, *options.count) : size;
 }
 
+// The input, opened (or standard input) and its status known.
+struct OpenedInput {
+    std::string name;
+    UniqueFd owned;  // not open for standard input
+    int fd;
+    struct stat status;
+};
+
+OpenedInput OpenInput(const std::string& path, const CliEnvironment& environment) {
+    FileSystemCalls& os = environment.os;
+    OpenedInput input{IsStandardInput(path) ? "standard input" : path, UniqueFd(os, -1), environment.input, {}};
+    if (!IsStandardInput(path)) {
+        input.owned = UniqueFd(
+            os, RetryOnInterrupt([&] { return os.Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY, 0); }));
+        if (!input.owned.IsOpen()) throw FileCallFailure(input.name, errno);
+        input.fd = input.owned.Get();
+    }
+    if (os.Stat(input.fd, &input.status) != 0) throw FileCallFailure(input.name, errno);
+    // A folder opens but holds no text; say so before anything is written.
+    if (S_ISDIR(input.status.st_mode)) throw FileCallFailure(input.name, EISDIR);
+    return input;
+}
+
 }  // namespace
 
 void RunTransform(const TransformOptions& options, CliEnvironment& environment) {
     FileSystemCalls& os = environment.os;
-    const bool fromStandardInput = IsStandardInput(options.input);
-    const std::string inputName = fromStandardInput ? "standard input" : options.input;
-
-    UniqueFd opened(os, -1);
-    if (!fromStandardInput) {
-        opened = UniqueFd(os, RetryOnInterrupt([&] {
-                              return os.Open(options.input.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY, 0);
-                          }));
-        if (!opened.IsOpen()) throw FileCallFailure(inputName, errno);
-    }
-    const int inputFd = fromStandardInput ? environment.input : opened.Get();
-    struct stat input {};
-    if (os.Stat(inputFd, &input) != 0) throw FileCallFailure(inputName, errno);
-    if (S_ISDIR(input.st_mode)) throw FileCallFailure(inputName, EISDIR);
+    const OpenedInput opened = OpenInput(options.input, environment);
+    const std::string& inputName = opened.name;
+    const int inputFd = opened.fd;
+    const struct stat& input = opened.status;
 
     const bool encrypt = options.direction == TCipherDirection::cdEncrypt;
     OutputRequest request{options.output, environment.output, input, options.utf8, options.sync,
