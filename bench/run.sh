@@ -13,12 +13,12 @@
 #
 #   bench/run.sh [BUILD_DIR]     default: build (configured and built if needed)
 #   BENCH_DIR=FOLDER             where the files go; default: $TMPDIR or /tmp
-#   BENCH_RUNS=N                 timed runs per command; default: 10
+#   BENCH_RUNS=N                 timed runs per command; default: 20
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${1:-build}
-runs=${BENCH_RUNS:-10}
+runs=${BENCH_RUNS:-20}
 cli=$build/cli/tarvilon-cli
 transform_benchmark=$build/bench/tarvilon_transform_benchmark
 for tool in hyperfine /usr/bin/time; do
@@ -68,9 +68,10 @@ cmp -s check.tr check.cli || { echo "bench: tarvilon-cli and tr disagree" >&2; e
 rm -f check.* out.*
 
 median() { awk -F, -v name="$1" '$1 == name { print $4 * 1000 }' times.csv; }
-missed=0
-verdict() {  # verdict CONDITION: "met" or "MISSED"
-  if awk "BEGIN { exit !($1) }"; then echo met; else echo MISSED; missed=1; fi
+# verdict CONDITION: "met" or "MISSED"; a miss is remembered in a file, as
+# verdicts are taken in subshells.
+verdict() {
+  if awk "BEGIN { exit !($1) }"; then echo met; else echo MISSED; touch "$work/missed"; fi
 }
 
 cat_ms=$(median cat)
@@ -133,4 +134,4 @@ rss "decrypt --utf8, 256 MiB" "$cli" decrypt --utf8 -o out.rss in.enc
 rss "encrypt --utf8, $(($(stat -c %s in.utf8) >> 20)) MiB of UTF-8" "$cli" encrypt --utf8 -o out.rss in.utf8
 rss "encrypt -n 1 GiB (768 MiB of padding)" "$cli" encrypt -n $((1 << 30)) -o out.rss in
 rss "encrypt, 256 MiB from a pipe to a pipe" sh -c "cat in | '$cli' encrypt | cat > /dev/null"
-exit "$missed"
+[ ! -e "$work/missed" ]
