@@ -1,0 +1,40 @@
+#pragma once
+// tarvilon-cli encrypt|decrypt [-n N | --count N] [--utf8] [-o FILE | --output FILE] [--no-sync] [INPUT]
+//
+// Options may stand before or after the operands, their values attached
+// (-n5, --count=5) or as the next argument; "--" ends the options. Each
+// option may be given once. --help and --version win over everything else.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "engine/substitution_maps.h"
+
+namespace tarvilon::cli {
+
+struct TransformOptions {
+    TCipherDirection direction = TCipherDirection::cdEncrypt;
+    std::optional<std::uint64_t> count;  // none: the whole input
+    bool utf8 = false;
+    bool sync = true;    // an output file reaches the disk before it replaces the old one
+    std::string output;  // "" or "-": standard output
+    std::string input;   // "" or "-": standard input
+
+    bool operator==(const TransformOptions&) const = default;
+};
+
+struct CommandLine {
+    enum class Action { kTransform, kHelp, kVersion };
+    Action action = Action::kTransform;
+    TransformOptions options;
+};
+
+// The arguments after the program's name. Raises UsageError.
+CommandLine ParseCommandLine(std::span<const std::string> arguments);
+
+// A count: a decimal number from 1 up to 2^64 - 1. Raises UsageError.
+std::uint64_t ParseCount(const std::string& text);
+
+}  // namespace tarvilon::cli

@@ -1,0 +1,28 @@
+#include "cli/fd_stream.h"
+
+#include <cerrno>
+
+#include "cli/cli_failure.h"
+#include "cli/progress_line.h"
+#include "cli/retry_on_interrupt.h"
+
+namespace tarvilon::cli {
+
+std::size_t FdSource::Read(std::span<unsigned char> buffer) {
+    if (buffer.empty()) return 0;
+    const ssize_t got = RetryOnInterrupt([&] { return os_.Read(fd_, buffer.data(), buffer.size()); });
+    if (got < 0) throw FileCallFailure(name_, errno);
+    if (progress_) progress_->Advance(static_cast<std::uint64_t>(got));
+    return static_cast<std::size_t>(got);
+}
+
+void FdSink::Write(std::span<const unsigned char> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = RetryOnInterrupt([&] { return os_.Write(fd_, bytes.data(), bytes.size()); });
+        // A write that takes nothing would otherwise be repeated for ever.
+        if (n <= 0) throw FileCallFailure(name_, n < 0 ? errno : EIO);
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace tarvilon::cli

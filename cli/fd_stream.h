@@ -1,0 +1,41 @@
+#pragma once
+// Byte streams over an open descriptor: large reads and writes straight
+// through the seam, no buffering of their own (the callers hand over large
+// chunks). Failures name the file as the user knows it.
+
+#include <cstdint>
+#include <string>
+
+#include "cli/byte_stream.h"
+#include "runtime/os_calls.h"
+
+namespace tarvilon::cli {
+
+class ProgressLine;
+
+class FdSource final : public ByteSource {
+public:
+    FdSource(OsCalls& os, int fd, std::string name) : os_(os), fd_(fd), name_(std::move(name)) {}
+    // Told of every byte read, for the progress line.
+    void ReportTo(ProgressLine* progress) { progress_ = progress; }
+    std::size_t Read(std::span<unsigned char> buffer) override;
+
+private:
+    OsCalls& os_;
+    int fd_;
+    std::string name_;
+    ProgressLine* progress_ = nullptr;
+};
+
+class FdSink final : public ByteSink {
+public:
+    FdSink(OsCalls& os, int fd, std::string name) : os_(os), fd_(fd), name_(std::move(name)) {}
+    void Write(std::span<const unsigned char> bytes) override;
+
+private:
+    OsCalls& os_;
+    int fd_;
+    std::string name_;
+};
+
+}  // namespace tarvilon::cli

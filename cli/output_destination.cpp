@@ -1,0 +1,71 @@
+#include "cli/output_destination.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "cli/cli_failure.h"
+#include "cli/direct_output.h"
+#include "cli/replacing_output.h"
+#include "cli/retry_on_interrupt.h"
+#include "cli/same_file.h"
+#include "cli/spooled_output.h"
+
+namespace tarvilon::cli {
+namespace {
+
+bool IsStandardOutput(const std::string& path) { return path.empty() || path == "-"; }
+
+CliFailure SameFileRefusal(const std::string& name) {
+    return CliFailure(name, "Input and output are the same file");
+}
+
+// A direct output cannot take back what it was given: when the run may still
+// fail late, its bytes wait until it has succeeded.
+std::unique_ptr<OutputDestination> HeldIfNeeded(FileSystemCalls& os, const OutputRequest& request,
+                                                std::unique_ptr<OutputDestination> direct) {
+    if (!request.holdUntilValid) return direct;
+    return std::make_unique<SpooledOutput>(os, std::move(direct), request.spoolFolder);
+}
+
+std::unique_ptr<OutputDestination> OpenStandardOutput(FileSystemCalls& os, const OutputRequest& request) {
+    const std::string name = OutputName(request.path);
+    struct stat info {};
+    if (os.Stat(request.standardOutput, &info) == 0 && IsSameFile(info, request.input))
+        throw SameFileRefusal(name);
+    return HeldIfNeeded(os, request, std::make_unique<DirectOutput>(os, request.standardOutput, name));
+}
+
+std::unique_ptr<OutputDestination> OpenNamedOutput(FileSystemCalls& os, const OutputRequest& request) {
+    const std::string& path = request.path;
+    struct stat target {};
+    if (os.StatPath(path.c_str(), &target) != 0) {
+        // A new file (or a dangling link, which the new file then replaces).
+        if (errno != ENOENT) throw FileCallFailure(path, errno);
+        return std::make_unique<ReplacingOutput>(os, path, path, nullptr, request.sync);
+    }
+    if (IsSameFile(target, request.input)) throw SameFileRefusal(path);
+    if (S_ISDIR(target.st_mode)) throw FileCallFailure(path, EISDIR);
+    if (!S_ISREG(target.st_mode)) {
+        const int fd = RetryOnInterrupt(
+            [&] { return os.Open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY, 0); });
+        if (fd < 0) throw FileCallFailure(path, errno);
+        return HeldIfNeeded(os, request, std::make_unique<DirectOutput>(os, UniqueFd(os, fd), path));
+    }
+    // The rename must replace the file a link leads to, not the link.
+    std::unique_ptr<char, decltype(&::free)> resolved(::realpath(path.c_str(), nullptr), &::free);
+    if (!resolved) throw FileCallFailure(path, errno);
+    return std::make_unique<ReplacingOutput>(os, resolved.get(), path, &target, request.sync);
+}
+
+}  // namespace
+
+std::string OutputName(const std::string& path) { return IsStandardOutput(path) ? "standard output" : path; }
+
+std::unique_ptr<OutputDestination> OpenOutput(FileSystemCalls& os, const OutputRequest& request) {
+    return IsStandardOutput(request.path) ? OpenStandardOutput(os, request) : OpenNamedOutput(os, request);
+}
+
+}  // namespace tarvilon::cli

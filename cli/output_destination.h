@@ -1,0 +1,51 @@
+#pragma once
+// Where a run's result goes, and how it becomes final.
+//
+// - A regular file (existing or new) is written to a temporary file in its
+//   folder, synced to disk and renamed over it only when complete; a symbolic
+//   link is followed, so the file it leads to is replaced and the link stays.
+//   Until then, and after any failure or a signal, the old file is as it was.
+// - Standard output, and devices or pipes named by -o (/dev/null, a FIFO),
+//   are written directly: they cannot be renamed over.
+// - A run that can still find an error in its input after writing has begun
+//   (the UTF-8 conversions) writes a direct output only once the whole result
+//   is known good: first into an unnamed temporary file, then copied.
+// - The output is refused when it is the input itself (same device and inode:
+//   the same name, a symbolic or a hard link, or standard input or output
+//   redirected to it). Nothing is read or written then.
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+
+#include "cli/byte_stream.h"
+#include "cli/file_system_calls.h"
+
+namespace tarvilon::cli {
+
+class OutputDestination {
+public:
+    // Without Commit nothing of the run remains: temporary files are removed,
+    // an existing file keeps its bytes.
+    virtual ~OutputDestination() = default;
+    virtual ByteSink& Sink() = 0;
+    // Makes the output final; raises CliFailure.
+    virtual void Commit() = 0;
+};
+
+struct OutputRequest {
+    std::string path;  // "" or "-": standard output
+    int standardOutput = 1;
+    struct stat input {};       // the opened input
+    bool holdUntilValid = false;  // write a direct output only after success
+    bool sync = true;             // a replaced file reaches the disk before the rename
+    std::string spoolFolder;      // where held output waits
+};
+
+// The name of the output in messages.
+std::string OutputName(const std::string& path);
+
+std::unique_ptr<OutputDestination> OpenOutput(FileSystemCalls& os, const OutputRequest& request);
+
+}  // namespace tarvilon::cli

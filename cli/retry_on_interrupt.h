@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cerrno>
+
+namespace tarvilon::cli {
+
+// Repeats a call that an arriving signal interrupted.
+template <typename Call>
+auto RetryOnInterrupt(Call call) {
+    for (;;) {
+        auto result = call();
+        if (result != -1 || errno != EINTR) return result;
+    }
+}
+
+}  // namespace tarvilon::cli

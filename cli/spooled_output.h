@@ -1,0 +1,32 @@
+#pragma once
+// Holds a direct output back until the run has succeeded: the bytes wait in
+// an unnamed temporary file (nothing to clean up, whatever ends the process)
+// and are copied to the real output at Commit. Memory stays one chunk; the
+// disk holds the result once.
+
+#include <memory>
+#include <string>
+
+#include "cli/fd_stream.h"
+#include "cli/file_system_calls.h"
+#include "cli/output_destination.h"
+#include "cli/unique_fd.h"
+
+namespace tarvilon::cli {
+
+class SpooledOutput final : public OutputDestination {
+public:
+    SpooledOutput(FileSystemCalls& os, std::unique_ptr<OutputDestination> target, const std::string& folder);
+
+    ByteSink& Sink() override { return spoolSink_; }
+    void Commit() override;
+
+private:
+    FileSystemCalls& os_;
+    std::unique_ptr<OutputDestination> target_;
+    std::string folder_;  // names the spool in messages (a full /tmp, say)
+    UniqueFd spool_;
+    FdSink spoolSink_;
+};
+
+}  // namespace tarvilon::cli

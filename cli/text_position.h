@@ -1,0 +1,29 @@
+#pragma once
+// Where in a text the next character stands, as "line 3, column 7": lines
+// end at LF (a CR is an ordinary character at the end of its line), columns
+// count characters from 1.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace tarvilon::cli {
+
+class TextPosition {
+public:
+    // Moves past valid UTF-8: a character starts at every byte that is not a
+    // continuation byte (10xxxxxx).
+    void PassUtf8(std::span<const unsigned char> text);
+    // Moves past single-byte text: every byte is a character.
+    void PassSingleByte(std::span<const unsigned char> text);
+
+    std::uint64_t Line() const { return line_; }
+    std::uint64_t Column() const { return charactersInLine_ + 1; }
+    std::string Describe() const;
+
+private:
+    std::uint64_t line_ = 1;
+    std::uint64_t charactersInLine_ = 0;
+};
+
+}  // namespace tarvilon::cli

@@ -1,0 +1,105 @@
+#include "cli/transform_command.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <vector>
+
+#include "cli/chunk_size.h"
+#include "cli/cli_failure.h"
+#include "cli/counted_transform.h"
+#include "cli/fd_stream.h"
+#include "cli/mapped_file_source.h"
+#include "cli/output_destination.h"
+#include "cli/progress_line.h"
+#include "cli/retry_on_interrupt.h"
+#include "cli/unique_fd.h"
+#include "cli/utf8_decoding_source.h"
+#include "cli/utf8_encoding_sink.h"
+#include "cli/whole_transform.h"
+
+namespace tarvilon::cli {
+namespace {
+
+bool IsStandardInput(const std::string& path) { return path.empty() || path == "-"; }
+
+// The input's bytes a run is expected to read, for the progress line: a count
+// of single-byte characters reads at most that many.
+std::uint64_t BytesToRead(const TransformOptions& options, const struct stat& input) {
+    const auto size = static_cast<std::uint64_t>(input.st_size);
+    const bool countLimitsReading = options.count && !options.utf8;
+    return countLimitsReading ? std::min(size, *options.count) : size;
+}
+
+// The input, opened (or standard input) and its status known.
+struct OpenedInput {
+    std::string name;
+    UniqueFd owned;  // not open for standard input
+    int fd;
+    struct stat status;
+};
+
+OpenedInput OpenInput(const std::string& path, const CliEnvironment& environment) {
+    FileSystemCalls& os = environment.os;
+    OpenedInput input{IsStandardInput(path) ? "standard input" : path, UniqueFd(os, -1), environment.input, {}};
+    if (!IsStandardInput(path)) {
+        input.owned = UniqueFd(
+            os, RetryOnInterrupt([&] { return os.Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY, 0); }));
+        if (!input.owned.IsOpen()) throw FileCallFailure(input.name, errno);
+        input.fd = input.owned.Get();
+    }
+    if (os.Stat(input.fd, &input.status) != 0) throw FileCallFailure(input.name, errno);
+    // A folder opens but holds no text; say so before anything is written.
+    if (S_ISDIR(input.status.st_mode)) throw FileCallFailure(input.name, EISDIR);
+    return input;
+}
+
+}  // namespace
+
+void RunTransform(const TransformOptions& options, CliEnvironment& environment) {
+    FileSystemCalls& os = environment.os;
+    const OpenedInput opened = OpenInput(options.input, environment);
+    const std::string& inputName = opened.name;
+    const int inputFd = opened.fd;
+    const struct stat& input = opened.status;
+
+    const bool encrypt = options.direction == TCipherDirection::cdEncrypt;
+    OutputRequest request{options.output, environment.output, input, options.utf8, options.sync,
+                          environment.spoolFolder};
+    const auto destination = OpenOutput(os, request);
+
+    // A whole regular file is read through mapped pages; a count reads only
+    // its start, and pipes and devices cannot be mapped.
+    std::optional<FdSource> stream;
+    std::optional<MappedFileSource> mapped;
+    if (!options.count && S_ISREG(input.st_mode))
+        mapped.emplace(os, inputFd, static_cast<std::uint64_t>(input.st_size), inputName);
+    else
+        stream.emplace(os, inputFd, inputName);
+    ByteSource& file = mapped ? static_cast<ByteSource&>(*mapped) : *stream;
+    std::optional<ProgressLine> progress;
+    if (ShouldShowProgress(environment.errorIsTerminal, input)) {
+        progress.emplace(environment.error, BytesToRead(options, input));
+        if (mapped) mapped->ReportTo(&*progress);
+        if (stream) stream->ReportTo(&*progress);
+    }
+    std::optional<Utf8DecodingSource> fromUtf8;
+    if (options.utf8 && encrypt) fromUtf8.emplace(file, inputName);
+    std::optional<Utf8EncodingSink> toUtf8;
+    if (options.utf8 && !encrypt) toUtf8.emplace(destination->Sink(), inputName);
+    ByteSource& source = fromUtf8 ? static_cast<ByteSource&>(*fromUtf8) : file;
+    ByteSink& sink = toUtf8 ? static_cast<ByteSink&>(*toUtf8) : destination->Sink();
+
+    std::vector<unsigned char> buffer(kChunkSize);
+    if (options.count)
+        TransformCounted(source, sink, *options.count, options.direction, buffer);
+    else
+        TransformWhole(source, sink, options.direction, buffer);
+    progress.reset();
+    destination->Commit();
+}
+
+}  // namespace tarvilon::cli

@@ -1,0 +1,15 @@
+#pragma once
+// The whole input, byte for byte through the map: every byte, 26 included,
+// nothing added or dropped. Memory is the buffer, whatever the input's size.
+
+#include <span>
+
+#include "cli/byte_stream.h"
+#include "engine/substitution_maps.h"
+
+namespace tarvilon::cli {
+
+void TransformWhole(ByteSource& input, ByteSink& output, TCipherDirection direction,
+                    std::span<unsigned char> buffer);
+
+}  // namespace tarvilon::cli

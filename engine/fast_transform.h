@@ -1,0 +1,42 @@
+#pragma once
+// The substitution applied to a whole buffer at once, for files far larger
+// than the window's block. Gives exactly CipherMap(direction)[b] for every byte
+// b; the window's block transfer keeps the per-character maps.
+//
+// The alphabets are a few contiguous ranges plus four single characters, so a
+// vector of bytes is mapped with a handful of compares, adds and selects. The
+// code is written once with the compiler's vector extensions and built for
+// 16-byte vectors (SSE2 on x86-64, NEON on ARM) and, on x86, also for AVX2,
+// which is taken when the processor has it. (Google Highway would give more
+// instruction sets, but its shared library, the only one Debian ships,
+// calibrates a timer whenever it is loaded: about 5 ms at each start of the
+// program, more than a whole run on a small file.)
+
+#include <cstddef>
+#include <span>
+
+#include "engine/substitution_maps.h"
+
+namespace tarvilon {
+
+// In place.
+void FastTransform(std::span<unsigned char> buffer, TCipherDirection direction);
+// From one buffer into another of the same size (no overlap): saves a copy
+// where the bytes already sit in memory, such as a mapped file.
+void FastTransform(std::span<const unsigned char> from, std::span<unsigned char> to, TCipherDirection direction);
+
+// One way of doing the transform: the plain table loop, or vectors of a width.
+// `from` and `to` are the same buffer or do not overlap.
+struct FastTransformVariant {
+    const char* name;  // "scalar", "vector16", "avx2"
+    void (*transform)(const unsigned char* from, unsigned char* to, std::size_t size, TCipherDirection direction);
+};
+
+// Every variant this build holds and this processor runs, the one
+// FastTransform uses last. For tests that run them all and for the benchmark.
+std::span<const FastTransformVariant> FastTransformVariants();
+
+// The name of the variant FastTransform uses.
+const char* FastTransformTarget();
+
+}  // namespace tarvilon

@@ -1,0 +1,88 @@
+#include "cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/cli_failure.h"
+
+namespace tarvilon::cli {
+namespace {
+
+using Args = std::vector<std::string>;
+constexpr auto kEncrypt = TCipherDirection::cdEncrypt;
+constexpr auto kDecrypt = TCipherDirection::cdDecrypt;
+
+CommandLine Parse(const Args& args) { return ParseCommandLine(args); }
+
+TEST(CommandLineTest, ReadsEveryFormOfTheOptionsInAnyOrder) {
+    const struct {
+        Args args;
+        TransformOptions expected;
+    } cases[] = {
+        // direction, count, utf8, sync, output, input
+        {{"encrypt"}, {kEncrypt, {}, false, true, "", ""}},
+        {{"decrypt", "in.txt"}, {kDecrypt, {}, false, true, "", "in.txt"}},
+        {{"encrypt", "-n", "5", "in"}, {kEncrypt, 5, false, true, "", "in"}},
+        {{"encrypt", "-n5", "--utf8", "-oout", "in"}, {kEncrypt, 5, true, true, "out", "in"}},
+        {{"--count=127", "decrypt", "--output=out", "--no-sync"}, {kDecrypt, 127, false, false, "out", ""}},
+        {{"decrypt", "in", "--count", "18446744073709551615"},
+         {kDecrypt, 18446744073709551615u, false, true, "", "in"}},
+        {{"encrypt", "-", "-o", "-"}, {kEncrypt, {}, false, true, "-", "-"}},
+        {{"encrypt", "--", "-n"}, {kEncrypt, {}, false, true, "", "-n"}},
+        {{"decrypt", "-o", "--utf8"}, {kDecrypt, {}, false, true, "--utf8", ""}},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = Parse(c.args);
+        EXPECT_EQ(line.action, CommandLine::Action::kTransform) << testing::PrintToString(c.args);
+        EXPECT_EQ(line.options, c.expected) << testing::PrintToString(c.args);
+    }
+}
+
+TEST(CommandLineTest, HelpAndVersionWinOverEverythingBeforeTheEndOfOptions) {
+    EXPECT_EQ(Parse({"--help"}).action, CommandLine::Action::kHelp);
+    EXPECT_EQ(Parse({"encrypt", "-n", "0", "-h"}).action, CommandLine::Action::kHelp);
+    EXPECT_EQ(Parse({"--version", "frobnicate"}).action, CommandLine::Action::kVersion);
+    EXPECT_EQ(Parse({"encrypt", "--", "--help"}).options.input, "--help");
+}
+
+TEST(CommandLineTest, RejectsWhatMakesNoSenseWithAMessageThatSaysWhy) {
+    const struct {
+        Args args;
+        const char* message;
+    } cases[] = {
+        {{}, "missing command: encrypt or decrypt"},
+        {{"-n", "3"}, "missing command: encrypt or decrypt"},
+        {{"scramble"}, "unknown command 'scramble': use encrypt or decrypt"},
+        {{"Encrypt"}, "unknown command 'Encrypt': use encrypt or decrypt"},
+        {{"encrypt", "a", "b"}, "one input file at most, but 'b' follows 'a'"},
+        {{"encrypt", "--utf"}, "unknown option '--utf'"},
+        {{"encrypt", "-x"}, "unknown option '-x'"},
+        {{"encrypt", "--utf8=yes"}, "option '--utf8' takes no value"},
+        {{"encrypt", "-n"}, "option '-n' needs a value"},
+        {{"encrypt", "--output"}, "option '--output' needs a value"},
+        {{"encrypt", "--output="}, "option '--output' needs a file name"},
+        {{"encrypt", "-n", "1", "--count", "2"}, "option '--count' given twice"},
+        {{"encrypt", "--utf8", "--utf8"}, "option '--utf8' given twice"},
+        {{"encrypt", "--no-sync=1"}, "option '--no-sync' takes no value"},
+        {{"encrypt", "-n", "0"}, "count '0' is not a whole number from 1 up"},
+        {{"encrypt", "-n", "-3"}, "count '-3' is not a whole number from 1 up"},
+        {{"encrypt", "-n", "+3"}, "count '+3' is not a whole number from 1 up"},
+        {{"encrypt", "-n", "12abc"}, "count '12abc' is not a whole number from 1 up"},
+        {{"encrypt", "--count="}, "count '' is not a whole number from 1 up"},
+        {{"encrypt", "-n", "18446744073709551616"},
+         "count '18446744073709551616' is too large: at most 18446744073709551615"},
+    };
+    for (const auto& c : cases) {
+        try {
+            Parse(c.args);
+            ADD_FAILURE() << testing::PrintToString(c.args) << " was accepted";
+        } catch (const UsageError& error) {
+            EXPECT_STREQ(error.what(), c.message) << testing::PrintToString(c.args);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarvilon::cli
