@@ -16,6 +16,9 @@ entry=$stage/usr/share/applications/tarvilon.desktop
 grep -qx 'Exec=tarvilon' "$entry"
 grep -qx 'Icon=tarvilon' "$entry"
 grep -q '^Comment\[ru\]=' "$entry"
+# The class Qt gives the window (the application name), so the desktop groups
+# the running window with its launcher.
+grep -qx 'StartupWMClass=tarvilon' "$entry"
 # A 32 x 32 PNG: the width and height fields of its header.
 [ "$(od -An -tx1 -j16 -N8 "$stage/usr/share/icons/hicolor/32x32/apps/tarvilon.png" | tr -d ' \n')" \
   = "0000002000000020" ] || { echo "the icon is not 32 x 32"; exit 1; }
