@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "toolkit/application.h"
 #include "toolkit/dialog_placement.h"
 
@@ -38,8 +40,18 @@ TInformationDialog::TInformationDialog(QWidget* owner, const QString& message)
     message_->setObjectName(QStringLiteral("messageLabel"));
     message_->setTextFormat(Qt::PlainText);
     message_->setFont(QApplication::font("QMessageBoxLabel"));  // the system's message font
+    // A message runs on one line up to half the screen's width and wraps
+    // there. A word-wrapping label alone would pick a narrow width of its own.
     message_->setWordWrap(true);
-    message_->setMaximumWidth(OwnerScreen(owner)->geometry().width() / 2);
+    const int wrapWidth = OwnerScreen(owner)->geometry().width() / 2;
+    int longestLine = 0;
+    for (const QString& line : message.split(u'\n'))
+        longestLine = std::max(longestLine, message_->fontMetrics().horizontalAdvance(line));
+    // Wide enough, too, for the caption to show whole in the title bar beside
+    // its buttons.
+    const int captionRoom = fontMetrics().horizontalAdvance(windowTitle()) + 80;
+    message_->setMinimumWidth(std::max(std::min(longestLine + 1, wrapWidth), captionRoom));
+    message_->setMaximumWidth(wrapWidth);
 
     yes_ = new QPushButton(QStringLiteral("&Yes"), this);
     yes_->setObjectName(QStringLiteral("yesButton"));

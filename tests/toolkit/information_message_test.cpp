@@ -48,7 +48,7 @@ ModalStep Look(SeenMessage& seen) {
         seen.buttons = box.findChildren<QPushButton*>().size();
         seen.modality = box.windowModality();
         seen.frame = box.frameGeometry();
-        seen.labelHeight = box.MessageLabel()->height();
+        seen.labelHeight = box.MessageLabel()->heightForWidth(box.MessageLabel()->width());
         seen.lineHeight = box.MessageLabel()->fontMetrics().height();
         QTest::keyClick(box.YesButton(), Qt::Key_Return);
     };
@@ -84,6 +84,7 @@ void InformationMessageTest::looksAsAMessageBoxShould() {
     QVERIFY(seen.buttonHasFocus);
     QCOMPARE(seen.buttons, 1);
     QCOMPARE(seen.modality, Qt::ApplicationModal);
+    QVERIFY2(seen.labelHeight < 2 * seen.lineHeight, "a short message stays on one line");
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY2(qAbs(seen.frame.center().x() - screen.center().x()) <= 1, "centred across");
     QVERIFY2(qAbs(seen.frame.center().y() - screen.center().y()) <= 1, "centred down");
