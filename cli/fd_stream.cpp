@@ -4,7 +4,7 @@
 
 #include "cli/cli_failure.h"
 #include "cli/progress_line.h"
-#include "cli/retry_on_interrupt.h"
+#include "runtime/retry_on_interrupt.h"
 
 namespace tarvilon::cli {
 

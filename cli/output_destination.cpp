@@ -9,7 +9,7 @@
 #include "cli/cli_failure.h"
 #include "cli/direct_output.h"
 #include "cli/replacing_output.h"
-#include "cli/retry_on_interrupt.h"
+#include "runtime/retry_on_interrupt.h"
 #include "cli/same_file.h"
 #include "cli/spooled_output.h"
 

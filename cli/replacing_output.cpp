@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "cli/cli_failure.h"
-#include "cli/retry_on_interrupt.h"
+#include "runtime/retry_on_interrupt.h"
 
 namespace tarvilon::cli {
 namespace {

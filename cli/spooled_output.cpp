@@ -8,7 +8,7 @@
 
 #include "cli/chunk_size.h"
 #include "cli/cli_failure.h"
-#include "cli/retry_on_interrupt.h"
+#include "runtime/retry_on_interrupt.h"
 #include "cli/temp_file_signal_guard.h"
 
 namespace tarvilon::cli {

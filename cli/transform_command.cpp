@@ -15,7 +15,7 @@
 #include "cli/mapped_file_source.h"
 #include "cli/output_destination.h"
 #include "cli/progress_line.h"
-#include "cli/retry_on_interrupt.h"
+#include "runtime/retry_on_interrupt.h"
 #include "cli/unique_fd.h"
 #include "cli/utf8_decoding_source.h"
 #include "cli/utf8_encoding_sink.h"

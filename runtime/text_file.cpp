@@ -5,18 +5,10 @@
 #include <cerrno>
 
 #include "runtime/exceptions.h"
+#include "runtime/retry_on_interrupt.h"
 
 namespace tarvilon {
 namespace {
-
-// Repeats a call that an arriving signal interrupted.
-template <typename Call>
-auto RetryOnInterrupt(Call call) {
-    for (;;) {
-        auto result = call();
-        if (result != -1 || errno != EINTR) return result;
-    }
-}
 
 constexpr int kCommonFlags = O_CLOEXEC | O_NOCTTY;
 

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-namespace tarvilon::cli {
+namespace tarvilon {
 
 // Repeats a call that an arriving signal interrupted.
 template <typename Call>
@@ -13,4 +13,4 @@ auto RetryOnInterrupt(Call call) {
     }
 }
 
-}  // namespace tarvilon::cli
+}  // namespace tarvilon
