@@ -49,7 +49,7 @@ TInformationDialog::TInformationDialog(QWidget* owner, const QString& message)
         longestLine = std::max(longestLine, message_->fontMetrics().horizontalAdvance(line));
     // Wide enough, too, for the caption to show whole in the title bar beside
     // its buttons.
-    const int captionRoom = fontMetrics().horizontalAdvance(windowTitle()) + 80;
+    const int captionRoom = fontMetrics().horizontalAdvance(windowTitle()) + 120;
     message_->setMinimumWidth(std::max(std::min(longestLine + 1, wrapWidth), captionRoom));
     message_->setMaximumWidth(wrapWidth);
 
