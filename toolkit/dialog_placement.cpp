@@ -6,7 +6,7 @@ namespace tarvilon::toolkit {
 namespace {
 
 // Centred across, with 1/downDivisor of the free height above the dialog (3: a
-// third of the way down, 1/2: the middle). A dialog larger than the screen
+// third of the way down, 2: the middle). A dialog larger than the screen
 // keeps its top left corner on it.
 QPoint TopLeftInArea(const QRect& screenArea, const QSize& dialogSize, int downDivisor) {
     const int freeAcross = std::max(0, screenArea.width() - dialogSize.width());
