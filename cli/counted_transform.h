@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-#include "cli/byte_stream.h"
+#include "cli/input/byte_stream.h"
 #include "engine/substitution_maps.h"
 
 namespace tarvilon::cli {

@@ -7,8 +7,8 @@
 
 #include "cli/cli_failure.h"
 #include "cli/command_line.h"
-#include "cli/fd_stream.h"
-#include "cli/output_destination.h"
+#include "cli/input/fd_stream.h"
+#include "cli/output/output_destination.h"
 #include "cli/transform_command.h"
 #include "cli/usage_text.h"
 

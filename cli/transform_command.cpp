@@ -8,17 +8,17 @@
 #include <optional>
 #include <vector>
 
-#include "cli/chunk_size.h"
+#include "cli/input/chunk_size.h"
 #include "cli/cli_failure.h"
 #include "cli/counted_transform.h"
-#include "cli/fd_stream.h"
-#include "cli/mapped_file_source.h"
-#include "cli/output_destination.h"
+#include "cli/input/fd_stream.h"
+#include "cli/input/mapped_file_source.h"
+#include "cli/output/output_destination.h"
 #include "cli/progress_line.h"
 #include "runtime/retry_on_interrupt.h"
-#include "cli/unique_fd.h"
-#include "cli/utf8_decoding_source.h"
-#include "cli/utf8_encoding_sink.h"
+#include "cli/input/unique_fd.h"
+#include "cli/text/utf8_decoding_source.h"
+#include "cli/text/utf8_encoding_sink.h"
 #include "cli/whole_transform.h"
 
 namespace tarvilon::cli {

@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "cli/byte_stream.h"
+#include "cli/input/byte_stream.h"
 #include "engine/substitution_maps.h"
 
 namespace tarvilon::cli {

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "cli/fd_stream.h"
+#include "cli/input/fd_stream.h"
 #include "cli/file_system_calls.h"
-#include "cli/output_destination.h"
-#include "cli/unique_fd.h"
+#include "cli/output/output_destination.h"
+#include "cli/input/unique_fd.h"
 
 namespace tarvilon::cli {
 

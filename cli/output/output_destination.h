@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "cli/byte_stream.h"
+#include "cli/input/byte_stream.h"
 #include "cli/file_system_calls.h"
 
 namespace tarvilon::cli {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/byte_stream.h"
-#include "cli/iconv_converter.h"
-#include "cli/text_position.h"
+#include "cli/input/byte_stream.h"
+#include "cli/text/iconv_converter.h"
+#include "cli/text/text_position.h"
 
 namespace tarvilon::cli {
 

@@ -1,4 +1,4 @@
-#include "cli/mapped_file_source.h"
+#include "cli/input/mapped_file_source.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "cli/replacing_output.h"
+#include "cli/output/replacing_output.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

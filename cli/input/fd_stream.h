@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/byte_stream.h"
+#include "cli/input/byte_stream.h"
 #include "runtime/os_calls.h"
 
 namespace tarvilon::cli {

@@ -1,4 +1,4 @@
-#include "cli/direct_output.h"
+#include "cli/output/direct_output.h"
 
 #include <cerrno>
 

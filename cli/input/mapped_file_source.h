@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/byte_stream.h"
-#include "cli/fd_stream.h"
+#include "cli/input/byte_stream.h"
+#include "cli/input/fd_stream.h"
 #include "cli/file_system_calls.h"
 
 namespace tarvilon::cli {

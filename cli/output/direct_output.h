@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "cli/fd_stream.h"
-#include "cli/output_destination.h"
-#include "cli/unique_fd.h"
+#include "cli/input/fd_stream.h"
+#include "cli/output/output_destination.h"
+#include "cli/input/unique_fd.h"
 
 namespace tarvilon::cli {
 

@@ -1,4 +1,4 @@
-#include "cli/output_destination.h"
+#include "cli/output/output_destination.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "cli/cli_failure.h"
-#include "cli/direct_output.h"
-#include "cli/replacing_output.h"
+#include "cli/output/direct_output.h"
+#include "cli/output/replacing_output.h"
 #include "runtime/retry_on_interrupt.h"
-#include "cli/same_file.h"
-#include "cli/spooled_output.h"
+#include "cli/output/same_file.h"
+#include "cli/output/spooled_output.h"
 
 namespace tarvilon::cli {
 namespace {

@@ -1,11 +1,11 @@
-#include "cli/utf8_decoding_source.h"
+#include "cli/text/utf8_decoding_source.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "cli/chunk_size.h"
+#include "cli/input/chunk_size.h"
 #include "cli/cli_failure.h"
 
 namespace tarvilon::cli {

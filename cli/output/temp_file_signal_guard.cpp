@@ -1,4 +1,4 @@
-#include "cli/temp_file_signal_guard.h"
+#include "cli/output/temp_file_signal_guard.h"
 
 #include <unistd.h>
 

@@ -14,10 +14,10 @@
 #include <optional>
 #include <string>
 
-#include "cli/fd_stream.h"
-#include "cli/output_destination.h"
-#include "cli/temp_file_signal_guard.h"
-#include "cli/unique_fd.h"
+#include "cli/input/fd_stream.h"
+#include "cli/output/output_destination.h"
+#include "cli/output/temp_file_signal_guard.h"
+#include "cli/input/unique_fd.h"
 
 namespace tarvilon::cli {
 

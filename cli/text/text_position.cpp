@@ -1,4 +1,4 @@
-#include "cli/text_position.h"
+#include "cli/text/text_position.h"
 
 namespace tarvilon::cli {
 

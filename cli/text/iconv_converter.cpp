@@ -1,4 +1,4 @@
-#include "cli/iconv_converter.h"
+#include "cli/text/iconv_converter.h"
 
 #include <cerrno>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "cli/spooled_output.h"
+#include "cli/output/spooled_output.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <vector>
 
-#include "cli/chunk_size.h"
+#include "cli/input/chunk_size.h"
 #include "cli/cli_failure.h"
 #include "runtime/retry_on_interrupt.h"
-#include "cli/temp_file_signal_guard.h"
+#include "cli/output/temp_file_signal_guard.h"
 
 namespace tarvilon::cli {
 namespace {

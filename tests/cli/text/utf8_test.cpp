@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cli/cli_failure.h"
-#include "cli/utf8_decoding_source.h"
-#include "cli/utf8_encoding_sink.h"
+#include "cli/text/utf8_decoding_source.h"
+#include "cli/text/utf8_encoding_sink.h"
 #include "tests/cli/support/run_program.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,9 +1,9 @@
-#include "cli/utf8_encoding_sink.h"
+#include "cli/text/utf8_encoding_sink.h"
 
 #include <cerrno>
 #include <cstdio>
 
-#include "cli/chunk_size.h"
+#include "cli/input/chunk_size.h"
 #include "cli/cli_failure.h"
 
 namespace tarvilon::cli {

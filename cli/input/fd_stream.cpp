@@ -1,4 +1,4 @@
-#include "cli/fd_stream.h"
+#include "cli/input/fd_stream.h"
 
 #include <cerrno>
 
