@@ -4,6 +4,7 @@
 // than a path can name. Each ends with its exit code and one clear line, and
 // nothing in the folder is touched.
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/cli/support/run_program.h"
@@ -171,21 +174,56 @@ TEST(HostileInvocationTest, AClosedStreamTheRunDoesNotUseChangesNothing) {
     }
 }
 
-// With standard error closed, a file the program opened on descriptor 2
-// would receive its error messages. Here the output is a pipe, opened before
-// the input turns out not to be UTF-8: the pipe must get nothing.
+// What the program holds open while it waits for its input, descriptor by
+// descriptor: "0" -> "/dev/null", ...; empty once it has ended.
+std::map<int, std::string> OpenDescriptors(pid_t pid) {
+    std::map<int, std::string> open;
+    const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return open;
+    while (dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        char target[4096];
+        const ssize_t n = readlink((folder + "/" + entry->d_name).c_str(), target, sizeof target);
+        if (n > 0) open[std::stoi(entry->d_name)] = std::string(target, static_cast<std::size_t>(n));
+    }
+    closedir(dir);
+    return open;
+}
+
+// A standard descriptor closed at the start is taken by a placeholder before
+// anything else is opened: a file the program opens never lands on 0, 1 or 2,
+// where it would be read or written as that stream.
 TEST(HostileInvocationTest, AFileTheProgramOpensNeverTakesAStandardDescriptor) {
     const RunFolder folder;
+    TempDir logs;
     ASSERT_EQ(mkfifo(folder.File("pipe").c_str(), 0600), 0);
-    const int reader = open(folder.File("pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(reader, 0);
-    // Standard input is the letter in Windows-1251: not UTF-8.
-    const ProgramResult run = folder.Run({"encrypt", "--utf8", "-o", "pipe"}, {2});
-    EXPECT_EQ(run.exitCode, 1);
-    char got[256];
-    const ssize_t n = read(reader, got, sizeof got);
-    close(reader);
-    EXPECT_EQ(n, 0) << std::string(got, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    // Held open for writing here, so that the program's open returns at once
+    // and its first read waits for the test.
+    const int writer = open(folder.File("pipe").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ProgramIo io;
+    io.closed = {0, 1, 2};
+    const pid_t pid = StartCliProgram({"encrypt", "-o", folder.File("out.enc"), folder.File("pipe")}, io, logs.path());
+
+    std::map<int, std::string> open;
+    const auto pipeIsOpen = [&] {
+        return std::any_of(open.begin(), open.end(), [&](const auto& d) { return d.second == folder.File("pipe"); });
+    };
+    const auto deadline = std::chrono::steady_clock::now() + kProgramTimeLimit;
+    while (!pipeIsOpen() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        open = OpenDescriptors(pid);
+    }
+    ASSERT_TRUE(pipeIsOpen()) << "the program never opened its input";
+    for (int fd : {0, 1, 2}) EXPECT_EQ(open[fd], "/dev/null") << "descriptor " << fd;
+
+    const Bytes plain = ReadBytes(kFixtures + "/letter-1251.txt");
+    ASSERT_EQ(write(writer, plain.data(), plain.size()), static_cast<ssize_t>(plain.size()));
+    close(writer);
+    const ProgramResult run = WaitForCliProgram(pid, logs.path());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(ReadBytes(folder.File("out.enc")), ReadBytes(kFixtures + "/letter-1251.enc"));
 }
 
 // A folder whose absolute path is longer than PATH_MAX (4096): reached

@@ -122,9 +122,15 @@ ProgramResult RunCliProgram(const std::vector<std::string>& arguments, const Pro
 
 pid_t StartCliProgram(const std::vector<std::string>& arguments, const std::string& standardInput,
                       const std::string& outputFolder) {
+    return StartCliProgram(arguments, InputFrom(standardInput), outputFolder);
+}
+
+pid_t StartCliProgram(const std::vector<std::string>& arguments, const ProgramIo& io,
+                      const std::string& outputFolder) {
     // The command waits beside the output for WaitForCliProgram to name it.
     WriteBytes(outputFolder + "/command", ToBytes(CommandText(arguments)));
-    return Spawn({arguments, standardInput, outputFolder + "/stdout", outputFolder + "/stderr", false, {}, -1});
+    return Spawn({arguments, io.standardInput, outputFolder + "/stdout", outputFolder + "/stderr", false, io.closed,
+                  io.workingFolder});
 }
 
 ProgramResult WaitForCliProgram(pid_t pid, const std::string& outputFolder, std::chrono::milliseconds timeLimit) {

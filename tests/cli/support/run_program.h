@@ -66,6 +66,10 @@ ProgramResult RunCliProgram(const std::vector<std::string>& arguments, const Pro
 // set to their default action, whatever the test runner ignores.
 pid_t StartCliProgram(const std::vector<std::string>& arguments, const std::string& standardInput,
                       const std::string& outputFolder);
+// The same with standard input, closed descriptors and working folder as
+// `io` says (its standardOutput and timeLimit aside).
+pid_t StartCliProgram(const std::vector<std::string>& arguments, const ProgramIo& io,
+                      const std::string& outputFolder);
 // Waits for a started program, at most `timeLimit` from now. Raises
 // ProgramTimeout.
 ProgramResult WaitForCliProgram(pid_t pid, const std::string& outputFolder,
