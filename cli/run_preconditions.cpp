@@ -17,8 +17,10 @@ bool IsStandardStream(const std::string& name) { return name == "-"; }
 
 CliFailure ClosedStream(const char* name) { return CliFailure(name, ::strerrordesc_np(EBADF), EBADF); }
 
-// The length of the absolute path `path` stands for, without resolving links:
-// the current folder's path, a slash and `path`, unless it is absolute.
+// Whether the absolute path `path` stands for (the current folder's path, a
+// slash and `path`, unless it is absolute; links not resolved) is longer than
+// PATH_MAX allows. A file can be made by such a name, relative to the current
+// folder, but not resolved to its full path when it is to be replaced.
 bool FullPathTooLong(const std::string& path) {
     if (path.starts_with('/')) return path.size() >= PATH_MAX;
     const std::unique_ptr<char, decltype(&::free)> folder(::getcwd(nullptr, 0), &::free);
