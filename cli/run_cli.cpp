@@ -1,6 +1,7 @@
 #include "cli/run_cli.h"
 
 #include <fcntl.h>
+#include <sys/epoll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,17 +33,18 @@ void Print(CliEnvironment& environment, const std::string& text) {
 }
 
 // Whether standard descriptor `fd` was closed; if so, a placeholder takes it.
-// The calls go straight to the system, not through the seam: this happens
-// once, before any run, and a test sees its effect by closing the descriptors
-// of a program it starts.
+// The placeholder is no file at all (an epoll instance): reading or writing
+// it fails, and /dev/stdin or /proc/self/fd/0 cannot open it again ("No such
+// device or address"), so that even by such a name the closed stream is not
+// mistaken for an empty input or a sink that takes everything. The calls go
+// straight to the system, not through the seam: this happens once, before
+// any run, and a test sees its effect by starting the program with its
+// descriptors closed.
 bool HoldIfClosed(int fd, bool& held) {
     if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) return false;
     // The lowest free descriptor is taken, and the lower ones are open or
-    // held already: the placeholder lands on `fd`. Where /dev/null is
-    // missing, the root folder opened as a mere path serves.
-    int placeholder = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    if (placeholder < 0) placeholder = ::open("/", O_PATH | O_CLOEXEC);
-    held = placeholder == fd;
+    // held already: the placeholder lands on `fd`.
+    held = ::epoll_create1(EPOLL_CLOEXEC) == fd;
     return true;
 }
 

@@ -28,10 +28,10 @@ struct CliEnvironment {
 };
 
 // This process's descriptors, terminal and temporary folder ($TMPDIR). A
-// standard descriptor closed at the start is taken at once by a placeholder
-// (/dev/null), so that no file the program opens later lands on 0, 1 or 2 and
-// is then read or written as that stream; its stream counts as closed.
-// Nothing when even a placeholder cannot be opened.
+// standard descriptor closed at the start is taken at once by a placeholder,
+// so that no file the program opens later lands on 0, 1 or 2 and is then read
+// or written as that stream; its stream counts as closed. Nothing when not
+// even a placeholder can be made.
 std::optional<CliEnvironment> ProcessEnvironment();
 
 int RunCli(std::span<const std::string> arguments, CliEnvironment& environment);

@@ -104,6 +104,10 @@ TEST(HostileInvocationTest, EachIsRefusedWithOneClearLineAndNothingIsTouched) {
          "tarvilon-cli: standard input: Bad file descriptor\n"},
         {"standard input and output closed", {"encrypt"}, {0, 1}, 1,
          "tarvilon-cli: standard input: Bad file descriptor\n"},
+        {"standard input closed, named by a path", {"encrypt", "-o", "keep.enc", "/dev/stdin"}, {0}, 1,
+         "tarvilon-cli: /dev/stdin: I/O error 6 (No such device or address)\n"},
+        {"standard output closed, named by a path", {"encrypt", "-o", "/dev/stdout", "in.txt"}, {1}, 1,
+         "tarvilon-cli: /dev/stdout: I/O error 6 (No such device or address)\n"},
         {"standard error closed: the exit code still tells", {"encrypt", "-o", "keep.enc", "missing.txt"}, {2}, 1,
          ""},
         {"standard error closed, a usage error", {"encrypt", "-o", "a", "-o", "b"}, {2}, 2, ""},
@@ -216,7 +220,11 @@ TEST(HostileInvocationTest, AFileTheProgramOpensNeverTakesAStandardDescriptor) {
         open = OpenDescriptors(pid);
     }
     ASSERT_TRUE(pipeIsOpen()) << "the program never opened its input";
-    for (int fd : {0, 1, 2}) EXPECT_EQ(open[fd], "/dev/null") << "descriptor " << fd;
+    // Taken, and by no file.
+    for (int fd : {0, 1, 2}) {
+        EXPECT_NE(open[fd], "") << "descriptor " << fd;
+        EXPECT_FALSE(open[fd].starts_with("/")) << "descriptor " << fd << ": " << open[fd];
+    }
 
     const Bytes plain = ReadBytes(kFixtures + "/letter-1251.txt");
     ASSERT_EQ(write(writer, plain.data(), plain.size()), static_cast<ssize_t>(plain.size()));
