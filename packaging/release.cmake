@@ -1,12 +1,16 @@
 # The release this build is, from the latest entry of the changelog: its
-# version (which must be the project's) and its date, which the manual pages
+# version, which must be the project's, and its date, which the manual pages
 # carry so that building again gives the same pages.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/changelog)
 file(STRINGS changelog _changelog_lines)
 list(GET _changelog_lines 0 _latest_heading)
 if(NOT _latest_heading MATCHES "^tarvilon \\(([^)]+)\\) ")
   message(FATAL_ERROR "packaging/changelog does not start with an entry: ${_latest_heading}")
 endif()
-set(TARVILON_CHANGELOG_VERSION ${CMAKE_MATCH_1})
+if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+  message(WARNING "packaging/changelog: the latest entry is for ${CMAKE_MATCH_1}, the project is "
+    "${PROJECT_VERSION}; a new version needs an entry there and a <release> in the metainfo")
+endif()
 foreach(_line IN LISTS _changelog_lines)
   if(_line MATCHES "^ -- .*>  (.+)$")
     set(_latest_date "${CMAKE_MATCH_1}")
