@@ -5,6 +5,8 @@
 # tarvilon-cli(1) is made from the program's own --help and --version, so it
 # cannot drift from the program; tarvilon-cli.h2m adds the sections --help
 # lacks. help2man runs the program, so a cross build goes without the page.
+# Its locale C.UTF-8 keeps the Russian letters of the .h2m file (help2man's
+# default, C, turns them into "?") and writes the date in English.
 if(NOT CMAKE_CROSSCOMPILING)
   find_program(TARVILON_HELP2MAN help2man)
   if(NOT TARVILON_HELP2MAN)
@@ -12,7 +14,7 @@ if(NOT CMAKE_CROSSCOMPILING)
       "scripts/install-deps installs it")
   endif()
   add_custom_command(OUTPUT tarvilon-cli.1
-    COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C SOURCE_DATE_EPOCH=${TARVILON_RELEASE_EPOCH}
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${TARVILON_RELEASE_EPOCH}
       ${TARVILON_HELP2MAN} --no-info --locale=C.UTF-8
       "--name=encipher and decipher Windows-1251 text by a fixed substitution"
       --include=${CMAKE_CURRENT_SOURCE_DIR}/tarvilon-cli.h2m
