@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program under a real X server with a window manager: what the
-# desktop sees of the window (class, caption, place, size, what may be done
-# with it), minimise and restore, and the exit code after Alt+F4.
+# desktop sees of the window (class, caption, icon name, place, size, what may
+# be done with it), minimise and restore, and the exit code after Alt+F4.
 #
 #   window_under_x11_test.sh path/to/tarvilon
 set -uo pipefail
@@ -22,9 +22,14 @@ x11_start 1024x768 || exit 1
 pid=$!
 window=$(x11_wait_window tarvilon) || exit 1
 
-props=$(xprop -id "$window" WM_CLASS _NET_WM_NAME _NET_WM_ALLOWED_ACTIONS WM_NORMAL_HINTS)
+props=$(xprop -id "$window" WM_CLASS WM_NAME _NET_WM_NAME WM_ICON_NAME _NET_WM_ICON_NAME \
+    _NET_WM_ALLOWED_ACTIONS WM_NORMAL_HINTS)
 check "window class tarvilon" has "$props" 'WM_CLASS(STRING) = "tarvilon", "tarvilon"'
 check "caption exactly тарвилон" has "$props" '_NET_WM_NAME(UTF8_STRING) = "тарвилон"$'
+check "caption for older window managers too" has "$props" '^WM_NAME([A-Z_]*) = "тарвилон"$'
+# What taskbars that list icon names show: the application title.
+check "icon name tarvilon" has "$props" '^WM_ICON_NAME(STRING) = "tarvilon"$'
+check "icon name tarvilon, UTF-8" has "$props" '^_NET_WM_ICON_NAME(UTF8_STRING) = "tarvilon"$'
 check "cannot be maximised" lacks "$props" '_NET_WM_ACTION_MAXIMIZE'
 check "cannot be resized" lacks "$props" '_NET_WM_ACTION_RESIZE'
 check "can be minimised" has "$props" '_NET_WM_ACTION_MINIMIZE'

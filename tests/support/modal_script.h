@@ -80,8 +80,9 @@ public:
     bool Finished() const { return steps_.empty(); }
 
     // A fault fails the running test where the script was made; the driver's
-    // own test collects the faults here instead.
+    // own test collects the faults here instead, and may wait less.
     void ReportFaultsTo(FaultReport report) { report_ = std::move(report); }
+    void SetPatience(std::chrono::milliseconds patience) { patience_ = patience.count(); }
 
 private:
     struct Closing {
@@ -150,7 +151,7 @@ private:
                 log_ << QStringLiteral("(left open, closed)");
                 Fault(QStringLiteral("\"%1\" was still open %2 ms after its step")
                           .arg(Describe(*window))
-                          .arg(kPatience.count()));
+                          .arg(patience_));
                 Close(*window);
                 return;
             } else {
@@ -160,9 +161,9 @@ private:
 
         const bool waiting = !steps_.empty() && running_ == 0 && closing_.empty();
         waited_ = waiting ? waited_ + waitedNow : 0;
-        if (waited_ > kPatience.count()) {
+        if (waited_ > patience_) {
             log_ << QStringLiteral("(expected window did not appear)");
-            Fault(QStringLiteral("the next expected window did not appear within %1 ms").arg(kPatience.count()));
+            Fault(QStringLiteral("the next expected window did not appear within %1 ms").arg(patience_));
             steps_.clear();
         }
     }
@@ -172,7 +173,7 @@ private:
         ++running_;
         window->activateWindow();  // as a window manager would
         (void)QTest::qWaitFor([&window] { return !window || window->isActiveWindow(); },
-                              static_cast<int>(kPatience.count()));
+                              static_cast<int>(patience_));
         if (window) {
             const QString seen = Describe(*window);
             log_ << seen;
@@ -186,13 +187,14 @@ private:
                 step(*window);
             }
         }
-        if (window && window->isVisible()) closing_.push_back({window, clock_.elapsed() + kPatience.count()});
+        if (window && window->isVisible()) closing_.push_back({window, clock_.elapsed() + patience_});
         --running_;
     }
 
     std::deque<ModalStep> steps_;
     std::source_location where_;
     FaultReport report_;
+    qint64 patience_ = kPatience.count();
     QStringList log_;
     QObject context_;  // ends the polling and pending handlers with the script
     QTimer poll_;

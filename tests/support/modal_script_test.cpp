@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <chrono>
+
 #include "tests/support/gui_test_main.h"
 
 using tarvilon::test::In;
@@ -20,11 +22,15 @@ using tarvilon::test::ModalStep;
 
 namespace {
 
+// Most cases wait less than the tests do, to run quickly; the file dialog's
+// case runs with the patience every other test has.
+constexpr std::chrono::milliseconds kShortPatience{300};
+
 // Closes every window still open long after the driver should have acted, so
 // a broken driver fails the test rather than hanging it.
 class Fallback {
 public:
-    Fallback() {
+    explicit Fallback(std::chrono::milliseconds patience = kShortPatience) {
         timer_.setSingleShot(true);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             fired_ = true;
@@ -32,7 +38,7 @@ public:
                 if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
                     dialog->reject();
         });
-        timer_.start(4 * ModalScript::kPatience);
+        timer_.start(4 * patience);
     }
     bool Fired() const { return fired_; }
 
@@ -72,6 +78,7 @@ void ModalScriptTest::aWindowLeftOpenAfterItsStepIsClosedAndReported() {
     Fallback fallback;
     ModalScript script({DoNothing()});
     script.ReportFaultsTo([&faults](const QString& fault) { faults << fault; });
+    script.SetPatience(kShortPatience);
 
     const int result = NewErrorBox(QStringLiteral("stays"))->exec();
 
@@ -89,7 +96,7 @@ void ModalScriptTest::aWindowOpenedByAStepDoesNotBlockIt() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     QStringList faults;
-    Fallback fallback;
+    Fallback fallback(ModalScript::kPatience);
     ModalScript script({In<QFileDialog>([&folder](QFileDialog& dialog) {
         auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         QVERIFY(edit);
@@ -132,9 +139,10 @@ void ModalScriptTest::anExpectedWindowThatDoesNotAppearIsReportedWhileTheCodeWai
     QStringList faults;
     ModalScript script({DoNothing()});
     script.ReportFaultsTo([&faults](const QString& fault) { faults << fault; });
+    script.SetPatience(kShortPatience);
 
     // Code that waits in its event loop for something that never comes.
-    QVERIFY(QTest::qWaitFor([&faults] { return !faults.isEmpty(); }, static_cast<int>(4 * ModalScript::kPatience.count())));
+    QVERIFY(QTest::qWaitFor([&faults] { return !faults.isEmpty(); }, static_cast<int>(4 * kShortPatience.count())));
 
     QCOMPARE(script.Log(), QStringList{"(expected window did not appear)"});
     QCOMPARE(faults.size(), 1);
