@@ -23,7 +23,9 @@ enum class TPlacement {
 // the primary screen when there is no owner.
 QScreen& OwnerScreen(const QWidget* owner);
 
-// Moves a shown dialog to its place on the screen of its owner (its parent).
+// Moves a dialog being shown to its place on the screen of its owner (its
+// parent). The place is that of its frame, title bar included, also where
+// the window manager has not framed it yet.
 void PlaceDialog(QWidget& dialog, TPlacement placement);
 
 // A dialog of class Dialog that places itself as it is shown, after Dialog has
