@@ -48,7 +48,4 @@ pid_t StartCliProgram(const std::vector<std::string>& arguments, const std::stri
 // Waits for a started program.
 ProgramResult WaitForCliProgram(pid_t pid, const std::string& outputFolder);
 
-// The names in a folder, sorted, "." and ".." left out.
-std::vector<std::string> FolderEntries(const std::string& folder);
-
 }  // namespace tarvilon::test
