@@ -1,10 +1,12 @@
 #include "runtime/exceptions.h"
 
-#include "runtime/io_error_text.h"
-
 namespace tarvilon {
 
-EInOutError::EInOutError(int errorCode)
-    : Exception(IoErrorText(errorCode)), errorCode_(errorCode) {}
+EInOutError::EInOutError(int errorCode, IoCondition condition)
+    : Exception(IoErrorText(errorCode, condition)), errorCode_(errorCode), condition_(condition) {}
+
+EInOutError NameFailure(OsCalls& os, int errorCode, const std::string& name) {
+    return EInOutError(errorCode, ConditionOfNameFailure(os, errorCode, name));
+}
 
 }  // namespace tarvilon

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "runtime/io_error_text.h"
+
 namespace tarvilon {
 
 // Base of every failure the program reports to the user.
@@ -13,16 +15,24 @@ public:
     std::string Message() const { return what(); }
 };
 
-// A failed open, read, write, lock or close. ErrorCode is the errno of the
-// failed OS call; the message is its user-facing text ("File not found", ...).
+// A failed open, read, write, lock, sync, rename or close. ErrorCode is the
+// errno of the failed OS call; the message is the text of its condition
+// ("File not found", ...).
 class EInOutError : public Exception {
 public:
-    explicit EInOutError(int errorCode);
+    explicit EInOutError(int errorCode) : EInOutError(errorCode, ConditionOf(errorCode)) {}
+    EInOutError(int errorCode, IoCondition condition);
     int ErrorCode() const { return errorCode_; }
+    IoCondition Condition() const { return condition_; }
 
 private:
     int errorCode_;
+    IoCondition condition_;
 };
+
+// The failure of a call on `name`: a missing folder on the way tells "path
+// not found" from "file not found".
+EInOutError NameFailure(OsCalls& os, int errorCode, const std::string& name);
 
 // A text that is not a valid integer.
 class EConvertError : public Exception {
