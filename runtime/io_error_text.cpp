@@ -1,9 +1,6 @@
 #include "runtime/io_error_text.h"
 
 #include <cerrno>
-#include <filesystem>
-
-#include "runtime/retry_on_interrupt.h"
 
 namespace tarvilon {
 
@@ -24,16 +21,6 @@ IoCondition ConditionOf(int errorCode) {
         default:
             return IoCondition::kOther;
     }
-}
-
-IoCondition ConditionOfNameFailure(OsCalls& os, int errorCode, const std::string& name) {
-    if (errorCode != ENOENT) return ConditionOf(errorCode);
-    const std::string folder = std::filesystem::path(name).parent_path().string();
-    if (folder.empty()) return IoCondition::kFileNotFound;  // the current folder
-    struct stat info {};
-    if (RetryOnInterrupt([&] { return os.StatPath(folder.c_str(), &info); }) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? IoCondition::kPathNotFound : IoCondition::kFileNotFound;
-    return S_ISDIR(info.st_mode) ? IoCondition::kFileNotFound : IoCondition::kPathNotFound;
 }
 
 std::string IoErrorText(int errorCode, IoCondition condition) {

@@ -6,7 +6,9 @@
 
 #include <string>
 
-#include "runtime/os_calls.h"
+namespace tarvilon {
+class OsCalls;
+}
 
 namespace tarvilon {
 
