@@ -176,6 +176,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
                 if (TControlPeer* control = ControlOf(*form, reinterpret_cast<HWND>(lParam)))
                     form->form.Clicked(control->control);
             return 0;
+        case WM_CTLCOLORDLG:  // the form's own background, which the dialog manager paints
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN: {
             // Labels and the bevel show the form's colour through.
