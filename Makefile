@@ -1,9 +1,10 @@
 # The user's entry: `make test` sets up everything a fresh Debian 12 machine lacks,
 # builds and runs the suite.
 BUILD_DIR ?= build
+WINDOWS_BUILD_DIR ?= build-windows
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test run clean
+.PHONY: deps configure build test run clean windows test-windows
 
 deps:
 	scripts/install-deps
@@ -21,5 +22,16 @@ test: build
 run: build
 	$(BUILD_DIR)/app/tarvilon
 
+# The Windows build (cross-compiled with mingw-w64) and its ZIP,
+# $(WINDOWS_BUILD_DIR)/tarvilon-<version>-win64.zip.
+windows: deps
+	cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
+	cd $(WINDOWS_BUILD_DIR) && cpack -G ZIP
+
+# The Windows suite, under wine.
+test-windows: windows
+	ctest --test-dir $(WINDOWS_BUILD_DIR) --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(WINDOWS_BUILD_DIR)
