@@ -4,7 +4,9 @@
 # Python program of the build host, so a cross build runs it as it is.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
-set(TARVILON_FORM_TABLE_GENERATOR ${CMAKE_CURRENT_LIST_DIR}/ui_to_form_table.py)
+# For callers in every folder: find_package's results are the including folder's.
+set(TARVILON_PYTHON ${Python3_EXECUTABLE} CACHE INTERNAL "The build host's Python")
+set(TARVILON_FORM_TABLE_GENERATOR ${CMAKE_CURRENT_LIST_DIR}/ui_to_form_table.py CACHE INTERNAL "")
 
 function(tarvilon_form_table target ui)
   cmake_path(ABSOLUTE_PATH ui BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
@@ -14,7 +16,7 @@ function(tarvilon_form_table target ui)
   add_custom_command(
     OUTPUT ${table}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-    COMMAND ${Python3_EXECUTABLE} ${TARVILON_FORM_TABLE_GENERATOR} ${ui} ${table}
+    COMMAND ${TARVILON_PYTHON} ${TARVILON_FORM_TABLE_GENERATOR} ${ui} ${table}
     DEPENDS ${ui} ${TARVILON_FORM_TABLE_GENERATOR}
     COMMENT "Form table from ${stem}.ui"
     VERBATIM)

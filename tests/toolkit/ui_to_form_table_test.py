@@ -44,12 +44,11 @@ class CarriedTest(unittest.TestCase):
         text = UNIT1_TEXT.replace("шифровать</string>", 'a "quoted" \\ text</string>', 1)
         self.assertIn(r'"a \"quoted\" \\ text"', convert_text(text))
 
-    def test_a_charset_is_carried(self):
-        text = UNIT1_TEXT.replace(
-            '<property name="autoSize" stdset="0">',
-            '<property name="fontCharset" stdset="0"><string>Russian</string></property>\n'
-            '   <property name="autoSize" stdset="0">', 1)
-        self.assertIn("true, TCharset::kRussian".replace("TCharset", "tarvilon::toolkit::TCharset"),
+    def test_the_charset_is_carried(self):
+        self.assertIn('"Times New Roman", 16, true, false, true, tarvilon::toolkit::TCharset::kRussian}',
+                      convert_text(UNIT1_TEXT))
+        text = UNIT1_TEXT.replace('<string notr="true">Russian</string>', '<string notr="true">Default</string>', 1)
+        self.assertIn('"Times New Roman", 16, true, false, true, tarvilon::toolkit::TCharset::kDefault}',
                       convert_text(text))
 
     def test_no_tab_stops_and_no_connections_give_empty_spans(self):
@@ -90,9 +89,7 @@ class RefusedTest(unittest.TestCase):
          ("<signal>clicked()</signal>", "<signal>pressed()</signal>"),
          "Button1.pressed() -> Form1.Button1Click(): only a click"),
         ("an unknown charset",
-         ('<property name="autoSize" stdset="0">',
-          '<property name="fontCharset" stdset="0"><string>Greek</string></property>'
-          '<property name="autoSize" stdset="0">'),
+         ('<string notr="true">Russian</string>', '<string notr="true">Greek</string>'),
          "Label3: fontCharset Greek is not one of Default, Russian"),
     ]
 

@@ -89,20 +89,22 @@ int RunMessageLoop(TApplicationPeer& peer, TForm* mainForm) {
     mainForm->Show();
     ShowWindow(peer.window, SW_SHOWNOACTIVATE);
     MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        // Tab, the arrows, Enter, Space and Esc as the dialog manager gives
-        // them, in whichever form the message is for.
-        const HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-        if (root && win32::FormOf(root) && IsDialogMessageW(root, &message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) win32::Dispatch(message);
     return static_cast<int>(message.wParam);
 }
 
 void SystemBeep() { MessageBeep(MB_OK); }
 
 namespace win32 {
+
+void Dispatch(MSG& message) {
+    // Tab, the arrows, Enter, Space and Esc as the dialog manager gives them,
+    // in whichever form the message is for.
+    const HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    if (root && FormOf(root) && IsDialogMessageW(root, &message)) return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
 
 HWND DialogOwner() {
     TForm* main = TApplication::Instance().MainForm();

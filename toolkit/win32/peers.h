@@ -86,5 +86,9 @@ HWND DialogOwner();
 // The work area of the monitor of `window` (the primary one without).
 TBounds WorkAreaOf(HWND window);
 
+// One message of the loop: through the dialog manager of the form it is
+// for, else translated and dispatched. Tests pump their messages through it.
+void Dispatch(MSG& message);
+
 }  // namespace win32
 }  // namespace tarvilon::toolkit
