@@ -41,6 +41,7 @@ struct TControlLayout {
     TFontLayout font;
     bool handCursor = false;
     bool autoSize = false;  // a label that sizes itself to its text
+    std::string_view buddy;  // a label: the control it names for a screen reader
 };
 
 // A click of `sender` runs the form's handler named `handler`.

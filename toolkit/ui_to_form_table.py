@@ -29,7 +29,7 @@ FIXED = {
 CARRIED = {
     "form": {"geometry", "framePosition", "windowTitle", "windowIcon", "font", "fontPixelSize", "fontCharset"},
     "QFrame": {"geometry"},
-    "QLabel": {"geometry", "font", "fontPixelSize", "fontCharset", "autoSize", "text"},
+    "QLabel": {"geometry", "font", "fontPixelSize", "fontCharset", "autoSize", "text", "buddy"},
     "QPushButton": {"geometry", "font", "fontPixelSize", "fontCharset", "cursor", "text"},
     "QLineEdit": {"geometry", "text"},
 }
@@ -173,9 +173,14 @@ def convert(ui_path):
         if auto_size == "true" and cls != "QLabel":
             raise LayoutError(f"{where}: only a label sizes itself")
         text = value_text(props["text"]) if "text" in props else ""
-        controls.append((KINDS[cls], name, bounds, text, "true" if own_font else "false", f, cursor, auto_size))
+        buddy = value_text(props["buddy"]) if "buddy" in props else ""
+        controls.append((KINDS[cls], name, bounds, text, "true" if own_font else "false", f, cursor, auto_size,
+                         buddy))
 
     names = {c[1] for c in controls}
+    for c in controls:
+        if c[8] and c[8] not in names:
+            raise LayoutError(f"{source}: {c[1]}: the buddy {c[8]} is no control of the form")
     tab_order = [t.text for t in root.findall("tabstops/tabstop")]
     for t in tab_order:
         if t not in names:
@@ -206,8 +211,9 @@ def convert(ui_path):
     ]
     out += array("tarvilon::toolkit::TControlLayout", "kControls", [
         f"{{tarvilon::toolkit::TControlKind::{kind}, {cpp_string(name)}, "
-        f"{{{cx}, {cy}, {cw}, {ch}}}, {cpp_string(text)}, {own}, {font_cpp(f)}, {cursor}, {auto}}}"
-        for kind, name, (cx, cy, cw, ch), text, own, f, cursor, auto in controls])
+        f"{{{cx}, {cy}, {cw}, {ch}}}, {cpp_string(text)}, {own}, {font_cpp(f)}, {cursor}, {auto}, "
+        f"{cpp_string(buddy)}}}"
+        for kind, name, (cx, cy, cw, ch), text, own, f, cursor, auto, buddy in controls])
     out.append("")
     out += array("std::string_view", "kTabOrder", [cpp_string(t) for t in tab_order])
     out.append("")

@@ -72,6 +72,7 @@ TEST(FormTable, TheWindowAsDesigned) {
     EXPECT_EQ(form.clientHeight, 91);
     EXPECT_EQ(form.font, kWindowFont);
     EXPECT_EQ(form.controls.size(), 5u);
+    EXPECT_EQ(form.controls[1].buddy, "Edit1");  // the count box is named by its label
 }
 
 TEST(FormTable, TabOrderAndConnections) {
