@@ -11,10 +11,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "toolkit/interface/application.h"
-#include "toolkit/interface/backend.h"
-#include "toolkit/interface/controls.h"
-#include "toolkit/interface/form.h"
+#include "toolkit/application.h"
+#include "toolkit/backend.h"
+#include "toolkit/controls.h"
+#include "toolkit/form.h"
 #include "toolkit/layout_scale.h"
 #include "toolkit/win32/peers.h"
 #include "toolkit/win32/utf16.h"

@@ -15,10 +15,10 @@
 
 #include "form_Unit1.h"
 #include "tests/support/win32/modal_script.h"
-#include "toolkit/interface/application.h"
-#include "toolkit/interface/form.h"
-#include "toolkit/interface/messages.h"
-#include "toolkit/interface/placement.h"
+#include "toolkit/application.h"
+#include "toolkit/form.h"
+#include "toolkit/messages.h"
+#include "toolkit/placement.h"
 #include "toolkit/win32/peers.h"
 #include "toolkit/win32/utf16.h"
 
@@ -179,8 +179,9 @@ TEST_P(Win32ControlTest, AsTheFormTableHasIt) {
         EXPECT_EQ(r.bottom - r.top, layout.bounds.height);
     }
     EXPECT_EQ(TextOf(control), layout.text);  // "&" would be shown, never an accelerator
-    if (layout.kind == TControlKind::kLabel)
+    if (layout.kind == TControlKind::kLabel) {
         EXPECT_TRUE(GetWindowLongPtrW(control, GWL_STYLE) & SS_NOPREFIX);
+    }
 
     SendMessageW(window_, WM_SETCURSOR, reinterpret_cast<WPARAM>(control), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     EXPECT_EQ(GetCursor() == LoadCursorW(nullptr, IDC_HAND), layout.handCursor);
