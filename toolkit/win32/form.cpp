@@ -176,6 +176,10 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
                 if (TControlPeer* control = ControlOf(*form, reinterpret_cast<HWND>(lParam)))
                     form->form.Clicked(control->control);
             return 0;
+        case WM_GETFONT:
+            // The window font, as a dialog made from a template with a font
+            // answers; the dialog manager keeps none set by WM_SETFONT.
+            return reinterpret_cast<LRESULT>(form->windowFont.Get());
         case WM_CTLCOLORDLG:  // the form's own background, which the dialog manager paints
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN: {
