@@ -22,8 +22,9 @@ std::string ReadText(const std::string& name) {
 }
 
 pid_t Spawn(const std::vector<std::string>& arguments, const std::string& input, const std::string& output,
-            bool append, const std::string& error) {
-    std::vector<std::string> argv{TARVILON_CLI_PATH};
+            bool append, const std::string& error, const std::vector<std::string>& launcher = {}) {
+    std::vector<std::string> argv = launcher;
+    argv.push_back(TARVILON_CLI_PATH);
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> pointers;
     for (std::string& a : argv) pointers.push_back(a.data());
@@ -47,7 +48,7 @@ pid_t Spawn(const std::vector<std::string>& arguments, const std::string& input,
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
     pid_t pid = -1;
-    const int failed = posix_spawn(&pid, argv[0].c_str(), &actions, &attributes, pointers.data(), environ);
+    const int failed = posix_spawnp(&pid, argv[0].c_str(), &actions, &attributes, pointers.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (failed) throw std::runtime_error("cannot start " + argv[0]);
@@ -71,7 +72,7 @@ ProgramResult RunCliProgram(const std::vector<std::string>& arguments, const Pro
     TempDir own;
     const std::string output = io.standardOutput.empty() ? own.File("stdout") : io.standardOutput;
     const std::string error = own.File("stderr");
-    ProgramResult result = Wait(Spawn(arguments, io.standardInput, output, io.appendToOutput, error));
+    ProgramResult result = Wait(Spawn(arguments, io.standardInput, output, io.appendToOutput, error, io.launcher));
     if (io.standardOutput.empty()) result.standardOutput = ReadBytes(output);
     result.standardError = ReadText(error);
     return result;

@@ -24,6 +24,9 @@ struct ProgramIo {
     // Empty: a file of the run's own, returned in standardOutput.
     std::string standardOutput;
     bool appendToOutput = false;  // open standardOutput as >> does, else as >
+    // A command the program is run through, e.g. setpriv to run it as
+    // another user; found on PATH.
+    std::vector<std::string> launcher;
 };
 
 inline ProgramIo InputFrom(const std::string& path) {
