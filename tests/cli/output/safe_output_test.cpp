@@ -1,10 +1,9 @@
 // Nothing lost: the output never replaces its own input, and an output file is
-// replaced only by a complete result. A full disk, a failing call anywhere in
-// the run, or a signal leaves an existing output as it was and no temporary
-// file behind.
+// replaced only by a complete result. A full disk or a failing call anywhere
+// in the run leaves an existing output as it was and no temporary file
+// behind (a run ended by a signal: ended_run_test.cpp).
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -13,10 +12,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/run_cli.h"
