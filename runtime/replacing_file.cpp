@@ -57,7 +57,11 @@ void ReplacingFile::Prepare(const std::string& name) {
             output_.fd = std::move(existing_);
             return;
         }
-        if (RetryOnInterrupt([&] { return os_.Lock(existing_.Get(), F_WRLCK); }) != 0) throw EInOutError(errno);
+        // ENOLCK, EOPNOTSUPP, EINVAL: a file system that keeps no locks (some
+        // network ones) shares nothing to refuse; any other failure is one.
+        if (RetryOnInterrupt([&] { return os_.Lock(existing_.Get(), F_WRLCK); }) != 0 && errno != ENOLCK &&
+            errno != EOPNOTSUPP && errno != EINVAL)
+            throw EInOutError(errno);
         // Every other name of the file must see the new bytes.
         if (existing.st_nlink > 1) way_ = Way::kCopyIn;
     }
