@@ -179,8 +179,9 @@ TEST_P(Win32ControlTest, AsTheFormTableHasIt) {
         EXPECT_EQ(r.bottom - r.top, layout.bounds.height);
     }
     EXPECT_EQ(TextOf(control), layout.text);  // "&" would be shown, never an accelerator
-    if (layout.kind == TControlKind::kLabel)
+    if (layout.kind == TControlKind::kLabel) {
         EXPECT_TRUE(GetWindowLongPtrW(control, GWL_STYLE) & SS_NOPREFIX);
+    }
 
     SendMessageW(window_, WM_SETCURSOR, reinterpret_cast<WPARAM>(control), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     EXPECT_EQ(GetCursor() == LoadCursorW(nullptr, IDC_HAND), layout.handCursor);
