@@ -2,7 +2,11 @@
 // The OS calls the file layer makes, behind an interface so that a test can
 // make any of them fail with a chosen errno. Every file call of the runtime,
 // the engine and the command-line program goes through one object of this
-// kind; each returns what the POSIX call returns and sets errno the same way.
+// kind, but for three that cannot or need not: the command line's messages
+// and progress line written to standard error, its test whether standard
+// error is a terminal, and the removal of a named temporary file by a signal
+// handler, which may reach only static storage. Each returns what the POSIX
+// call returns and sets errno the same way.
 
 #include <sys/stat.h>
 #include <sys/types.h>
