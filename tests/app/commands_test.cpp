@@ -409,7 +409,7 @@ void CommandsTest::anOutputWithAnotherHardLinkKeepsIt() {
     const QString output = Path("a/" + kEncrypted);
     WriteFile(output, "the previous output");
     QCOMPARE(::link(QFile::encodeName(output).constData(), QFile::encodeName(Path("b/other.txt")).constData()), 0);
-    form_->Edit1->setText(QStringLiteral("3"));
+    form_->Edit1->SetText("3");
     QCOMPARE(Encrypt({Choose(plain), PressEnter()}), (QStringList{"file dialog", "beep", kEncryptedOk}));
     QCOMPARE(ReadFile(output), QByteArray("ABC"));
     QCOMPARE(ReadFile(Path("b/other.txt")), QByteArray("ABC"));
