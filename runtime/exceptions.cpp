@@ -4,7 +4,7 @@
 
 namespace tarvilon {
 
-EInOutError::EInOutError(int errorCode)
-    : Exception(IoErrorText(errorCode)), errorCode_(errorCode) {}
+EInOutError::EInOutError(int errorCode, ErrorCodeKind kind)
+    : Exception(IoErrorText(errorCode, kind)), errorCode_(errorCode), kind_(kind) {}
 
 }  // namespace tarvilon

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "runtime/error_code_kind.h"
+
 namespace tarvilon {
 
 // Base of every failure the program reports to the user.
@@ -13,15 +15,19 @@ public:
     std::string Message() const { return what(); }
 };
 
-// A failed open, read, write, lock or close. ErrorCode is the errno of the
-// failed OS call; the message is its user-facing text ("File not found", ...).
+// A failed open, read, write, lock or close. ErrorCode is the code of the
+// failed OS call: its errno, or on Windows what GetLastError reports for a
+// Win32 call (CodeKind says which). The message is its user-facing text
+// ("File not found", ...).
 class EInOutError : public Exception {
 public:
-    explicit EInOutError(int errorCode);
+    explicit EInOutError(int errorCode, ErrorCodeKind kind = ErrorCodeKind::kErrno);
     int ErrorCode() const { return errorCode_; }
+    ErrorCodeKind CodeKind() const { return kind_; }
 
 private:
     int errorCode_;
+    ErrorCodeKind kind_;
 };
 
 // A text that is not a valid integer.

@@ -23,6 +23,7 @@ TEST_P(IoErrorTextTest, NamesTheCondition) {
     EXPECT_EQ(IoErrorText(GetParam().errorCode), GetParam().text);
     EInOutError error(GetParam().errorCode);
     EXPECT_EQ(error.ErrorCode(), GetParam().errorCode);
+    EXPECT_EQ(error.CodeKind(), ErrorCodeKind::kErrno);
     EXPECT_EQ(error.Message(), GetParam().text);
 }
 
