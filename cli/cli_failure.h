@@ -11,14 +11,17 @@ namespace tarvilon::cli {
 // the window's wording for I/O failures ("File not found", "I/O error 28").
 class CliFailure : public std::runtime_error {
 public:
-    CliFailure(std::string name, std::string text)
-        : std::runtime_error(name + ": " + text), name_(std::move(name)), text_(std::move(text)) {}
+    CliFailure(std::string name, std::string text, int errorCode = 0)
+        : std::runtime_error(name + ": " + text), name_(std::move(name)), text_(std::move(text)), errorCode_(errorCode) {}
     const std::string& Name() const { return name_; }
     const std::string& Text() const { return text_; }
+    // The errno of the failed call behind it, or 0.
+    int ErrorCode() const { return errorCode_; }
 
 private:
     std::string name_;
     std::string text_;
+    int errorCode_;
 };
 
 // The command line makes no sense: exit code 2, with a pointer to --help.
@@ -27,7 +30,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The names the standard streams go by in messages, where a file's name stands.
+inline constexpr const char* kStandardInputName = "standard input";
+inline constexpr const char* kStandardOutputName = "standard output";
+
 // The failure of a file call with this errno, in the window's words.
 CliFailure FileCallFailure(const std::string& name, int errorCode);
+
+// The text the command line shows for a failed call with this errno: the
+// window's, and where that is a bare "I/O error 30", the system's words for
+// the number after it: "I/O error 30 (Read-only file system)".
+std::string CommandLineErrorText(int errorCode);
+
+// A failure as the command line reports it after "tarvilon-cli: ": the name
+// quoted where it needs to be (the standard streams' names never are), and
+// the text of a failed call as CommandLineErrorText gives it.
+std::string FailureMessage(const CliFailure& failure);
 
 }  // namespace tarvilon::cli

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "cli/cli_failure.h"
+#include "cli/quoted_name.h"
 
 namespace tarvilon::cli {
 namespace {
@@ -73,9 +74,8 @@ private:
         } else if (name == "-o" || name == "--output") {
             Once(outputSeen_, name);
             options_.output = hasValue ? value : ValueOf(name);
-            if (options_.output.empty()) throw UsageError("option '" + name + "' needs a file name");
         } else {
-            throw UsageError("unknown option '" + argument + "'");
+            throw UsageError("unknown option " + QuotedWord(argument));
         }
     }
 
@@ -84,14 +84,15 @@ private:
             const auto* known = std::find_if(std::begin(kCommands), std::end(kCommands),
                                              [&](const DirectionName& c) { return argument == c.name; });
             if (known == std::end(kCommands))
-                throw UsageError("unknown command '" + argument + "': use encrypt or decrypt");
+                throw UsageError("unknown command " + QuotedWord(argument) + ": use encrypt or decrypt");
             options_.direction = known->direction;
             command_ = true;
         } else if (!inputSeen_) {
             options_.input = argument;
             inputSeen_ = true;
         } else {
-            throw UsageError("one input file at most, but '" + argument + "' follows '" + options_.input + "'");
+            throw UsageError("one input file at most, but " + QuotedWord(argument) + " follows " +
+                             QuotedWord(options_.input));
         }
     }
 
@@ -120,10 +121,10 @@ std::uint64_t ParseCount(const std::string& text) {
     if (digitsOnly) {
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (error == std::errc::result_out_of_range)
-            throw UsageError("count '" + text + "' is too large: at most " +
+            throw UsageError("count " + QuotedWord(text) + " is too large: at most " +
                              std::to_string(std::numeric_limits<std::uint64_t>::max()));
     }
-    if (!digitsOnly || value == 0) throw UsageError("count '" + text + "' is not a whole number from 1 up");
+    if (!digitsOnly || value == 0) throw UsageError("count " + QuotedWord(text) + " is not a whole number from 1 up");
     return value;
 }
 

@@ -19,8 +19,10 @@ struct TransformOptions {
     std::optional<std::uint64_t> count;  // none: the whole input
     bool utf8 = false;
     bool sync = true;    // an output file reaches the disk before it replaces the old one
-    std::string output;  // "" or "-": standard output
-    std::string input;   // "" or "-": standard input
+    // "-" (also when not given): the standard stream. Any other text is a
+    // file's name, the empty one included, which names no file.
+    std::string output = "-";
+    std::string input = "-";
 
     bool operator==(const TransformOptions&) const = default;
 };

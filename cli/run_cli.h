@@ -3,6 +3,7 @@
 // failure as "tarvilon-cli: NAME: TEXT" on standard error and returns the
 // exit code. Tests run it in-process with their own descriptors and OS calls.
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -14,6 +15,9 @@ inline constexpr int kExitDone = 0;
 inline constexpr int kExitFailure = 1;  // a file or the input failed
 inline constexpr int kExitUsage = 2;    // the command line makes no sense
 
+// The standard streams' descriptors are -1 for a stream that was closed when
+// the program started: the run reports it as closed when it needs it, and
+// otherwise goes on (a failure with standard error closed is still exit 1).
 struct CliEnvironment {
     FileSystemCalls& os;
     int input = 0;
@@ -23,8 +27,12 @@ struct CliEnvironment {
     std::string spoolFolder = "/tmp";
 };
 
-// This process's descriptors, terminal and temporary folder ($TMPDIR).
-CliEnvironment ProcessEnvironment();
+// This process's descriptors, terminal and temporary folder ($TMPDIR). A
+// standard descriptor closed at the start is taken at once by a placeholder,
+// so that no file the program opens later lands on 0, 1 or 2 and is then read
+// or written as that stream; its stream counts as closed. Nothing when not
+// even a placeholder can be made.
+std::optional<CliEnvironment> ProcessEnvironment();
 
 int RunCli(std::span<const std::string> arguments, CliEnvironment& environment);
 

@@ -22,16 +22,19 @@ TEST(CommandLineTest, ReadsEveryFormOfTheOptionsInAnyOrder) {
         TransformOptions expected;
     } cases[] = {
         // direction, count, utf8, sync, output, input
-        {{"encrypt"}, {kEncrypt, {}, false, true, "", ""}},
-        {{"decrypt", "in.txt"}, {kDecrypt, {}, false, true, "", "in.txt"}},
-        {{"encrypt", "-n", "5", "in"}, {kEncrypt, 5, false, true, "", "in"}},
+        {{"encrypt"}, {kEncrypt, {}, false, true, "-", "-"}},
+        {{"decrypt", "in.txt"}, {kDecrypt, {}, false, true, "-", "in.txt"}},
+        {{"encrypt", "-n", "5", "in"}, {kEncrypt, 5, false, true, "-", "in"}},
         {{"encrypt", "-n5", "--utf8", "-oout", "in"}, {kEncrypt, 5, true, true, "out", "in"}},
-        {{"--count=127", "decrypt", "--output=out", "--no-sync"}, {kDecrypt, 127, false, false, "out", ""}},
+        {{"--count=127", "decrypt", "--output=out", "--no-sync"}, {kDecrypt, 127, false, false, "out", "-"}},
         {{"decrypt", "in", "--count", "18446744073709551615"},
-         {kDecrypt, 18446744073709551615u, false, true, "", "in"}},
+         {kDecrypt, 18446744073709551615u, false, true, "-", "in"}},
         {{"encrypt", "-", "-o", "-"}, {kEncrypt, {}, false, true, "-", "-"}},
-        {{"encrypt", "--", "-n"}, {kEncrypt, {}, false, true, "", "-n"}},
-        {{"decrypt", "-o", "--utf8"}, {kDecrypt, {}, false, true, "--utf8", ""}},
+        {{"encrypt", "--", "-n"}, {kEncrypt, {}, false, true, "-", "-n"}},
+        {{"decrypt", "-o", "--utf8"}, {kDecrypt, {}, false, true, "--utf8", "-"}},
+        // The empty name is a name (of no file), not the standard stream.
+        {{"encrypt", "", "-o", ""}, {kEncrypt, {}, false, true, "", ""}},
+        {{"encrypt", "--output=", "--", ""}, {kEncrypt, {}, false, true, "", ""}},
     };
     for (const auto& c : cases) {
         const CommandLine line = Parse(c.args);
@@ -62,9 +65,19 @@ TEST(CommandLineTest, RejectsWhatMakesNoSenseWithAMessageThatSaysWhy) {
         {{"encrypt", "--utf8=yes"}, "option '--utf8' takes no value"},
         {{"encrypt", "-n"}, "option '-n' needs a value"},
         {{"encrypt", "--output"}, "option '--output' needs a value"},
-        {{"encrypt", "--output="}, "option '--output' needs a file name"},
         {{"encrypt", "-n", "1", "--count", "2"}, "option '--count' given twice"},
         {{"encrypt", "--utf8", "--utf8"}, "option '--utf8' given twice"},
+        {{"encrypt", "-o", "a", "-o", "b"}, "option '-o' given twice"},
+        {{"encrypt", "-oa", "--output=b"}, "option '--output' given twice"},
+        {{"encrypt", "--output", "a", "-o", "a"}, "option '-o' given twice"},
+        {{"encrypt", "--no-sync", "--no-sync"}, "option '--no-sync' given twice"},
+        // A word the user typed is quoted as a shell would need it, so that
+        // no control character reaches the terminal.
+        {{"encrypt", "a", "it's"}, "one input file at most, but \"it's\" follows 'a'"},
+        {{"encrypt", "a", "b\ntarvilon-cli: fake"}, "one input file at most, but 'b'$'\\n''tarvilon-cli: fake' follows 'a'"},
+        {{"\x1b]0;x\a"}, "unknown command ''$'\\033'']0;x'$'\\a': use encrypt or decrypt"},
+        {{"encrypt", "--\x1b[2J"}, "unknown option '--'$'\\033''[2J'"},
+        {{"encrypt", "-n", "1\r"}, "count '1'$'\\r' is not a whole number from 1 up"},
         {{"encrypt", "--no-sync=1"}, "option '--no-sync' takes no value"},
         {{"encrypt", "-n", "0"}, "count '0' is not a whole number from 1 up"},
         {{"encrypt", "-n", "-3"}, "count '-3' is not a whole number from 1 up"},

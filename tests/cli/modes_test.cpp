@@ -120,7 +120,7 @@ TEST(ModesTest, ExitCodesAndMessagesTellUsageErrorsFromFailures) {
          "information.\n"},
         {{"encrypt", "/nonexistent/in.txt"}, 1, "tarvilon-cli: /nonexistent/in.txt: File not found\n"},
         {{"decrypt", "/etc/passwd/in"}, 1, "tarvilon-cli: /etc/passwd/in: Invalid filename\n"},
-        {{"encrypt", "/"}, 1, "tarvilon-cli: /: I/O error 21\n"},
+        {{"encrypt", "/"}, 1, "tarvilon-cli: /: I/O error 21 (Is a directory)\n"},
         {{"encrypt", "--help"}, 0, ""},
         {{"--version"}, 0, ""},
     };
@@ -147,7 +147,7 @@ TEST(ModesTest, HelpShowsTheUsageWithAnExampleAndVersionTheVersion) {
 TEST(ModesTest, AFailingStandardOutputIsReported) {
     const ProgramResult run = RunCliProgram({"encrypt", k1251}, OutputTo("/dev/full"));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.standardError, "tarvilon-cli: standard output: I/O error 28\n");
+    EXPECT_EQ(run.standardError, "tarvilon-cli: standard output: I/O error 28 (No space left on device)\n");
     const ProgramResult help = RunCliProgram({"--help"}, OutputTo("/dev/full"));
     EXPECT_EQ(help.exitCode, 1);
 }

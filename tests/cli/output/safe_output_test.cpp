@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/cli_failure.h"
 #include "cli/run_cli.h"
 #include "engine/substitution_maps.h"
 #include "runtime/io_error_text.h"
@@ -81,12 +82,12 @@ TEST(SafeOutputTest, AFullDeviceFailsTheRunAndAFolderThatCannotTakeTheFileToo) {
         std::string output;  // "dir/": in the test's folder
         std::string text;
     } cases[] = {
-        {{}, "/dev/full", "I/O error 28"},
-        {{"--utf8"}, "/dev/full", "I/O error 28"},  // held back, then copied
-        {{"-n", "5"}, "/dev/full", "I/O error 28"},
+        {{}, "/dev/full", "I/O error 28 (No space left on device)"},
+        {{"--utf8"}, "/dev/full", "I/O error 28 (No space left on device)"},  // held back, then copied
+        {{"-n", "5"}, "/dev/full", "I/O error 28 (No space left on device)"},
         {{}, "dir/missing/out", "File not found"},
         {{}, "dir/in/out", "Invalid filename"},  // a file where a folder should be
-        {{}, "dir/", "I/O error 21"},            // a folder
+        {{}, "dir/", "I/O error 21 (Is a directory)"},  // a folder
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -257,7 +258,7 @@ TEST_P(OutputFaultSweepTest, EveryFailedCallLeavesTheOldOutputOrTheNewOneAndNoth
             EXPECT_EQ(exitCode, 1);
             EXPECT_TRUE(os.Fired());
             const std::string text(message.begin(), message.end());
-            EXPECT_TRUE(text.starts_with("tarvilon-cli: ") && text.ends_with(": " + IoErrorText(c.errorCode) + "\n"))
+            EXPECT_TRUE(text.starts_with("tarvilon-cli: ") && text.ends_with(": " + cli::CommandLineErrorText(c.errorCode) + "\n"))
                 << text;
             if (!c.toStandardOutput) {
                 EXPECT_TRUE(result == kPrevious) << result.size() << " bytes";

@@ -2,14 +2,19 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 extern char** environ;
 
@@ -21,20 +26,36 @@ std::string ReadText(const std::string& name) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-pid_t Spawn(const std::vector<std::string>& arguments, const std::string& input, const std::string& output,
-            bool append, const std::string& error) {
+// "tarvilon-cli encrypt -o out in", each argument as C++ would write it.
+std::string CommandText(const std::vector<std::string>& arguments) {
+    std::string text = "tarvilon-cli";
+    for (const std::string& a : arguments) text += " " + testing::PrintToString(a);
+    return text;
+}
+
+struct SpawnRequest {
+    const std::vector<std::string>& arguments;
+    std::string input, output, error;
+    bool append = false;
+    std::vector<int> closed;
+    int workingFolder = -1;
+};
+
+pid_t Spawn(const SpawnRequest& request) {
     std::vector<std::string> argv{TARVILON_CLI_PATH};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    argv.insert(argv.end(), request.arguments.begin(), request.arguments.end());
     std::vector<char*> pointers;
     for (std::string& a : argv) pointers.push_back(a.data());
     pointers.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(),
-                                     O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, error.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 0, request.input.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, request.output.c_str(),
+                                     O_WRONLY | O_CREAT | (request.append ? O_APPEND : O_TRUNC), 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, request.error.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    for (int fd : request.closed) posix_spawn_file_actions_addclose(&actions, fd);
+    if (request.workingFolder >= 0) posix_spawn_file_actions_addfchdir_np(&actions, request.workingFolder);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
@@ -54,11 +75,32 @@ pid_t Spawn(const std::vector<std::string>& arguments, const std::string& input,
     return pid;
 }
 
-ProgramResult Wait(pid_t pid) {
+// Whether the process ended within `limit`, watched through a pidfd: no
+// polling, no sleeps.
+bool EndsWithin(pid_t pid, std::chrono::milliseconds limit) {
+    // Through syscall: Debian 12's <sys/pidfd.h> declares it without C linkage.
+    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd < 0) throw std::runtime_error("pidfd_open failed");
+    pollfd ready{pidfd, POLLIN, 0};
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int got = 0;
+    do {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        got = poll(&ready, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+    } while (got < 0 && errno == EINTR);
+    close(pidfd);
+    return got > 0;
+}
+
+ProgramResult Wait(pid_t pid, std::chrono::milliseconds limit, const std::string& command) {
+    const bool ended = EndsWithin(pid, limit);
+    if (!ended) kill(pid, SIGKILL);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) throw std::runtime_error("waitpid failed");
     }
+    if (!ended)
+        throw ProgramTimeout(command + ": still running after " + std::to_string(limit.count()) + " ms, killed");
     ProgramResult result;
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
@@ -71,7 +113,8 @@ ProgramResult RunCliProgram(const std::vector<std::string>& arguments, const Pro
     TempDir own;
     const std::string output = io.standardOutput.empty() ? own.File("stdout") : io.standardOutput;
     const std::string error = own.File("stderr");
-    ProgramResult result = Wait(Spawn(arguments, io.standardInput, output, io.appendToOutput, error));
+    const pid_t pid = Spawn({arguments, io.standardInput, output, error, io.appendToOutput, io.closed, io.workingFolder});
+    ProgramResult result = Wait(pid, io.timeLimit, CommandText(arguments));
     if (io.standardOutput.empty()) result.standardOutput = ReadBytes(output);
     result.standardError = ReadText(error);
     return result;
@@ -79,11 +122,19 @@ ProgramResult RunCliProgram(const std::vector<std::string>& arguments, const Pro
 
 pid_t StartCliProgram(const std::vector<std::string>& arguments, const std::string& standardInput,
                       const std::string& outputFolder) {
-    return Spawn(arguments, standardInput, outputFolder + "/stdout", false, outputFolder + "/stderr");
+    return StartCliProgram(arguments, InputFrom(standardInput), outputFolder);
 }
 
-ProgramResult WaitForCliProgram(pid_t pid, const std::string& outputFolder) {
-    ProgramResult result = Wait(pid);
+pid_t StartCliProgram(const std::vector<std::string>& arguments, const ProgramIo& io,
+                      const std::string& outputFolder) {
+    // The command waits beside the output for WaitForCliProgram to name it.
+    WriteBytes(outputFolder + "/command", ToBytes(CommandText(arguments)));
+    return Spawn({arguments, io.standardInput, outputFolder + "/stdout", outputFolder + "/stderr", false, io.closed,
+                  io.workingFolder});
+}
+
+ProgramResult WaitForCliProgram(pid_t pid, const std::string& outputFolder, std::chrono::milliseconds timeLimit) {
+    ProgramResult result = Wait(pid, timeLimit, ReadText(outputFolder + "/command"));
     result.standardOutput = ReadBytes(outputFolder + "/stdout");
     result.standardError = ReadText(outputFolder + "/stderr");
     return result;

@@ -1,16 +1,30 @@
 #pragma once
 // Runs the built tarvilon-cli as a user's shell would: its standard input
 // from a file, its standard output and error into files, and waits for it.
+// Every run has a time limit: a program still running then is killed and the
+// run throws ProgramTimeout naming the command, so that a hang fails its test
+// in seconds and says which case hung.
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
 
 namespace tarvilon::test {
+
+// Generous for the largest runs of the suite under the sanitizers on a busy
+// machine, short beside ctest's own limit.
+inline constexpr std::chrono::milliseconds kProgramTimeLimit{10'000};
+
+class ProgramTimeout : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 struct ProgramResult {
     int exitCode = -1;     // -1 when a signal ended it
@@ -24,6 +38,13 @@ struct ProgramIo {
     // Empty: a file of the run's own, returned in standardOutput.
     std::string standardOutput;
     bool appendToOutput = false;  // open standardOutput as >> does, else as >
+    // Standard descriptors the program starts without, as after `<&-`, `>&-`
+    // or `2>&-`; with 2 among them standardError stays empty.
+    std::vector<int> closed;
+    // A descriptor of the folder the program runs in, or -1 for the test's
+    // own: a descriptor reaches folders too deep for a path.
+    int workingFolder = -1;
+    std::chrono::milliseconds timeLimit = kProgramTimeLimit;
 };
 
 inline ProgramIo InputFrom(const std::string& path) {
@@ -37,7 +58,7 @@ inline ProgramIo OutputTo(const std::string& path) {
     return io;
 }
 
-// `arguments` follow the program's name.
+// `arguments` follow the program's name. Raises ProgramTimeout.
 ProgramResult RunCliProgram(const std::vector<std::string>& arguments, const ProgramIo& io = {});
 
 // Starts the program without waiting; standard output and error go to
@@ -45,8 +66,14 @@ ProgramResult RunCliProgram(const std::vector<std::string>& arguments, const Pro
 // set to their default action, whatever the test runner ignores.
 pid_t StartCliProgram(const std::vector<std::string>& arguments, const std::string& standardInput,
                       const std::string& outputFolder);
-// Waits for a started program.
-ProgramResult WaitForCliProgram(pid_t pid, const std::string& outputFolder);
+// The same with standard input, closed descriptors and working folder as
+// `io` says (its standardOutput and timeLimit aside).
+pid_t StartCliProgram(const std::vector<std::string>& arguments, const ProgramIo& io,
+                      const std::string& outputFolder);
+// Waits for a started program, at most `timeLimit` from now. Raises
+// ProgramTimeout.
+ProgramResult WaitForCliProgram(pid_t pid, const std::string& outputFolder,
+                                std::chrono::milliseconds timeLimit = kProgramTimeLimit);
 
 // The names in a folder, sorted, "." and ".." left out.
 std::vector<std::string> FolderEntries(const std::string& folder);

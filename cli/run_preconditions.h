@@ -1,0 +1,23 @@
+#pragma once
+// What a run needs before it opens anything, so that a run that cannot work
+// touches nothing:
+// - the standard streams it uses are open: one closed when the program
+//   started (`>&-`, `<&-`) is reported as "standard output: Bad file
+//   descriptor";
+// - its names can name a file: the empty name names none ("'': File not
+//   found", as `cat ''` says), and an output whose full path is longer than
+//   the system's limit (PATH_MAX) is refused, so that the second run in a
+//   very deep folder says the same as the first instead of the first making
+//   a file that the second then cannot find again to replace.
+// Each raises CliFailure.
+
+#include "cli/command_line.h"
+#include "cli/run_cli.h"
+
+namespace tarvilon::cli {
+
+void RequireStandardOutput(const CliEnvironment& environment);
+
+void RequireUsableStreamsAndNames(const TransformOptions& options, const CliEnvironment& environment);
+
+}  // namespace tarvilon::cli
