@@ -1,4 +1,4 @@
-# The user's entry: `make test` sets up everything a fresh Debian 12 machine lacks,
+# The user's entry: `make test` sets up everything a fresh Debian 12 or 13 machine lacks,
 # builds and runs the suite.
 BUILD_DIR ?= build
 WINDOWS_BUILD_DIR ?= build-windows

@@ -3,6 +3,8 @@
 #include <QStyleFactory>
 
 #include "toolkit/error_box.h"
+#include "toolkit/form_accessibility.h"
+#include "toolkit/icon_name.h"
 
 namespace tarvilon::toolkit {
 
@@ -13,6 +15,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The classic, unthemed look.
     setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     // No application display name: Qt would append it to every caption.
+    // Screen readers see each form as its controls, without its bevels.
+    InstallFormAccessibility();
 }
 
 TApplication::~TApplication() {
@@ -30,6 +34,10 @@ QString TApplication::Title() const { return applicationName(); }
 
 void TApplication::SetTitle(const QString& title) { setApplicationName(title); }
 
+QWidget* TApplication::ShownMainForm() const {
+    return mainForm_ && mainForm_->isVisible() ? mainForm_ : nullptr;
+}
+
 void TApplication::AdoptForm(std::unique_ptr<QWidget> form) {
     if (!mainForm_) mainForm_ = form.get();
     forms_.push_back(std::move(form));
@@ -38,7 +46,10 @@ void TApplication::AdoptForm(std::unique_ptr<QWidget> form) {
 int TApplication::Run() {
     // A shortcut's request to start maximised or minimised has no counterpart
     // on X11 and Qt passes none on, so the window is shown normally.
-    if (mainForm_) mainForm_->show();
+    if (mainForm_) {
+        SetIconName(*mainForm_, Title());
+        mainForm_->show();
+    }
     return exec();
 }
 
@@ -57,7 +68,7 @@ void TApplication::HandleException(const std::exception& failure) {
 void TApplication::HandleUnknownException() { ShowException(QStringLiteral("Unknown exception")); }
 
 void TApplication::ShowException(const QString& failureText) {
-    ShowErrorBox(mainForm_ && mainForm_->isVisible() ? mainForm_ : nullptr, Title(), failureText);
+    ShowErrorBox(ShownMainForm(), Title(), failureText);
 }
 
 }  // namespace tarvilon::toolkit

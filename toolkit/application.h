@@ -27,8 +27,10 @@ public:
 
     static TApplication& Instance();
 
-    // The application title: the caption of the error boxes and, as Qt's
-    // application name, the window class the desktop groups our windows by.
+    // The application title: the caption of the error boxes, the main form's
+    // name on the taskbar (its icon name, beside its own caption) and, as
+    // Qt's application name, the window class the desktop groups our windows
+    // by.
     QString Title() const;
     void SetTitle(const QString& title);
 
@@ -42,8 +44,12 @@ public:
     }
 
     QWidget* MainForm() const { return mainForm_; }
+    // The main form while it is shown, else null: the owner of the message
+    // boxes, which then block it and appear on its screen.
+    QWidget* ShownMainForm() const;
 
-    // Shows the main form and runs the message loop until it is closed.
+    // Shows the main form, under the application title on the taskbar, and
+    // runs the message loop until it is closed.
     // Returns the loop's exit code, 0 when the window was closed.
     int Run();
 

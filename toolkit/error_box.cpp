@@ -2,7 +2,9 @@
 
 #include <QGridLayout>
 #include <QMessageBox>
-#include <QSpacerItem>
+
+#include "toolkit/caption_room.h"
+#include "toolkit/placed_dialog.h"
 
 namespace tarvilon::toolkit {
 
@@ -12,17 +14,14 @@ QString ErrorBoxText(const QString& failureText) {
     return text;
 }
 
-void ShowErrorBox(QWidget* parent, const QString& title, const QString& failureText) {
-    QMessageBox box(QMessageBox::Critical, title, ErrorBoxText(failureText), QMessageBox::Ok, parent);
+void ShowErrorBox(QWidget* owner, const QString& title, const QString& failureText) {
+    // As the system's message box: in the middle of the owner's screen.
+    TPlaced<QMessageBox> box(TPlacement::kMessage, QMessageBox::Critical, title,
+                             ErrorBoxText(failureText), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);  // a file name with "<" in it is not markup
     box.setWindowModality(Qt::ApplicationModal);
-    // Wide enough for the caption to show whole beside the title bar's
-    // buttons, however short the text.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        const int captionRoom = box.fontMetrics().horizontalAdvance(title) + 120;
-        grid->addItem(new QSpacerItem(captionRoom, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
-                      grid->rowCount(), 0, 1, grid->columnCount());
-    }
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(CaptionStrut(box), grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
 }
 

@@ -20,8 +20,10 @@ namespace tarvilon::toolkit {
 QString ErrorBoxText(const QString& failureText);
 
 // Shows the box, modal to the whole application, and returns when it is
-// closed: caption `title`, the error icon, one OK button, the text as above.
-// `parent` places it over a window of ours; it may be null.
-void ShowErrorBox(QWidget* parent, const QString& title, const QString& failureText);
+// closed: caption `title`, the error icon, one OK button, the text as above,
+// wide enough for the caption (caption_room.h). It appears in the middle of
+// the screen of `owner`, a window of ours, or of the primary screen when
+// `owner` is null (placed_dialog.h).
+void ShowErrorBox(QWidget* owner, const QString& title, const QString& failureText);
 
 }  // namespace tarvilon::toolkit

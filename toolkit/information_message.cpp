@@ -12,20 +12,14 @@
 #include <algorithm>
 
 #include "toolkit/application.h"
-#include "toolkit/dialog_placement.h"
+#include "toolkit/caption_room.h"
 
 namespace tarvilon::toolkit {
-namespace {
-
-QScreen* OwnerScreen(const QWidget* owner) {
-    return owner ? owner->screen() : QGuiApplication::primaryScreen();
-}
-
-}  // namespace
 
 TInformationDialog::TInformationDialog(QWidget* owner, const QString& message)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    : TPlaced(TPlacement::kMessage, owner,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                  Qt::WindowCloseButtonHint) {
     setWindowTitle(QStringLiteral("Information"));
     setWindowModality(Qt::ApplicationModal);
 
@@ -43,14 +37,11 @@ TInformationDialog::TInformationDialog(QWidget* owner, const QString& message)
     // A message runs on one line up to half the screen's width and wraps
     // there. A word-wrapping label alone would pick a narrow width of its own.
     message_->setWordWrap(true);
-    const int wrapWidth = OwnerScreen(owner)->geometry().width() / 2;
+    const int wrapWidth = OwnerScreen(owner).geometry().width() / 2;
     int longestLine = 0;
     for (const QString& line : message.split(u'\n'))
         longestLine = std::max(longestLine, message_->fontMetrics().horizontalAdvance(line));
-    // Wide enough, too, for the caption to show whole in the title bar beside
-    // its buttons.
-    const int captionRoom = fontMetrics().horizontalAdvance(windowTitle()) + 120;
-    message_->setMinimumWidth(std::max(std::min(longestLine + 1, wrapWidth), captionRoom));
+    message_->setMinimumWidth(std::min(longestLine + 1, wrapWidth));
     message_->setMaximumWidth(wrapWidth);
 
     yes_ = new QPushButton(QStringLiteral("&Yes"), this);
@@ -68,6 +59,7 @@ TInformationDialog::TInformationDialog(QWidget* owner, const QString& message)
     auto* whole = new QVBoxLayout(this);
     whole->addLayout(text);
     whole->addLayout(buttons);
+    whole->addItem(CaptionStrut(*this));
     whole->setSizeConstraint(QLayout::SetFixedSize);
     yes_->setFocus();
 }
@@ -86,15 +78,8 @@ void TInformationDialog::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void TInformationDialog::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    // Placed once shown, when the layout has given the box its size.
-    move(MessageTopLeft(OwnerScreen(parentWidget())->availableGeometry(), frameGeometry().size()));
-}
-
 void ShowInformationMessage(const QString& message) {
-    QWidget* owner = TApplication::Instance().MainForm();
-    TInformationDialog dialog(owner && owner->isVisible() ? owner : nullptr, message);
+    TInformationDialog dialog(TApplication::Instance().ShownMainForm(), message);
     dialog.exec();
 }
 

@@ -1,37 +1,14 @@
 #include "toolkit/open_dialog.h"
 
 #include <QDir>
-#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QScreen>
 #include <QStringList>
 #include <QWidget>
 
-#include "toolkit/dialog_placement.h"
+#include "toolkit/placed_dialog.h"
 
 namespace tarvilon::toolkit {
-namespace {
-
-// Puts a dialog in its place as it is shown: by then Qt has given it the size
-// it will have, which it does not know before.
-class PlaceWhenShown : public QObject {
-public:
-    explicit PlaceWhenShown(const QScreen& screen) : screen_(screen) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            auto* dialog = static_cast<QWidget*>(watched);
-            dialog->move(DialogTopLeft(screen_.availableGeometry(), dialog->frameGeometry().size()));
-        }
-        return false;
-    }
-
-private:
-    const QScreen& screen_;
-};
-
-}  // namespace
 
 TOpenDialog::TOpenDialog(QWidget* owner) : QObject(owner) {}
 
@@ -57,11 +34,8 @@ void TOpenDialog::Configure(QFileDialog& dialog) const {
 
 bool TOpenDialog::Execute() {
     QWidget* owner = OwnerWindow();
-    QFileDialog dialog(owner);
+    TPlaced<QFileDialog> dialog(TPlacement::kDialog, owner);
     Configure(dialog);
-
-    PlaceWhenShown placement(*(owner ? owner->screen() : dialog.screen()));
-    dialog.installEventFilter(&placement);
 
     if (dialog.exec() != QDialog::Accepted) return false;
     const QStringList chosen = dialog.selectedFiles();

@@ -1,10 +1,12 @@
 // The main window as the user meets it: its layout, its look and its keys.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
 #include <QIcon>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -45,6 +47,9 @@ private slots:
 
     void countBoxTakesAnyTextWithoutLimit();
     void countBoxSelectsAllWhenEnteredWithTheKeyboard();
+
+    void aScreenReaderNamesTheCountBoxByItsLabel();
+    void aScreenReaderSeesEveryControlByNameAndNoBevel();
 
 private:
     QWidget* Control(const QString& name) const { return form_->findChild<QWidget*>(name); }
@@ -334,6 +339,42 @@ void Form1Test::countBoxSelectsAllWhenEnteredWithTheKeyboard() {
     QTest::mouseClick(form_->Edit1, Qt::LeftButton, {}, QPoint(30, 10));
     QCOMPARE(QApplication::focusWidget(), form_->Edit1);
     QCOMPARE(form_->Edit1->selectedText(), QString());
+}
+
+void Form1Test::aScreenReaderNamesTheCountBoxByItsLabel() {
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(form_->Edit1);
+    QVERIFY(box);
+    QCOMPARE(box->text(QAccessible::Name), QString::fromUtf8("количество шифруемых символов"));
+    const auto labels = box->relations(QAccessible::Label);  // the box is labelled by ...
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().first->object(), form_->Label3);
+    // ... and nothing else changes: the label draws its text as before and
+    // gives no accelerator.
+    QCOMPARE(form_->Label3->buddy(), form_->Edit1);
+    QVERIFY(QKeySequence::mnemonic(form_->Label3->text()).isEmpty());
+    QCOMPARE(form_->Label3->textFormat(), Qt::PlainText);
+}
+
+void Form1Test::aScreenReaderSeesEveryControlByNameAndNoBevel() {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+    QVERIFY(window);
+    QCOMPARE(window->text(QAccessible::Name), QString::fromUtf8("тарвилон"));
+    QStringList seen;
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface* control = window->child(i);
+        QVERIFY(control);
+        QCOMPARE(control->parent()->object(), form_.get());
+        QCOMPARE(window->indexOfChild(control), i);
+        seen << QStringLiteral("%1 %2").arg(control->role()).arg(control->text(QAccessible::Name));
+    }
+    const auto as = [](QAccessible::Role role, const char* name) {
+        return QStringLiteral("%1 %2").arg(role).arg(QString::fromUtf8(name));
+    };
+    QCOMPARE(seen, (QStringList{as(QAccessible::StaticText, "количество шифруемых символов"),
+                                as(QAccessible::Button, "шифровать"),
+                                as(QAccessible::EditableText, "количество шифруемых символов"),
+                                as(QAccessible::Button, "дешифровать")}));
+    QCOMPARE(window->indexOfChild(QAccessible::queryAccessibleInterface(form_->Bevel1)), -1);
 }
 
 TARVILON_GUI_TEST_MAIN(Form1Test)

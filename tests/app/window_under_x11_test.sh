@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program under a real X server with a window manager: what the
-# desktop sees of the window (class, caption, place, size, what may be done
-# with it), minimise and restore, and the exit code after Alt+F4.
+# desktop sees of the window (class, caption, icon name, place, size, what may
+# be done with it), minimise and restore, where an error box stands, and the
+# exit code after Alt+F4.
 #
 #   window_under_x11_test.sh path/to/tarvilon
 set -uo pipefail
@@ -12,7 +13,7 @@ failures=0
 check() {  # check DESCRIPTION COMMAND...
     local what=$1
     shift
-    if "$@"; then echo "PASS: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
+    if "$@"; then echo "PASS: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); return 1; fi
 }
 has() { grep -q -- "$2" <<<"$1"; }
 lacks() { ! grep -q -- "$2" <<<"$1"; }
@@ -22,9 +23,14 @@ x11_start 1024x768 || exit 1
 pid=$!
 window=$(x11_wait_window tarvilon) || exit 1
 
-props=$(xprop -id "$window" WM_CLASS _NET_WM_NAME _NET_WM_ALLOWED_ACTIONS WM_NORMAL_HINTS)
+props=$(xprop -id "$window" WM_CLASS WM_NAME _NET_WM_NAME WM_ICON_NAME _NET_WM_ICON_NAME \
+    _NET_WM_ALLOWED_ACTIONS WM_NORMAL_HINTS)
 check "window class tarvilon" has "$props" 'WM_CLASS(STRING) = "tarvilon", "tarvilon"'
 check "caption exactly тарвилон" has "$props" '_NET_WM_NAME(UTF8_STRING) = "тарвилон"$'
+check "caption for older window managers too" has "$props" '^WM_NAME([A-Z_]*) = "тарвилон"$'
+# What taskbars that list icon names show: the application title.
+check "icon name tarvilon" has "$props" '^WM_ICON_NAME(STRING) = "tarvilon"$'
+check "icon name tarvilon, UTF-8" has "$props" '^_NET_WM_ICON_NAME(UTF8_STRING) = "tarvilon"$'
 check "cannot be maximised" lacks "$props" '_NET_WM_ACTION_MAXIMIZE'
 check "cannot be resized" lacks "$props" '_NET_WM_ACTION_RESIZE'
 check "can be minimised" has "$props" '_NET_WM_ACTION_MINIMIZE'
@@ -56,6 +62,43 @@ restored() {
 }
 check "restored" x11_poll restored
 check "restored where it was, as it was" x11_poll at_home
+
+# An error box as a user meets one: a count typed, then a file chosen that is
+# not there. Like the system's message box it stands in the middle of the
+# screen, frame and title bar included.
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"; x11_stop' EXIT
+frame_of() {  # frame_of WINDOW: the x, y, width and height of its whole frame
+    local info left right top bottom
+    info=$(xwininfo -id "$1")
+    read -r left right top bottom <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
+    echo "$(($(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info") - left))" \
+        "$(($(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info") - top))" \
+        "$(($(sed -n 's/.*Width: *//p' <<<"$info") + left + right))" \
+        "$(($(sed -n 's/.*Height: *//p' <<<"$info") + top + bottom))"
+}
+another_active() { other=$(xdotool getactivewindow) && [ "$other" != "$window" ]; }
+box_shown() { box=$(xdotool search --onlyvisible --name '^tarvilon$' | head -n 1) && [ -n "$box" ] && x11_framed "$box"; }
+box_centred() {
+    local x y w h
+    read -r x y w h <<<"$(frame_of "$box")"
+    local across=$((2 * x + w - 1024)) down=$((2 * y + h - 768))
+    [ "${across#-}" -le 1 ] && [ "${down#-}" -le 1 ]
+}
+box_closed() { ! xwininfo -id "$box" 2>/dev/null | grep -q IsViewable; }
+xdotool windowactivate --sync "$window"
+xdotool mousemove --window "$window" 284 74 click 1 type 5   # the count box
+xdotool mousemove --window "$window" 84 32 click 1           # "шифровать"
+if check "the file dialog opens" x11_poll another_active; then
+    xdotool key ctrl+a type "$folder/missing.txt"
+    xdotool key Return
+    if check "an error box appears" x11_poll box_shown; then
+        check "the error box in the middle of the screen" x11_poll box_centred ||
+            echo "  its frame: $(frame_of "$box") on 1024x768"
+        xdotool windowactivate --sync "$box" key Return
+        check "the error box closes with Enter" x11_poll box_closed
+    fi
+fi
 
 xdotool windowactivate --sync "$window" key alt+F4
 ended() { ! kill -0 "$pid" 2>/dev/null; }

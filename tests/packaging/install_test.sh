@@ -1,18 +1,33 @@
 #!/usr/bin/env bash
-# Installs a build into a staging folder and checks what a desktop needs of it:
-# both programs, a valid desktop entry, the icon in the hicolor theme.
+# Installs a build into a staging folder and checks what a desktop, a shell
+# and a distribution look for in it: both programs, the desktop entry named
+# after the software-centre entry's id, the icon in the hicolor theme, the
+# manual pages, the bash completion, the licence and the changelog.
 set -euo pipefail
 build=$1
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 
 cmake --install "$build" --prefix "$stage/usr" > /dev/null
-for f in bin/tarvilon bin/tarvilon-cli share/applications/tarvilon.desktop \
-         share/icons/hicolor/32x32/apps/tarvilon.png; do
+for f in bin/tarvilon bin/tarvilon-cli share/icons/hicolor/32x32/apps/tarvilon.png \
+         share/man/man1/tarvilon.1.gz share/man/man1/tarvilon-cli.1.gz \
+         share/bash-completion/completions/tarvilon-cli \
+         share/doc/tarvilon/copyright share/doc/tarvilon/changelog.gz; do
   [ -e "$stage/usr/$f" ] || { echo "not installed: $f"; exit 1; }
 done
-desktop-file-validate "$stage/usr/share/applications/tarvilon.desktop"
-entry=$stage/usr/share/applications/tarvilon.desktop
+
+# AppStream finds the desktop entry by the component's id: the entry's file
+# name is the id, and the metainfo file is named after it too.
+metainfo=("$stage"/usr/share/metainfo/*.metainfo.xml)
+[ ${#metainfo[@]} -eq 1 ] && [ -f "${metainfo[0]}" ] || { echo "not one metainfo file: ${metainfo[*]}"; exit 1; }
+id=$(sed -n 's|^ *<id>\(.*\)</id>$|\1|p' "${metainfo[0]}")
+[ "$(basename "${metainfo[0]}")" = "$id.metainfo.xml" ] || { echo "metainfo file not named after its id $id"; exit 1; }
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "${metainfo[0]}" ||
+  { echo "the metainfo does not launch $id.desktop"; exit 1; }
+entry=$stage/usr/share/applications/$id.desktop
+[ -f "$entry" ] || { echo "not installed: share/applications/$id.desktop"; ls "$stage/usr/share/applications"; exit 1; }
+[ "$(ls "$stage/usr/share/applications")" = "$id.desktop" ] || { echo "more than one desktop entry"; exit 1; }
+desktop-file-validate "$entry"
 grep -qx 'Exec=tarvilon' "$entry"
 grep -qx 'Icon=tarvilon' "$entry"
 grep -q '^Comment\[ru\]=' "$entry"
@@ -22,5 +37,14 @@ grep -qx 'StartupWMClass=tarvilon' "$entry"
 # A 32 x 32 PNG: the width and height fields of its header.
 [ "$(od -An -tx1 -j16 -N8 "$stage/usr/share/icons/hicolor/32x32/apps/tarvilon.png" | tr -d ' \n')" \
   = "0000002000000020" ] || { echo "the icon is not 32 x 32"; exit 1; }
+
+# The licence in the copyright file is the one in LICENSE, word for word.
+source=$(dirname "$0")/../..
+licence_words() { tr -s ' \n' '\n\n' | grep -vx '[.]' | grep -v '^$'; }
+diff <(sed -n '/^Permission/,$p' "$source/LICENSE" | licence_words) \
+     <(sed -n '/^ Permission/,$p' "$stage/usr/share/doc/tarvilon/copyright" | licence_words) ||
+  { echo "the copyright file's licence text is not LICENSE's"; exit 1; }
+grep -qx "Copyright: $(sed -n 's/^Copyright (c) //p' "$source/LICENSE")" "$stage/usr/share/doc/tarvilon/copyright"
+
 "$stage/usr/bin/tarvilon-cli" --version > /dev/null
 echo "installed and valid"

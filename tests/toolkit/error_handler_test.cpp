@@ -14,10 +14,12 @@
 
 #include "runtime/exceptions.h"
 #include "tests/support/gui_test_main.h"
-#include "tests/support/modal_dialog.h"
+#include "tests/support/modal_script.h"
 #include "toolkit/handler_edge.h"
 
-using tarvilon::test::WhenModalOpens;
+using tarvilon::test::In;
+using tarvilon::test::ModalScript;
+using tarvilon::test::ModalStep;
 
 namespace {
 
@@ -72,8 +74,8 @@ struct SeenBox {
 
 // Reads the box as the user sees it and whether it blocks the window behind
 // it, then presses OK.
-void WatchForBox(SeenBox& seen, FailingWindow& window) {
-    WhenModalOpens<QMessageBox>([&seen, &window](QMessageBox& box) {
+ModalStep WatchBox(SeenBox& seen, FailingWindow& window) {
+    return In<QMessageBox>([&seen, &window](QMessageBox& box) {
         seen.title = box.windowTitle();
         seen.text = box.text();
         seen.icon = box.icon();
@@ -123,9 +125,10 @@ void ErrorHandlerTest::aFailureShowsTheErrorBoxAndTheWindowGoesOn() {
 
     for (int round = 1; round <= 2; ++round) {  // the next click starts with no error pending
         SeenBox seen;
-        WatchForBox(seen, window);
+        ModalScript script({WatchBox(seen, window)});
         QTest::mouseClick(&window.failing, Qt::LeftButton);  // returns once the box is closed
 
+        QCOMPARE(script.Log(), QStringList{"error tarvilon: " + text});
         QCOMPARE(window.attempts, round);
         QCOMPARE(seen.title, QStringLiteral("tarvilon"));
         QCOMPARE(seen.text, text);

@@ -3,6 +3,7 @@
 #include "toolkit/information_message.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -30,6 +31,7 @@ struct SeenMessage {
     int buttons = 0;
     Qt::WindowModality modality = Qt::NonModal;
     QRect frame;
+    int labelWidth = 0;
     int labelHeight = 0;
     int lineHeight = 0;
 };
@@ -48,10 +50,25 @@ ModalStep Look(SeenMessage& seen) {
         seen.buttons = box.findChildren<QPushButton*>().size();
         seen.modality = box.windowModality();
         seen.frame = box.frameGeometry();
+        seen.labelWidth = box.MessageLabel()->width();
         seen.labelHeight = box.MessageLabel()->heightForWidth(box.MessageLabel()->width());
         seen.lineHeight = box.MessageLabel()->fontMetrics().height();
         QTest::keyClick(box.YesButton(), Qt::Key_Return);
     };
+}
+
+int HalfTheScreen() { return QGuiApplication::primaryScreen()->geometry().width() / 2; }
+
+int MessageWidth(const QString& text) {
+    return QFontMetrics(QApplication::font("QMessageBoxLabel")).horizontalAdvance(text);
+}
+
+// A message of words whose one line, in the message font, is as wide as it
+// can be without passing `width`.
+QString WordsUpTo(int width) {
+    QString text = QString::fromUtf8("слово");
+    while (MessageWidth(text + QString::fromUtf8(" слово")) <= width) text += QString::fromUtf8(" слово");
+    return text;
 }
 
 }  // namespace
@@ -63,7 +80,10 @@ private slots:
     void cleanup() { QTRY_COMPARE(QApplication::topLevelWidgets().size(), 0); }
 
     void looksAsAMessageBoxShould();
-    void aLongMessageWrapsAtHalfTheScreen();
+    void aMessageUpToHalfTheScreenStaysOnOneLine_data();
+    void aMessageUpToHalfTheScreenStaysOnOneLine();
+    void aLongerMessageWrapsAtHalfTheScreen_data();
+    void aLongerMessageWrapsAtHalfTheScreen();
     void theseKeysPressYes_data();
     void theseKeysPressYes();
     void escapeDoesNothingButTheCloseBoxDismisses();
@@ -90,13 +110,46 @@ void InformationMessageTest::looksAsAMessageBoxShould() {
     QVERIFY2(qAbs(seen.frame.center().y() - screen.center().y()) <= 1, "centred down");
 }
 
-void InformationMessageTest::aLongMessageWrapsAtHalfTheScreen() {
+// The screen is Qt's offscreen one, 800 pixels wide: the message wraps at 400.
+void InformationMessageTest::aMessageUpToHalfTheScreenStaysOnOneLine_data() {
+    QTest::addColumn<QString>("message");
+    // Wider than a third of the screen: wrapping any narrower than half
+    // breaks it.
+    const QString countMessage = QString::fromUtf8("Число дешифруемых символов должно быть от 1 до 127!");
+    QVERIFY(MessageWidth(countMessage) > 2 * HalfTheScreen() / 3);
+    QTest::newRow("the count message") << countMessage;
+    QTest::newRow("just under half the screen") << WordsUpTo(HalfTheScreen() - 2);
+}
+
+void InformationMessageTest::aMessageUpToHalfTheScreenStaysOnOneLine() {
+    QFETCH(QString, message);
+    QVERIFY(MessageWidth(message) < HalfTheScreen());
     SeenMessage seen;
     ModalScript script({Look(seen)});
-    ShowInformationMessage(QString::fromUtf8("слово ").repeated(200));
-    const int halfScreen = QGuiApplication::primaryScreen()->geometry().width() / 2;
-    QVERIFY2(seen.frame.width() <= halfScreen + 200, "the text, not the box, sets the width");
-    QVERIFY2(seen.labelHeight > 3 * seen.lineHeight, "the text runs on several lines");
+    ShowInformationMessage(message);
+    QVERIFY2(seen.labelHeight < 2 * seen.lineHeight, "on one line");
+    QVERIFY(seen.labelWidth > MessageWidth(message));
+}
+
+void InformationMessageTest::aLongerMessageWrapsAtHalfTheScreen_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("lines");  // at least
+    const QString halfLine = WordsUpTo(HalfTheScreen());
+    QTest::newRow("one word over half the screen") << halfLine + QString::fromUtf8(" слово") << 2;
+    QTest::newRow("two hundred words") << QString::fromUtf8("слово ").repeated(200).trimmed() << 4;
+}
+
+void InformationMessageTest::aLongerMessageWrapsAtHalfTheScreen() {
+    QFETCH(QString, message);
+    QFETCH(int, lines);
+    SeenMessage seen;
+    ModalScript script({Look(seen)});
+    ShowInformationMessage(message);
+    QVERIFY2(seen.labelHeight >= lines * seen.lineHeight, "wrapped");
+    // Lines as long as half the screen allows: no narrower, no wider.
+    QVERIFY2(seen.labelWidth <= HalfTheScreen(), qPrintable(QString::number(seen.labelWidth)));
+    QVERIFY2(seen.labelWidth > HalfTheScreen() - MessageWidth(QString::fromUtf8(" слово")),
+             qPrintable(QString::number(seen.labelWidth)));
 }
 
 void InformationMessageTest::theseKeysPressYes_data() {

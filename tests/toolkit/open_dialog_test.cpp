@@ -16,10 +16,11 @@
 #include <memory>
 
 #include "tests/support/gui_test_main.h"
-#include "tests/support/modal_dialog.h"
+#include "tests/support/modal_script.h"
 #include "toolkit/dialog_placement.h"
 
-using tarvilon::test::WhenModalOpens;
+using tarvilon::test::In;
+using tarvilon::test::ModalScript;
 using tarvilon::toolkit::TOpenDialog;
 
 namespace {
@@ -107,7 +108,7 @@ void OpenDialogTest::okStoresTheFullPathAndMakesItsFolderCurrent() {
     typed.replace(QStringLiteral("$"), folder_->path());
 
     TOpenDialog dialog(owner_.get());
-    WhenModalOpens<QFileDialog>([&](QFileDialog& d) { TypeNameAndPressEnter(d, typed); });
+    ModalScript script({In<QFileDialog>([&](QFileDialog& d) { TypeNameAndPressEnter(d, typed); })});
     QVERIFY(dialog.Execute());
 
     QCOMPARE(dialog.FileName(), Path(chosen));
@@ -117,11 +118,11 @@ void OpenDialogTest::okStoresTheFullPathAndMakesItsFolderCurrent() {
 void OpenDialogTest::aRelativeNameIsTakenInTheFolderShown() {
     QString shownFolder;
     TOpenDialog dialog(owner_.get());
-    WhenModalOpens<QFileDialog>([&](QFileDialog& d) {
+    ModalScript script({In<QFileDialog>([&](QFileDialog& d) {
         d.setDirectory(Path(QStringLiteral("sub")));
         shownFolder = d.directory().absolutePath();
         TypeNameAndPressEnter(d, QStringLiteral("other.txt"));
-    });
+    })});
     QVERIFY(dialog.Execute());
 
     QCOMPARE(shownFolder, Path(QStringLiteral("sub")));
@@ -134,7 +135,7 @@ void OpenDialogTest::aNameInAMissingFolderIsAcceptedAndTheDirectoryStays() {
     const QString missing = Path(QStringLiteral("gone/new.txt"));
 
     TOpenDialog dialog(owner_.get());
-    WhenModalOpens<QFileDialog>([&](QFileDialog& d) { TypeNameAndPressEnter(d, missing); });
+    ModalScript script({In<QFileDialog>([&](QFileDialog& d) { TypeNameAndPressEnter(d, missing); })});
     QVERIFY(dialog.Execute());
 
     QCOMPARE(dialog.FileName(), missing);
@@ -147,14 +148,14 @@ void OpenDialogTest::cancelKeepsTheNameAndTheDirectory() {
 
     TOpenDialog dialog(owner_.get());
     dialog.SetFileName(before);
-    WhenModalOpens<QFileDialog>([&](QFileDialog& d) {
+    ModalScript script({In<QFileDialog>([&](QFileDialog& d) {
         // Typing another name and navigating elsewhere must not count.
         auto* edit = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         QVERIFY(edit);
         QTest::keyClicks(edit, QStringLiteral("x"));
         d.setDirectory(QDir::rootPath());
         ClickCancel(d);
-    });
+    })});
     QVERIFY(!dialog.Execute());
 
     QCOMPARE(dialog.FileName(), before);
@@ -164,17 +165,19 @@ void OpenDialogTest::cancelKeepsTheNameAndTheDirectory() {
 void OpenDialogTest::opensWithTheLastChosenPathFilledIn() {
     const QString chosen = Path(QStringLiteral("sub/plain.txt"));
     TOpenDialog dialog(owner_.get());
-    WhenModalOpens<QFileDialog>([&](QFileDialog& d) { TypeNameAndPressEnter(d, chosen); });
-    QVERIFY(dialog.Execute());
+    {
+        ModalScript script({In<QFileDialog>([&](QFileDialog& d) { TypeNameAndPressEnter(d, chosen); })});
+        QVERIFY(dialog.Execute());
+    }
     QVERIFY(QDir::setCurrent(startDirectory_));  // the dialog must not rely on it
 
     QString shownName;
     QString shownFolder;
-    WhenModalOpens<QFileDialog>([&](QFileDialog& d) {
+    ModalScript script({In<QFileDialog>([&](QFileDialog& d) {
         shownName = NameField(d);
         shownFolder = d.directory().absolutePath();
         QTest::keyClick(d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
-    });
+    })});
     QVERIFY(dialog.Execute());  // OK with the name as filled in
 
     QCOMPARE(shownFolder, Path(QStringLiteral("sub")));
@@ -193,7 +196,7 @@ void OpenDialogTest::hasTheProgramsSettingsAndPlace() {
     QWidget* parent = nullptr;
     QPoint place;
     QSize size;
-    WhenModalOpens<QFileDialog>([&](QFileDialog& d) {
+    ModalScript script({In<QFileDialog>([&](QFileDialog& d) {
         filters = d.nameFilters();
         mode = d.fileMode();
         suffix = d.defaultSuffix();
@@ -204,7 +207,7 @@ void OpenDialogTest::hasTheProgramsSettingsAndPlace() {
         place = d.pos();
         size = d.frameGeometry().size();
         ClickCancel(d);
-    });
+    })});
     QVERIFY(!dialog.Execute());
 
     QCOMPARE(filters, QStringList{QStringLiteral("*.txt (*.txt)")});

@@ -1,0 +1,70 @@
+# The documents installed beside the programs: the manual pages, the changelog
+# and the licence in Debian's machine-readable copyright format. Manual pages
+# and changelog are compressed as Debian wants them (gzip -9, no timestamp).
+
+# tarvilon-cli(1) is made from the program's own --help and --version, so it
+# cannot drift from the program; tarvilon-cli.h2m adds the sections --help
+# lacks. help2man runs the program, so a cross build goes without the page.
+# Its locale C.UTF-8 keeps the Russian letters of the .h2m file (help2man's
+# default, C, turns them into "?") and writes the date in English.
+if(NOT CMAKE_CROSSCOMPILING)
+  find_program(TARVILON_HELP2MAN help2man)
+  if(NOT TARVILON_HELP2MAN)
+    message(FATAL_ERROR "help2man is missing (it makes the manual page of tarvilon-cli): "
+      "scripts/install-deps installs it")
+  endif()
+  add_custom_command(OUTPUT tarvilon-cli.1
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${TARVILON_RELEASE_EPOCH}
+      ${TARVILON_HELP2MAN} --no-info --locale=C.UTF-8
+      "--name=encipher and decipher Windows-1251 text by a fixed substitution"
+      --include=${CMAKE_CURRENT_SOURCE_DIR}/tarvilon-cli.h2m
+      --output=tarvilon-cli.1 $<TARGET_FILE:tarvilon-cli>
+    DEPENDS tarvilon-cli tarvilon-cli.h2m
+    COMMENT "Making the manual page tarvilon-cli(1) from tarvilon-cli --help"
+    VERBATIM)
+  set(_man_pages tarvilon-cli.1)
+endif()
+# tarvilon(1) is written by hand; only its version and date are put in.
+configure_file(tarvilon.1.in tarvilon.1 @ONLY)
+list(APPEND _man_pages tarvilon.1)
+
+# file.gz from file in the build folder, or from a source file.
+function(tarvilon_gzip source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND sh -c "gzip -9nc \"$1\" > \"$2\"" sh ${source} ${output}
+    DEPENDS ${source}
+    VERBATIM)
+endfunction()
+set(_compressed)
+foreach(page IN LISTS _man_pages)
+  tarvilon_gzip(${CMAKE_CURRENT_BINARY_DIR}/${page} ${page}.gz)
+  list(APPEND _compressed ${page}.gz)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+tarvilon_gzip(${CMAKE_CURRENT_SOURCE_DIR}/changelog changelog.gz)
+add_custom_target(tarvilon_documents ALL DEPENDS ${_compressed} changelog.gz)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The copyright file: the holder and the licence text as they stand in LICENSE.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE _licence)
+if(NOT _licence MATCHES "\nCopyright \\(c\\) ([^\n]+)\n")
+  message(FATAL_ERROR "LICENSE has no line \"Copyright (c) YEAR HOLDER\"")
+endif()
+set(TARVILON_COPYRIGHT "${CMAKE_MATCH_1}")
+string(FIND "${_licence}" "Permission is hereby granted" _start)
+string(SUBSTRING "${_licence}" ${_start} -1 _licence)
+string(STRIP "${_licence}" _licence)
+# Each line indented by one space; an empty line is " ." there.
+string(REPLACE "\n" ";" _licence_lines "${_licence}")
+set(TARVILON_LICENCE_TEXT)
+foreach(_line IN LISTS _licence_lines)
+  if(_line STREQUAL "")
+    set(_line ".")
+  endif()
+  string(APPEND TARVILON_LICENCE_TEXT " ${_line}\n")
+endforeach()
+string(STRIP "${TARVILON_LICENCE_TEXT}" TARVILON_LICENCE_TEXT)
+set(TARVILON_LICENCE_TEXT " ${TARVILON_LICENCE_TEXT}")
+configure_file(copyright.in copyright @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
