@@ -27,7 +27,7 @@ void Beep() { tarvilon::toolkit::TApplication::Instance().Beep(); }
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(QWidget* parent) : TForm(parent) {
+TForm1::TForm1(QWidget* parent) : TForm(parent), os_(&tarvilon::SystemOsCalls()) {
     Ui::TForm1 layout;
     layout.setupUi(this);
     Button1 = layout.Button1;
@@ -83,10 +83,11 @@ void TForm1::RunCipherCommand(const TCipherCommand& command) {
         return;
     }
 
-    tarvilon::TBlockTransfer transfer;
+    // The whole save: when it returns, the output is complete on disk, so the
+    // success message never stands for a file that could still be lost.
+    tarvilon::TBlockTransfer transfer(*os_);
     transfer.TransferBlocks(inputName, outputName, count, command.direction);
     Beep();
     Inform(command.successMessage);
-    // Only now do the output's bytes reach the file.
     transfer.CloseTransfer();
 }

@@ -2,6 +2,7 @@
 // The unit of the main window: the form class TForm1 and its one instance,
 // Form1.
 
+#include "runtime/os_calls.h"
 #include "toolkit/form.h"
 
 class QFrame;
@@ -37,11 +38,16 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
+    // The file calls the commands make: the system's, or in a test a double
+    // that fails the one it is asked to.
+    void UseOsCalls(tarvilon::OsCalls& os) { os_ = &os; }
+
 private:
     // The one flow of both commands: choose the file, check the count, run
-    // the transfer, beep and report; the files close once the report is
-    // dismissed.
+    // the transfer (the output is then complete on disk), beep and report.
     void RunCipherCommand(const TCipherCommand& command);
+
+    tarvilon::OsCalls* os_;
 };
 
 // The one main window while the program runs; null before and after.

@@ -5,6 +5,10 @@
 #include <string>
 #include <utility>
 
+#include "runtime/exceptions.h"
+#include "runtime/io_error_text.h"
+#include "runtime/os_calls.h"
+
 namespace tarvilon::cli {
 
 // A file or the input failed: reported as "NAME: TEXT", exit code 1. TEXT is
@@ -34,8 +38,15 @@ public:
 inline constexpr const char* kStandardInputName = "standard input";
 inline constexpr const char* kStandardOutputName = "standard output";
 
-// The failure of a file call with this errno, in the window's words.
+// The failure of a file call with this errno, in the window's words for its
+// condition (by default the one errno alone tells).
+CliFailure FileCallFailure(const std::string& name, int errorCode, IoCondition condition);
 CliFailure FileCallFailure(const std::string& name, int errorCode);
+// A failure the runtime raised, told with the name the user gave.
+CliFailure FileCallFailure(const std::string& name, const EInOutError& error);
+// The failure of a call on the file `path`, which the user calls `name`: a
+// missing folder on the way is "path not found".
+CliFailure NameCallFailure(OsCalls& os, const std::string& name, const std::string& path, int errorCode);
 
 // The text the command line shows for a failed call with this errno: the
 // window's, and where that is a bare "I/O error 30", the system's words for

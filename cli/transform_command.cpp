@@ -48,7 +48,7 @@ OpenedInput OpenInput(const std::string& path, const CliEnvironment& environment
     if (!IsStandardInput(path)) {
         input.owned = UniqueFd(
             os, RetryOnInterrupt([&] { return os.Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY, 0); }));
-        if (!input.owned.IsOpen()) throw FileCallFailure(input.name, errno);
+        if (!input.owned.IsOpen()) throw NameCallFailure(os, input.name, path, errno);
         input.fd = input.owned.Get();
     }
     if (os.Stat(input.fd, &input.status) != 0) throw FileCallFailure(input.name, errno);
@@ -61,7 +61,7 @@ OpenedInput OpenInput(const std::string& path, const CliEnvironment& environment
 
 void RunTransform(const TransformOptions& options, CliEnvironment& environment) {
     FileSystemCalls& os = environment.os;
-    const OpenedInput opened = OpenInput(options.input, environment);
+    OpenedInput opened = OpenInput(options.input, environment);
     const std::string& inputName = opened.name;
     const int inputFd = opened.fd;
     const struct stat& input = opened.status;
@@ -99,6 +99,8 @@ void RunTransform(const TransformOptions& options, CliEnvironment& environment) 
     else
         TransformWhole(source, sink, options.direction, buffer);
     progress.reset();
+    // Everything that can fail fails before the output is made final.
+    if (opened.owned.Close() != 0 && errno != EINTR) throw FileCallFailure(inputName, errno);
     destination->Commit();
 }
 

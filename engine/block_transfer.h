@@ -8,8 +8,11 @@
 //   count characters. What follows the first count characters is not read.
 // - A count of 0 or less reads nothing and creates the output empty.
 // - The output is created only after the whole block has been read, so a
-//   failure while reading leaves an existing output untouched. Its bytes wait
-//   in the stream's buffer and reach the file at CloseTransfer.
+//   failure while reading leaves an existing output untouched. It is written
+//   completely, synced to the disk and put in place of an existing output
+//   before TransferBlocks returns: a caller that reports success afterwards
+//   reports it for a file that is whole on disk. Any failure leaves an
+//   existing output as it was.
 // - Each transfer object has its own block: no text of one transfer can reach
 //   another's output.
 // - A failure closes at once whatever was opened, then propagates.
@@ -36,13 +39,17 @@ class TBlockTransfer {
 public:
     explicit TBlockTransfer(OsCalls& os = SystemOsCalls()) : input_(os), output_(os) {}
 
-    // Opens the input, reads the block, creates the output and writes the
-    // block into its buffer. On return both files are still open.
+    // Opens the input, reads the block, creates the output while the input is
+    // still open, closes the input, and writes and closes the output: the
+    // whole save. On return both files are closed.
     void TransferBlocks(const std::string& inputName, const std::string& outputName,
                         TCount count, TCipherDirection direction);
 
-    // Closes both files; the output's bytes reach the disk here. Both are
-    // closed even when one fails; the first failure is raised.
+    // Closes whatever the transfer still has open: after a TransferBlocks
+    // that returned, nothing, so nothing can fail after a caller's success
+    // message. It stays the commands' last step, where they let go of the
+    // transfer's files. Both are closed even when one fails; the first
+    // failure is raised.
     void CloseTransfer();
 
 private:

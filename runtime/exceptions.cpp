@@ -1,10 +1,8 @@
 #include "runtime/exceptions.h"
 
-#include "runtime/io_error_text.h"
-
 namespace tarvilon {
 
-EInOutError::EInOutError(int errorCode, ErrorCodeKind kind)
-    : Exception(IoErrorText(errorCode, kind)), errorCode_(errorCode), kind_(kind) {}
+EInOutError::EInOutError(int errorCode, IoCondition condition, ErrorCodeKind kind)
+    : Exception(IoErrorText(errorCode, condition)), errorCode_(errorCode), kind_(kind), condition_(condition) {}
 
 }  // namespace tarvilon

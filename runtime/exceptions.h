@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/error_code_kind.h"
+#include "runtime/io_error_text.h"
 
 namespace tarvilon {
 
@@ -15,20 +16,28 @@ public:
     std::string Message() const { return what(); }
 };
 
-// A failed open, read, write, lock or close. ErrorCode is the code of the
-// failed OS call: its errno, or on Windows what GetLastError reports for a
-// Win32 call (CodeKind says which). The message is its user-facing text
-// ("File not found", ...).
+// A failed open, read, write, lock, sync, rename or close. ErrorCode is the
+// code of the failed OS call: its errno, or on Windows what GetLastError
+// reports for a Win32 call (CodeKind says which: the two overlap). The
+// message is the text of its condition ("File not found", ...).
 class EInOutError : public Exception {
 public:
-    explicit EInOutError(int errorCode, ErrorCodeKind kind = ErrorCodeKind::kErrno);
+    explicit EInOutError(int errorCode, ErrorCodeKind kind = ErrorCodeKind::kErrno)
+        : EInOutError(errorCode, ConditionOf(errorCode, kind), kind) {}
+    EInOutError(int errorCode, IoCondition condition, ErrorCodeKind kind = ErrorCodeKind::kErrno);
     int ErrorCode() const { return errorCode_; }
     ErrorCodeKind CodeKind() const { return kind_; }
+    IoCondition Condition() const { return condition_; }
 
 private:
     int errorCode_;
     ErrorCodeKind kind_;
+    IoCondition condition_;
 };
+
+// The failure of a call on `name`: a missing folder on the way tells "path
+// not found" from "file not found".
+EInOutError NameFailure(OsCalls& os, int errorCode, const std::string& name);
 
 // A text that is not a valid integer.
 class EConvertError : public Exception {

@@ -17,7 +17,9 @@ constexpr int kCommonFlags = O_CLOEXEC | O_NOCTTY;
 TextFile::~TextFile() { ReleaseDescriptor(); }
 
 void TextFile::ReleaseDescriptor() noexcept {
-    if (fd_ >= 0) {
+    if (output_) {
+        output_.reset();  // closes, and keeps the old file when not committed
+    } else if (fd_ >= 0) {
         // Linux releases the descriptor even when close reports a failure, so
         // it is never retried.
         os_.Close(fd_);
@@ -26,6 +28,7 @@ void TextFile::ReleaseDescriptor() noexcept {
     mode_ = Mode::kClosed;
     position_ = length_ = 0;
     fileEnded_ = false;
+    writeFailure_ = 0;
 }
 
 void TextFile::FailAndRelease(int errorCode) {
@@ -36,7 +39,11 @@ void TextFile::FailAndRelease(int errorCode) {
 void TextFile::Reset(const std::string& name) {
     ReleaseDescriptor();
     fd_ = RetryOnInterrupt([&] { return os_.Open(name.c_str(), O_RDONLY | kCommonFlags, 0); });
-    if (fd_ < 0) FailAndRelease(errno);
+    if (fd_ < 0) {
+        const EInOutError failure = NameFailure(os_, errno, name);
+        ReleaseDescriptor();
+        throw failure;
+    }
     struct stat info {};
     if (RetryOnInterrupt([&] { return os_.Stat(fd_, &info); }) != 0) FailAndRelease(errno);
     // A folder opens on Linux but holds no text; say so before anything is read.
@@ -47,29 +54,8 @@ void TextFile::Reset(const std::string& name) {
 
 void TextFile::Rewrite(const std::string& name) {
     ReleaseDescriptor();
-    // Opened for reading too when allowed, so that the lock can step down to a
-    // read lock and others may read the file while it is written. Never O_TRUNC:
-    // the file is cut only once the write lock proves nobody else has it open.
-    bool readable = true;
-    fd_ = RetryOnInterrupt(
-        [&] { return os_.Open(name.c_str(), O_RDWR | O_CREAT | kCommonFlags, 0666); });
-    if (fd_ < 0 && errno == EACCES) {
-        readable = false;
-        fd_ = RetryOnInterrupt(
-            [&] { return os_.Open(name.c_str(), O_WRONLY | O_CREAT | kCommonFlags, 0666); });
-    }
-    if (fd_ < 0) FailAndRelease(errno);
-    if (RetryOnInterrupt([&] { return os_.Lock(fd_, F_WRLCK); }) != 0) FailAndRelease(errno);
-    struct stat info {};
-    if (RetryOnInterrupt([&] { return os_.Stat(fd_, &info); }) != 0) FailAndRelease(errno);
-    if (S_ISREG(info.st_mode) &&
-        RetryOnInterrupt([&] { return os_.Truncate(fd_, 0); }) != 0) {
-        FailAndRelease(errno);
-    }
-    // A write-only file keeps its write lock: a read lock needs a readable descriptor.
-    if (readable && RetryOnInterrupt([&] { return os_.Lock(fd_, F_RDLCK); }) != 0) {
-        FailAndRelease(errno);
-    }
+    output_ = std::make_unique<ReplacingFile>(os_, name);
+    fd_ = output_->Descriptor();
     mode_ = Mode::kWriting;
 }
 
@@ -105,7 +91,8 @@ void TextFile::Flush() {
         if (n <= 0) {
             length_ = 0;  // what waited is discarded
             // A write that takes nothing would otherwise be retried for ever.
-            throw EInOutError(n < 0 ? errno : EIO);
+            writeFailure_ = n < 0 ? errno : EIO;
+            throw EInOutError(writeFailure_);
         }
         written += static_cast<std::size_t>(n);
     }
@@ -115,17 +102,24 @@ void TextFile::Flush() {
 void TextFile::Close() {
     if (mode_ == Mode::kClosed) return;
     if (mode_ == Mode::kWriting) {
+        if (const int failure = writeFailure_) {
+            ReleaseDescriptor();
+            throw EInOutError(failure);
+        }
         try {
             Flush();
+            output_->Commit();
         } catch (...) {
             ReleaseDescriptor();
             throw;
         }
+        ReleaseDescriptor();
+        return;
     }
     int fd = fd_;
     fd_ = -1;
     ReleaseDescriptor();
-    // EINTR from close still released the descriptor and lost nothing written.
+    // EINTR from close still released the descriptor and lost nothing.
     if (os_.Close(fd) != 0 && errno != EINTR) throw EInOutError(errno);
 }
 

@@ -7,6 +7,8 @@
 #   x11_wait_window CLASS   print the id of the first visible window of the
 #                           WM_CLASS once the window manager has framed it
 #   x11_wait_painted FILE   grab the screen to FILE once two grabs agree
+#   x11_close WINDOW PID    press Alt+F4 on the window until the process ends;
+#                           fails when it has not ended after some tries
 
 x11_pids=()
 
@@ -67,4 +69,18 @@ x11_grabs_agree() {
 x11_wait_painted() {
     rm -f "$1"
     x11_poll x11_grabs_agree "$1"
+}
+
+# A key press can reach the X server before the window manager has given the
+# window the focus, and a loaded machine (or a sanitizer build) may take
+# seconds to end the process: press again while it runs, and wait long enough.
+x11_close() {
+    local window=$1 pid=$2 tries=5
+    x11_process_ended() { ! kill -0 "$pid" 2>/dev/null; }
+    while [ "$tries" -gt 0 ]; do
+        xdotool windowactivate --sync "$window" key alt+F4 2>/dev/null
+        x11_poll x11_process_ended && return 0
+        tries=$((tries - 1))
+    done
+    return 1
 }

@@ -26,8 +26,8 @@ bool MappedFileSource::Mapped() {
     if (!started_) {
         started_ = true;
         const off_t start = os_.Seek(fd_, 0, SEEK_CUR);
-        if (start < 0) mapping_ = false;  // read from wherever it stands
-        windowStart_ = start < 0 ? 0 : static_cast<std::uint64_t>(start);
+        if (start < 0) throw FileCallFailure(name_, errno);  // a regular file always has a position
+        windowStart_ = static_cast<std::uint64_t>(start);
     }
     if (mapping_ && position_ == windowLength_ && !MapNextWindow()) mapping_ = false;
     return mapping_;

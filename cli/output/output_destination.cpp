@@ -1,8 +1,5 @@
 #include "cli/output/output_destination.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-
 #include <cerrno>
 #include <memory>
 
@@ -33,31 +30,22 @@ std::unique_ptr<OutputDestination> HeldIfNeeded(FileSystemCalls& os, const Outpu
 std::unique_ptr<OutputDestination> OpenStandardOutput(FileSystemCalls& os, const OutputRequest& request) {
     const std::string name = OutputName(request.path);
     struct stat info {};
-    if (os.Stat(request.standardOutput, &info) == 0 && IsSameFile(info, request.input))
-        throw SameFileRefusal(name);
+    if (os.Stat(request.standardOutput, &info) != 0) throw FileCallFailure(name, errno);
+    if (IsSameFile(info, request.input)) throw SameFileRefusal(name);
     return HeldIfNeeded(os, request, std::make_unique<DirectOutput>(os, request.standardOutput, name));
 }
 
 std::unique_ptr<OutputDestination> OpenNamedOutput(FileSystemCalls& os, const OutputRequest& request) {
     const std::string& path = request.path;
     struct stat target {};
-    if (os.StatPath(path.c_str(), &target) != 0) {
-        // A new file (or a dangling link, which the new file then replaces).
-        if (errno != ENOENT) throw FileCallFailure(path, errno);
-        return std::make_unique<ReplacingOutput>(os, path, path, nullptr, request.sync);
+    if (RetryOnInterrupt([&] { return os.StatPath(path.c_str(), &target); }) != 0) {
+        if (errno != ENOENT) throw NameCallFailure(os, path, path, errno);  // ENOENT: a new file
+    } else if (IsSameFile(target, request.input)) {
+        throw SameFileRefusal(path);
     }
-    if (IsSameFile(target, request.input)) throw SameFileRefusal(path);
-    if (S_ISDIR(target.st_mode)) throw FileCallFailure(path, EISDIR);
-    if (!S_ISREG(target.st_mode)) {
-        const int fd = RetryOnInterrupt(
-            [&] { return os.Open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY, 0); });
-        if (fd < 0) throw FileCallFailure(path, errno);
-        return HeldIfNeeded(os, request, std::make_unique<DirectOutput>(os, UniqueFd(os, fd), path));
-    }
-    // The rename must replace the file a link leads to, not the link.
-    std::unique_ptr<char, decltype(&::free)> resolved(::realpath(path.c_str(), nullptr), &::free);
-    if (!resolved) throw FileCallFailure(path, errno);
-    return std::make_unique<ReplacingOutput>(os, resolved.get(), path, &target, request.sync);
+    auto output = std::make_unique<ReplacingOutput>(os, path, request.sync);
+    if (!output->WritesDirectly()) return output;
+    return HeldIfNeeded(os, request, std::move(output));
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 #pragma once
 // Where a run's result goes, and how it becomes final.
 //
-// - A regular file (existing or new) is written to a temporary file in its
-//   folder, synced to disk and renamed over it only when complete; a symbolic
-//   link is followed, so the file it leads to is replaced and the link stays.
-//   Until then, and after any failure or a signal, the old file is as it was.
-// - Standard output, and devices or pipes named by -o (/dev/null, a FIFO),
-//   are written directly: they cannot be renamed over.
+// - A file named by -o is replaced only when the result is complete, as the
+//   window replaces its output (runtime/replacing_file.h): a symbolic link is
+//   followed, a device or pipe (/dev/null, a FIFO) is written directly. Until
+//   then, and after any failure or a signal, the old file is as it was.
+// - Standard output is written directly.
 // - A run that can still find an error in its input after writing has begun
 //   (the UTF-8 conversions) writes a direct output only once the whole result
 //   is known good: first into an unnamed temporary file, then copied.

@@ -1,15 +1,7 @@
 #pragma once
-// A regular file replaced only when complete: the bytes go to a temporary file
-// in the same folder (so the rename stays on one file system), which gets the
-// old file's permissions, is synced to disk, and is renamed over the target at
-// Commit. Dropped uncommitted, or ended by a signal, it removes the temporary
-// file and leaves the target as it was.
-//
-// Without the sync (--no-sync) the replacement is as safe against failures
-// and signals, but a system crash soon after may leave the new file
-// incomplete; large files are written at the speed of memory, not of the disk.
-
-#include <sys/stat.h>
+// A file named by -o: replaced only when the result is complete, or a device
+// or pipe written directly; the runtime's replacement (runtime/replacing_file.h)
+// with the command line's names in messages and its signal guard.
 
 #include <optional>
 #include <string>
@@ -17,34 +9,23 @@
 #include "cli/input/fd_stream.h"
 #include "cli/output/output_destination.h"
 #include "cli/output/temp_file_signal_guard.h"
-#include "cli/input/unique_fd.h"
+#include "runtime/replacing_file.h"
 
 namespace tarvilon::cli {
 
 class ReplacingOutput final : public OutputDestination {
 public:
-    // `target` has its symbolic links resolved; `existing` is its status when
-    // it exists, null for a new file. `name` is what messages call it.
-    ReplacingOutput(FileSystemCalls& os, std::string target, std::string name, const struct stat* existing,
-                    bool sync);
-    ~ReplacingOutput() override;
+    ReplacingOutput(OsCalls& os, const std::string& name, bool sync);
 
+    bool WritesDirectly() const { return file_->WritesDirectly(); }
     ByteSink& Sink() override { return *sink_; }
     void Commit() override;
 
 private:
-    void SyncFolder();
-
-    FileSystemCalls& os_;
-    std::string target_;
     std::string name_;
-    std::string folder_;
-    std::string tempPath_;
-    TempFileSignalGuard signalGuard_;  // before the temporary file exists
-    UniqueFd fd_;
+    SignalGuardedNames guard_;  // outlives the file and its temporary name
+    std::optional<ReplacingFile> file_;
     std::optional<FdSink> sink_;
-    bool sync_;
-    bool committed_ = false;
 };
 
 }  // namespace tarvilon::cli

@@ -1,6 +1,5 @@
 #include "cli/output/spooled_output.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,25 +7,17 @@
 
 #include "cli/input/chunk_size.h"
 #include "cli/cli_failure.h"
-#include "runtime/retry_on_interrupt.h"
-#include "cli/output/temp_file_signal_guard.h"
+#include "runtime/temporary_file.h"
 
 namespace tarvilon::cli {
 namespace {
 
-UniqueFd OpenUnnamedFile(FileSystemCalls& os, const std::string& folder) {
-    int fd = RetryOnInterrupt(
-        [&] { return os.Open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC | O_EXCL, 0600); });
-    if (fd >= 0) return UniqueFd(os, fd);
-    // A file system without O_TMPFILE: a named file, removed at once.
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) throw FileCallFailure(folder, errno);
-    std::string path = folder + "/.tarvilon-cli-XXXXXX";
-    SignalsHeldBack held;
-    fd = os.MakeTemp(path.data());
-    if (fd < 0) throw FileCallFailure(folder, errno);
-    UniqueFd file(os, fd);
-    if (os.Unlink(path.c_str()) != 0) throw FileCallFailure(folder, errno);
-    return file;
+UniqueFd OpenSpool(FileSystemCalls& os, const std::string& folder, TemporaryNameGuard& guard) {
+    try {
+        return CreateUnnamedFile(os, folder, 0600, &guard);
+    } catch (const EInOutError& error) {
+        throw FileCallFailure(folder, error);
+    }
 }
 
 }  // namespace
@@ -36,7 +27,7 @@ SpooledOutput::SpooledOutput(FileSystemCalls& os, std::unique_ptr<OutputDestinat
     : os_(os),
       target_(std::move(target)),
       folder_(folder),
-      spool_(OpenUnnamedFile(os, folder)),
+      spool_(OpenSpool(os, folder, guard_)),
       spoolSink_(os, spool_.Get(), folder) {}
 
 void SpooledOutput::Commit() {
@@ -44,6 +35,7 @@ void SpooledOutput::Commit() {
     FdSource spool(os_, spool_.Get(), folder_);
     std::vector<unsigned char> buffer(kChunkSize);
     while (const std::size_t got = spool.Read(buffer)) target_->Sink().Write(std::span(buffer).first(got));
+    if (spool_.Close() != 0 && errno != EINTR) throw FileCallFailure(folder_, errno);
     target_->Commit();
 }
 

@@ -63,4 +63,19 @@ void TempFileSignalGuard::Watch(const std::string& tempPath) noexcept {
 
 void TempFileSignalGuard::Forget() noexcept { watching = 0; }
 
+void SignalGuardedNames::HoldBack() noexcept {
+    if (depth_++ == 0) held_.emplace();
+}
+
+void SignalGuardedNames::LetThrough() noexcept {
+    if (--depth_ == 0) held_.reset();
+}
+
+void SignalGuardedNames::Watch(const std::string& path) noexcept {
+    if (!handlers_) handlers_.emplace();
+    handlers_->Watch(path);
+}
+
+void SignalGuardedNames::Forget() noexcept { handlers_.reset(); }
+
 }  // namespace tarvilon::cli

@@ -12,7 +12,10 @@
 #include <csignal>
 #include <cstddef>
 #include <iterator>
+#include <optional>
 #include <string>
+
+#include "runtime/temporary_name_guard.h"
 
 namespace tarvilon::cli {
 
@@ -47,6 +50,22 @@ public:
 private:
     static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGBUS};
     struct sigaction previous_[std::size(kSignals)];
+};
+
+// The runtime's guard of temporary names (runtime/temporary_name_guard.h)
+// by these signals: the handlers are in place only while a temporary file
+// has a name, which is only where the file system cannot keep it unnamed.
+class SignalGuardedNames final : public TemporaryNameGuard {
+public:
+    void HoldBack() noexcept override;
+    void LetThrough() noexcept override;
+    void Watch(const std::string& path) noexcept override;
+    void Forget() noexcept override;
+
+private:
+    int depth_ = 0;
+    std::optional<SignalsHeldBack> held_;
+    std::optional<TempFileSignalGuard> handlers_;
 };
 
 }  // namespace tarvilon::cli

@@ -25,9 +25,7 @@ window=$(x11_wait_window tarvilon) || { kill "$pid"; exit 1; }
 timeout 30 /usr/bin/python3 "$here/accessibility_check.py"
 status=$?
 
-xdotool windowactivate --sync "$window" key alt+F4
-ended() { ! kill -0 "$pid" 2>/dev/null; }
-if x11_poll ended; then
+if x11_close "$window" "$pid"; then
     exit_code=0
     wait "$pid" || exit_code=$?
     [ "$exit_code" -eq 0 ] || { echo "FAIL: exit code $exit_code after Alt+F4"; status=1; }

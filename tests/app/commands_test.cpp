@@ -8,11 +8,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
+#include <sys/mount.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <memory>
 
 #include "app/Unit1.h"
 #include "engine/substitution_maps.h"
+#include "runtime/os_calls.h"
+#include "tests/support/fault_injecting_os_calls.h"
 #include "tests/support/gui_test_main.h"
 #include "tests/support/modal_script.h"
 #include "toolkit/open_dialog.h"
@@ -64,9 +69,13 @@ private slots:
     void theCountTextIsConverted();
     void aChosenFileDeletedBeforeItIsOpenedIsNotFound();
     void encryptionAndDecryptionRoundTripBesideTheChosenFile();
-    void theOutputReachesTheDiskOnlyOnceTheSuccessMessageIsDismissed();
+    void theOutputIsCompleteOnDiskWhileTheSuccessMessageIsUp();
     void encryptingTheOutputFileItselfFailsAndKeepsIt();
-    void aFullDiskAtCloseReachesTheErrorBox();
+    void aFullDeviceAsTheOutputShowsOnlyTheErrorBox();
+    void aFailingStepShowsOnlyTheErrorBoxAndKeepsThePreviousOutput_data();
+    void aFailingStepShowsOnlyTheErrorBoxAndKeepsThePreviousOutput();
+    void aFullFileSystemShowsOnlyTheErrorBoxAndKeepsThePreviousOutput();
+    void aMissingFolderIsAnInvalidFilenameAndAFolderIsDenied();
     void theOutputGoesToTheFolderLastChosenInEitherDialog();
 
 private:
@@ -219,16 +228,21 @@ void CommandsTest::encryptionAndDecryptionRoundTripBesideTheChosenFile() {
     QCOMPARE(FilesIn(Path("a")), (QStringList{"plain.txt", kDecrypted, kEncrypted}));
 }
 
-void CommandsTest::theOutputReachesTheDiskOnlyOnceTheSuccessMessageIsDismissed() {
+void CommandsTest::theOutputIsCompleteOnDiskWhileTheSuccessMessageIsUp() {
     const QString plain = Path(QStringLiteral("a/plain.txt"));
     WriteFile(plain, "\xE0\xE1");
     const QString output = Path("a/" + kEncrypted);
     WriteFile(output, "an older output");
     form_->Edit1->setText(QStringLiteral("3"));
     QByteArray whileShown;
-    QCOMPARE(Encrypt({Choose(plain), PressEnter([&] { whileShown = ReadFile(output); })}),
+    QStringList filesWhileShown;
+    QCOMPARE(Encrypt({Choose(plain), PressEnter([&] {
+                          whileShown = ReadFile(output);
+                          filesWhileShown = FilesIn(Path("a"));
+                      })}),
              (QStringList{"file dialog", "beep", kEncryptedOk}));
-    QCOMPARE(whileShown, QByteArray(""));
+    QCOMPARE(whileShown, QByteArray("AB\x1A"));
+    QCOMPARE(filesWhileShown, (QStringList{"plain.txt", kEncrypted}));
     QCOMPARE(ReadFile(output), QByteArray("AB\x1A"));
 }
 
@@ -242,14 +256,127 @@ void CommandsTest::encryptingTheOutputFileItselfFailsAndKeepsIt() {
     QCOMPARE(Decrypt({Choose(output), PressEnter()}), (QStringList{"file dialog", "beep", kDecryptedOk}));
 }
 
-void CommandsTest::aFullDiskAtCloseReachesTheErrorBox() {
+void CommandsTest::aFullDeviceAsTheOutputShowsOnlyTheErrorBox() {
     const QString plain = Path(QStringLiteral("a/plain.txt"));
     WriteFile(plain, "\xE0");
     // The output name leads to a device that is always full.
     QVERIFY(QFile::link(QStringLiteral("/dev/full"), Path("a/" + kEncrypted)));
     form_->Edit1->setText(QStringLiteral("1"));
-    QCOMPARE(Encrypt({Choose(plain), PressEnter(), ClickOk()}),
-             (QStringList{"file dialog", "beep", kEncryptedOk, "error tarvilon: I/O error 28."}));
+    QCOMPARE(Encrypt({Choose(plain), ClickOk()}), (QStringList{"file dialog", "error tarvilon: I/O error 28."}));
+    QCOMPARE(QFileInfo(Path("a/" + kEncrypted)).symLinkTarget(), QStringLiteral("/dev/full"));
+}
+
+void CommandsTest::aFailingStepShowsOnlyTheErrorBoxAndKeepsThePreviousOutput_data() {
+    QTest::addColumn<QString>("call");  // as the double names it
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<int>("errorCode");
+    QTest::addColumn<QString>("text");
+    const struct {
+        const char* step;
+        const char* call;
+        int occurrence;
+        int errorCode;
+        const char* text;
+    } rows[] = {
+        {"create, no space", "create", 1, ENOSPC, "I/O error 28."},
+        {"create, denied", "create", 1, EACCES, "File access denied."},
+        {"write, no space", "write", 1, ENOSPC, "I/O error 28."},
+        {"write, I/O error", "write", 1, EIO, "I/O error 5."},
+        {"sync, I/O error", "fsync", 1, EIO, "I/O error 5."},
+        {"sync, no space", "fsync", 1, ENOSPC, "I/O error 28."},
+        {"naming the new file, no space", "link", 1, ENOSPC, "I/O error 28."},
+        {"rename, I/O error", "rename", 1, EIO, "I/O error 5."},
+        {"rename, no space", "rename", 1, ENOSPC, "I/O error 28."},
+        {"closing the input, I/O error", "close", 1, EIO, "I/O error 5."},
+        {"closing the output, I/O error", "close", 2, EIO, "I/O error 5."},
+        {"closing the output, no space", "close", 2, ENOSPC, "I/O error 28."},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row.step) << row.call << row.occurrence << row.errorCode << QString::fromUtf8(row.text);
+}
+
+void CommandsTest::aFailingStepShowsOnlyTheErrorBoxAndKeepsThePreviousOutput() {
+    QFETCH(QString, call);
+    QFETCH(int, occurrence);
+    QFETCH(int, errorCode);
+    QFETCH(QString, text);
+    const QString plain = Path(QStringLiteral("a/plain.txt"));
+    WriteFile(plain, "\xE0\xE1\xE2");
+    const QString output = Path("a/" + kEncrypted);
+    WriteFile(output, "the previous output");
+    form_->Edit1->setText(QStringLiteral("3"));
+    tarvilon::test::FaultInjectingOsCalls os;
+    os.FailCall(call.toStdString(), errorCode, occurrence);
+    form_->UseOsCalls(os);
+
+    QCOMPARE(Encrypt({Choose(plain), ClickOk()}), (QStringList{"file dialog", "error tarvilon: " + text}));
+    QVERIFY(os.Fired());
+    QCOMPARE(ReadFile(output), QByteArray("the previous output"));
+    QCOMPARE(FilesIn(Path("a")), (QStringList{"plain.txt", kEncrypted}));
+    QVERIFY(os.OpenDescriptors().empty());
+    // The window goes on: the next command works.
+    QCOMPARE(Encrypt({Cancel(), PressEnter()}), (QStringList{"file dialog", "beep", kEncryptedOk}));
+    QCOMPARE(ReadFile(output), QByteArray("ABC"));
+    form_->UseOsCalls(tarvilon::SystemOsCalls());
+}
+
+// A small file system filled by someone else: as root a real one (tmpfs),
+// otherwise the seam says what a full one says.
+void CommandsTest::aFullFileSystemShowsOnlyTheErrorBoxAndKeepsThePreviousOutput() {
+    const QString disk = Path(QStringLiteral("disk"));
+    QVERIFY(QDir().mkpath(disk));
+    const QByteArray diskName = QFile::encodeName(disk);
+    const bool mounted = geteuid() == 0 && mount("tarvilon-test", diskName.constData(), "tmpfs", 0, "size=12k") == 0;
+    tarvilon::test::FaultInjectingOsCalls os;
+    const QString plain = disk + QStringLiteral("/plain.txt");
+    const QString output = disk + "/" + kEncrypted;
+    WriteFile(plain, "\xE0\xE1\xE2");
+    WriteFile(output, "the previous output");
+    if (mounted) {
+        QFile fill(disk + QStringLiteral("/fill"));
+        QVERIFY(fill.open(QIODevice::WriteOnly));
+        while (fill.write(QByteArray(512, '\0')) == 512 && fill.flush()) {
+        }
+        fill.close();
+    } else {
+        qInfo("not root: a full disk through the seam");
+        os.FailCall("write", ENOSPC);
+        form_->UseOsCalls(os);
+    }
+    form_->Edit1->setText(QStringLiteral("3"));
+    const QStringList log = Encrypt({Choose(plain), ClickOk()});
+    const QByteArray kept = ReadFile(output);
+    const QStringList files = FilesIn(disk);
+    form_->UseOsCalls(tarvilon::SystemOsCalls());
+    if (mounted) {
+        QDir::setCurrent(folder_->path());
+        QCOMPARE(umount(diskName.constData()), 0);
+    }
+    QCOMPARE(log, (QStringList{"file dialog", "error tarvilon: I/O error 28."}));
+    QCOMPARE(kept, QByteArray("the previous output"));
+    QCOMPARE(files, mounted ? (QStringList{"fill", "plain.txt", kEncrypted}) : (QStringList{"plain.txt", kEncrypted}));
+}
+
+void CommandsTest::aMissingFolderIsAnInvalidFilenameAndAFolderIsDenied() {
+    form_->Edit1->setText(QStringLiteral("1"));
+    // The whole name typed into the dialog's name box, its folder missing.
+    const QString missing = Path(QStringLiteral("missing/plain.txt"));
+    auto typeWholeName = [missing](QWidget& dialog) {
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        if (!edit || !buttons) return;
+        tarvilon::test::TypeText(edit, missing);
+        if (QCompleter* completer = edit->completer()) completer->popup()->hide();
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+    };
+    QCOMPARE(Encrypt({typeWholeName, ClickOk()}), (QStringList{"file dialog", "error tarvilon: Invalid filename."}));
+    QCOMPARE(form_->OpenDialog1->FileName(), missing);
+    // A folder where the output should go.
+    WriteFile(Path(QStringLiteral("a/plain.txt")), "\xE0");
+    QVERIFY(QDir(Path("a")).mkdir(kEncrypted));
+    QCOMPARE(Encrypt({Choose(Path(QStringLiteral("a/plain.txt"))), ClickOk()}),
+             (QStringList{"file dialog", "error tarvilon: File access denied."}));
+    QCOMPARE(FilesIn(Path("a")), QStringList{"plain.txt"});
 }
 
 void CommandsTest::theOutputGoesToTheFolderLastChosenInEitherDialog() {

@@ -53,7 +53,9 @@ at_home() { test "$(geometry)" = "388,264 313x91"; }
 check "frame at 388,264, client 313x91" x11_poll at_home
 
 xdotool windowminimize --sync "$window"
-check "minimised" has "$(xprop -id "$window" _NET_WM_STATE)" '_NET_WM_STATE_HIDDEN'
+# openbox sets the state a moment after the window is unmapped.
+minimised() { has "$(xprop -id "$window" _NET_WM_STATE)" '_NET_WM_STATE_HIDDEN'; }
+check "minimised" x11_poll minimised
 # Asked to activate an iconified window, openbox restores it.
 xdotool windowactivate "$window" 2>/dev/null
 restored() {
@@ -100,9 +102,7 @@ if check "the file dialog opens" x11_poll another_active; then
     fi
 fi
 
-xdotool windowactivate --sync "$window" key alt+F4
-ended() { ! kill -0 "$pid" 2>/dev/null; }
-if x11_poll ended; then
+if x11_close "$window" "$pid"; then
     status=0
     wait "$pid" || status=$?
     check "exit code 0 after Alt+F4" test "$status" -eq 0

@@ -107,7 +107,7 @@ TEST(HostileInvocationTest, EachIsRefusedWithOneClearLineAndNothingIsTouched) {
         {"standard input closed, named by a path", {"encrypt", "-o", "keep.enc", "/dev/stdin"}, {0}, 1,
          "tarvilon-cli: /dev/stdin: I/O error 6 (No such device or address)\n"},
         {"standard output closed, named by a path", {"encrypt", "-o", "/dev/stdout", "in.txt"}, {1}, 1,
-         "tarvilon-cli: /dev/stdout: I/O error 6 (No such device or address)\n"},
+         "tarvilon-cli: /dev/stdout: Invalid filename\n"},
         {"standard error closed: the exit code still tells", {"encrypt", "-o", "keep.enc", "missing.txt"}, {2}, 1,
          ""},
         {"standard error closed, a usage error", {"encrypt", "-o", "a", "-o", "b"}, {2}, 2, ""},
@@ -118,7 +118,7 @@ TEST(HostileInvocationTest, EachIsRefusedWithOneClearLineAndNothingIsTouched) {
         {"a name that would set the terminal's title", {"encrypt", "-o", "keep.enc", "\x1b]0;x\a"}, {}, 1,
          "tarvilon-cli: ''$'\\033'']0;x'$'\\a': File not found\n"},
         {"an output name that would clear the screen", {"encrypt", "-o", "gone/\x1b[2J", "in.txt"}, {}, 1,
-         "tarvilon-cli: 'gone/'$'\\033''[2J': File not found\n"},
+         "tarvilon-cli: 'gone/'$'\\033''[2J': Invalid filename\n"},
         {"a command that would clear the screen", {"\x1b[2J", "in.txt"}, {}, 2,
          "tarvilon-cli: unknown command ''$'\\033''[2J': use encrypt or decrypt\n" + kTry},
 
@@ -132,7 +132,7 @@ TEST(HostileInvocationTest, EachIsRefusedWithOneClearLineAndNothingIsTouched) {
          "tarvilon-cli: option '--utf8' given twice\n" + kTry},
 
         {"a folder as the input", {"encrypt", "-o", "keep.enc", "."}, {}, 1,
-         "tarvilon-cli: .: I/O error 21 (Is a directory)\n"},
+         "tarvilon-cli: .: File access denied\n"},
         {"an input that is a loop of links", {"encrypt", "-o", "keep.enc", "loop"}, {}, 1,
          "tarvilon-cli: loop: I/O error 40 (Too many levels of symbolic links)\n"},
         {"an output that is a loop of links", {"encrypt", "-o", "loop", "in.txt"}, {}, 1,

@@ -115,7 +115,7 @@ TEST(FailureMessageTest, NamesAreQuotedAndBareNumbersGetTheSystemsWords) {
         {FileCallFailure("", ENOENT), "'': File not found"},
         {FileCallFailure("a b", EACCES), "'a b': File access denied"},
         {FileCallFailure("x\ny", ENAMETOOLONG), "'x'$'\\n''y': Invalid filename"},
-        {FileCallFailure("/", EISDIR), "/: I/O error 21 (Is a directory)"},
+        {FileCallFailure("/", EISDIR), "/: File access denied"},
         {FileCallFailure("out", EROFS), "out: I/O error 30 (Read-only file system)"},
         {FileCallFailure("out", EPIPE), "out: I/O error 32 (Broken pipe)"},
         {FileCallFailure("loop", ELOOP), "loop: I/O error 40 (Too many levels of symbolic links)"},

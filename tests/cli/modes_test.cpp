@@ -118,9 +118,10 @@ TEST(ModesTest, ExitCodesAndMessagesTellUsageErrorsFromFailures) {
         {{"cipher", "x"}, 2,
          "tarvilon-cli: unknown command 'cipher': use encrypt or decrypt\nTry 'tarvilon-cli --help' for more "
          "information.\n"},
-        {{"encrypt", "/nonexistent/in.txt"}, 1, "tarvilon-cli: /nonexistent/in.txt: File not found\n"},
+        {{"encrypt", "/nonexistent-input.txt"}, 1, "tarvilon-cli: /nonexistent-input.txt: File not found\n"},
+        {{"encrypt", "/nonexistent/in.txt"}, 1, "tarvilon-cli: /nonexistent/in.txt: Invalid filename\n"},
         {{"decrypt", "/etc/passwd/in"}, 1, "tarvilon-cli: /etc/passwd/in: Invalid filename\n"},
-        {{"encrypt", "/"}, 1, "tarvilon-cli: /: I/O error 21 (Is a directory)\n"},
+        {{"encrypt", "/"}, 1, "tarvilon-cli: /: File access denied\n"},
         {{"encrypt", "--help"}, 0, ""},
         {{"--version"}, 0, ""},
     };

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "runtime/exceptions.h"
 #include "tests/support/temp_dir.h"
@@ -142,22 +143,23 @@ TEST_F(BlockTransferTest, CreatingTheOutputOverTheOpenInputFailsAndKeepsItsBytes
     next.CloseTransfer();
 }
 
-TEST_F(BlockTransferTest, TheOutputIsEmptyOnDiskUntilCloseTransfer) {
+TEST_F(BlockTransferTest, TheOutputIsCompleteOnDiskWhenTransferBlocksReturns) {
     WriteBytes(in_, ToBytes("\xE0\xE1\xE2"));
     WriteBytes(out_, ToBytes("previous"));
     TBlockTransfer transfer;
     transfer.TransferBlocks(in_, out_, 3, kEncrypt);
-    EXPECT_EQ(ReadBytes(out_), Bytes{});
-    transfer.CloseTransfer();
     EXPECT_EQ(ReadBytes(out_), (Bytes{'A', 'B', 'C'}));
+    EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore_) << "both files are closed";
+    transfer.CloseTransfer();  // nothing left to do
+    EXPECT_EQ(ReadBytes(out_), (Bytes{'A', 'B', 'C'}));
+    EXPECT_EQ(test::FolderEntries(dir_.path()), (std::vector<std::string>{"in.txt", "out.txt"}));
 }
 
-TEST_F(BlockTransferTest, AFullDiskFailsAtCloseTransferWithItsCode) {
+TEST_F(BlockTransferTest, AFullDeviceFailsTransferBlocksWithItsCode) {
     WriteBytes(in_, ToBytes("abc"));
     TBlockTransfer transfer;
-    transfer.TransferBlocks(in_, "/dev/full", 3, kEncrypt);
     try {
-        transfer.CloseTransfer();
+        transfer.TransferBlocks(in_, "/dev/full", 3, kEncrypt);
         FAIL() << "the bytes cannot reach a full disk";
     } catch (const EInOutError& error) {
         EXPECT_EQ(error.ErrorCode(), ENOSPC);

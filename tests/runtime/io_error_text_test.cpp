@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <ostream>
+#include <string>
 
 #include "runtime/exceptions.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 struct ErrorTextCase {
     int errorCode;
+    IoCondition condition;
     const char* text;
 };
 
@@ -19,25 +21,33 @@ void PrintTo(const ErrorTextCase& c, std::ostream* out) { *out << "errno " << c.
 
 class IoErrorTextTest : public testing::TestWithParam<ErrorTextCase> {};
 
+// The condition errno alone tells, and its text.
 TEST_P(IoErrorTextTest, NamesTheCondition) {
-    EXPECT_EQ(IoErrorText(GetParam().errorCode), GetParam().text);
-    EInOutError error(GetParam().errorCode);
-    EXPECT_EQ(error.ErrorCode(), GetParam().errorCode);
+    const ErrorTextCase& c = GetParam();
+    EXPECT_EQ(ConditionOf(c.errorCode), c.condition);
+    EXPECT_EQ(IoErrorText(c.errorCode), c.text);
+    EInOutError error(c.errorCode);
+    EXPECT_EQ(error.ErrorCode(), c.errorCode);
     EXPECT_EQ(error.CodeKind(), ErrorCodeKind::kErrno);
-    EXPECT_EQ(error.Message(), GetParam().text);
+    EXPECT_EQ(error.Condition(), c.condition);
+    EXPECT_EQ(error.Message(), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Linux, IoErrorTextTest,
-                         testing::Values(ErrorTextCase{ENOENT, "File not found"},
-                                         ErrorTextCase{ENOTDIR, "Invalid filename"},
-                                         ErrorTextCase{ENAMETOOLONG, "Invalid filename"},
-                                         ErrorTextCase{EMFILE, "Too many open files"},
-                                         ErrorTextCase{ENFILE, "Too many open files"},
-                                         ErrorTextCase{EACCES, "File access denied"},
-                                         ErrorTextCase{EPERM, "File access denied"},
-                                         ErrorTextCase{ENOSPC, "I/O error 28"},
-                                         ErrorTextCase{EAGAIN, "I/O error 11"},
-                                         ErrorTextCase{EISDIR, "I/O error 21"}));
+INSTANTIATE_TEST_SUITE_P(
+    Linux, IoErrorTextTest,
+    testing::Values(ErrorTextCase{ENOENT, IoCondition::kFileNotFound, "File not found"},
+                    ErrorTextCase{ENOTDIR, IoCondition::kPathNotFound, "Invalid filename"},
+                    ErrorTextCase{ENAMETOOLONG, IoCondition::kPathNotFound, "Invalid filename"},
+                    ErrorTextCase{EMFILE, IoCondition::kTooManyOpenFiles, "Too many open files"},
+                    ErrorTextCase{ENFILE, IoCondition::kTooManyOpenFiles, "Too many open files"},
+                    ErrorTextCase{EACCES, IoCondition::kAccessDenied, "File access denied"},
+                    ErrorTextCase{EPERM, IoCondition::kAccessDenied, "File access denied"},
+                    ErrorTextCase{EISDIR, IoCondition::kAccessDenied, "File access denied"},  // a folder as a file
+                    ErrorTextCase{ENOSPC, IoCondition::kOther, "I/O error 28"},
+                    ErrorTextCase{EAGAIN, IoCondition::kOther, "I/O error 11"}));
+
+// "No such file" is two conditions: the file is missing from a folder that
+// exists, or the folder itself is missing.
 
 }  // namespace
 }  // namespace tarvilon

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "runtime/exceptions.h"
 #include "tests/support/fault_injecting_os_calls.h"
@@ -80,26 +81,37 @@ TEST_F(TextFileTest, AnEmptyFileIsAtItsEndAtOnce) {
 
 TEST_F(TextFileTest, WrittenBytesWaitUntilTheBufferOverflowsOrTheFileCloses) {
     const std::string name = dir_.File("out.txt");
-    TextFile file;
+    test::FaultInjectingOsCalls os;
+    TextFile file(os);
     file.Rewrite(name);
+    const auto writes = [&] { return os.CallsOf({"write"}).size(); };
     for (int i = 0; i < 128; ++i) file.Write('a');
-    EXPECT_EQ(ReadBytes(name).size(), 0u) << "128 bytes still fit in the buffer";
+    EXPECT_EQ(writes(), 0u) << "128 bytes still fit in the buffer";
     file.Write('b');
-    EXPECT_EQ(ReadBytes(name).size(), 128u) << "the 129th byte sends the full buffer";
+    EXPECT_EQ(writes(), 1u) << "the 129th byte sends the full buffer";
     file.Close();
+    EXPECT_EQ(writes(), 2u);
     Bytes expected(128, 'a');
     expected.push_back('b');
     EXPECT_EQ(ReadBytes(name), expected);
 }
 
-TEST_F(TextFileTest, RewriteCutsAnExistingFile) {
+TEST_F(TextFileTest, AnExistingFileIsReplacedOnlyAtCloseAndKeptWhenTheStreamIsDiscarded) {
     const std::string name = dir_.File("out.txt");
     WriteBytes(name, ToBytes("old contents"));
     TextFile file;
     file.Rewrite(name);
-    file.Write('n');
+    for (int i = 0; i < 300; ++i) file.Write('n');
+    EXPECT_EQ(ReadBytes(name), ToBytes("old contents")) << "written bytes went to the new file only";
     file.Close();
-    EXPECT_EQ(ReadBytes(name), ToBytes("n"));
+    EXPECT_EQ(ReadBytes(name), Bytes(300, 'n'));
+
+    TextFile discarded;
+    discarded.Rewrite(name);
+    for (int i = 0; i < 300; ++i) discarded.Write('x');
+    discarded.Discard();
+    EXPECT_EQ(ReadBytes(name), Bytes(300, 'n'));
+    EXPECT_EQ(test::FolderEntries(dir_.path()), std::vector<std::string>{"out.txt"});
 }
 
 TEST_F(TextFileTest, PartialWritesAreContinued) {
@@ -117,16 +129,19 @@ TEST_F(TextFileTest, PartialWritesAreContinued) {
     EXPECT_EQ(ReadBytes(name), expected);
 }
 
-TEST_F(TextFileTest, AFailedWriteDiscardsWhatWaited) {
+TEST_F(TextFileTest, AFailedWriteDiscardsWhatWaitedAndItsOutputIsNeverPutInPlace) {
     const std::string name = dir_.File("out.txt");
+    WriteBytes(name, ToBytes("old"));
     test::FaultInjectingOsCalls os;
     TextFile file(os);
     file.Rewrite(name);
     os.FailAt(os.Calls() + 1, EIO);
     for (int i = 0; i < 128; ++i) file.Write('a');
     EXPECT_EQ(ErrorCodeOf([&] { file.Write('b'); }), EIO);
-    file.Close();  // nothing left to write
-    EXPECT_EQ(ReadBytes(name).size(), 0u);
+    EXPECT_EQ(ErrorCodeOf([&] { file.Close(); }), EIO);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(ReadBytes(name), ToBytes("old"));
+    EXPECT_EQ(test::FolderEntries(dir_.path()), std::vector<std::string>{"out.txt"});
     EXPECT_TRUE(os.OpenDescriptors().empty());
 }
 
@@ -177,7 +192,7 @@ TEST_F(TextFileTest, NamesLongerThanTheOldLimitWork) {
     EXPECT_EQ(ReadAll(name, 1), ToBytes("z"));
 }
 
-TEST_F(TextFileTest, OthersMayReadAnOpenFileButNobodyMayWriteIt) {
+TEST_F(TextFileTest, OthersMayReadAnInputButNobodyMayWriteItAndAPendingOutputIsNobodysInput) {
     const std::string name = dir_.File("shared.txt");
     WriteBytes(name, ToBytes("keep me"));
     TextFile reader;
@@ -194,12 +209,17 @@ TEST_F(TextFileTest, OthersMayReadAnOpenFileButNobodyMayWriteIt) {
 
     reader.Close();
     EXPECT_NO_THROW(writer.Rewrite(name)) << "free again once the reader closed";
+    writer.Write('n');
+    // Until the new file is in place the old one is locked for writing: it
+    // can be neither read through a stream nor written by another.
     TextFile readerOfOutput;
-    EXPECT_NO_THROW(readerOfOutput.Reset(name)) << "an output may be read while it is written";
+    EXPECT_EQ(ErrorCodeOf([&] { readerOfOutput.Reset(name); }), EAGAIN);
     TextFile secondWriter;
     EXPECT_EQ(ErrorCodeOf([&] { secondWriter.Rewrite(name); }), EAGAIN);
-    readerOfOutput.Close();
     writer.Close();
+    EXPECT_NO_THROW(readerOfOutput.Reset(name)) << "the new file is free";
+    EXPECT_EQ(readerOfOutput.Read(), 'n');
+    readerOfOutput.Close();
 }
 
 }  // namespace

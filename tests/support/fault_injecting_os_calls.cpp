@@ -1,64 +1,110 @@
 #include "tests/support/fault_injecting_os_calls.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cerrno>
 
 namespace tarvilon::test {
 
-bool FaultInjectingOsCalls::ShouldFail() {
+bool FaultInjectingOsCalls::ShouldFail(const char* kind) {
     ++calls_;
-    if (failAt_ == 0) return false;
-    if (calls_ == failAt_ || (forGood_ && calls_ > failAt_)) {
-        fired_ = true;
-        errno = errorCode_;
-        return true;
-    }
-    return false;
+    log_.emplace_back(kind);
+    succeeded_.push_back(false);
+    bool fail = failAt_ != 0 && (calls_ == failAt_ || (forGood_ && calls_ > failAt_));
+    if (!failCall_.empty() && failCall_ == kind && --failOccurrence_ == 0) fail = true;
+    if (!fail) return false;
+    if (firedAt_ == 0) firedAt_ = calls_;
+    errno = errorCode_;
+    return true;
 }
 
-int FaultInjectingOsCalls::Open(const char* path, int flags, mode_t mode) {
-    if (ShouldFail()) return -1;
-    int fd = real_.Open(path, flags, mode);
+std::vector<std::string> FaultInjectingOsCalls::CallsOf(const std::set<std::string>& kinds) const {
+    std::vector<std::string> calls;
+    std::copy_if(log_.begin(), log_.end(), std::back_inserter(calls), [&](const std::string& k) { return kinds.contains(k); });
+    return calls;
+}
+
+int FaultInjectingOsCalls::LastSuccessOf(std::string_view kind) const {
+    for (std::size_t i = log_.size(); i > 0; --i)
+        if (log_[i - 1] == kind && succeeded_[i - 1]) return static_cast<int>(i);
+    return 0;
+}
+
+int FaultInjectingOsCalls::Opened(int fd) {
     if (fd >= 0) open_.insert(fd);
     return fd;
 }
 
+int FaultInjectingOsCalls::Open(const char* path, int flags, mode_t mode) {
+    const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
+    if (ShouldFail(unnamed || (flags & O_CREAT) ? "create" : "open")) return -1;
+    if (unnamed && refuseUnnamed_ > 0) {
+        --refuseUnnamed_;
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return Ran(Opened(real_.Open(path, flags, mode)));
+}
+
 ssize_t FaultInjectingOsCalls::Read(int fd, void* buffer, std::size_t size) {
-    if (ShouldFail()) return -1;
-    return real_.Read(fd, buffer, size);
+    return ShouldFail("read") ? -1 : Ran(real_.Read(fd, buffer, size));
 }
 
 ssize_t FaultInjectingOsCalls::Write(int fd, const void* buffer, std::size_t size) {
-    if (ShouldFail()) return -1;
+    if (ShouldFail("write")) return -1;
     if (writeLimit_ != 0) size = std::min(size, writeLimit_);
-    return real_.Write(fd, buffer, size);
+    return Ran(real_.Write(fd, buffer, size));
 }
 
 int FaultInjectingOsCalls::Close(int fd) {
     // Like Linux: the descriptor is gone even when close reports a failure.
-    const bool fail = ShouldFail();
+    const bool fail = ShouldFail("close");
     open_.erase(fd);
-    int result = real_.Close(fd);
-    if (fail) {
-        errno = errorCode_;
-        return -1;
-    }
-    return result;
+    const int result = real_.Close(fd);
+    if (!fail) return Ran(result);
+    errno = errorCode_;
+    return -1;
 }
 
-int FaultInjectingOsCalls::Lock(int fd, short type) {
-    if (ShouldFail()) return -1;
-    return real_.Lock(fd, type);
-}
-
+int FaultInjectingOsCalls::Lock(int fd, short type) { return ShouldFail("lock") ? -1 : Ran(real_.Lock(fd, type)); }
 int FaultInjectingOsCalls::Truncate(int fd, off_t length) {
-    if (ShouldFail()) return -1;
-    return real_.Truncate(fd, length);
+    return ShouldFail("truncate") ? -1 : Ran(real_.Truncate(fd, length));
 }
-
-int FaultInjectingOsCalls::Stat(int fd, struct stat* info) {
-    if (ShouldFail()) return -1;
-    return real_.Stat(fd, info);
+int FaultInjectingOsCalls::Stat(int fd, struct stat* info) { return ShouldFail("stat") ? -1 : Ran(real_.Stat(fd, info)); }
+off_t FaultInjectingOsCalls::Seek(int fd, off_t offset, int whence) {
+    return ShouldFail("seek") ? -1 : Ran(real_.Seek(fd, offset, whence));
 }
+int FaultInjectingOsCalls::Fsync(int fd) { return ShouldFail("fsync") ? -1 : Ran(real_.Fsync(fd)); }
+int FaultInjectingOsCalls::Fchmod(int fd, mode_t mode) { return ShouldFail("fchmod") ? -1 : Ran(real_.Fchmod(fd, mode)); }
+int FaultInjectingOsCalls::Fchown(int fd, uid_t owner, gid_t group) {
+    return ShouldFail("fchown") ? -1 : Ran(real_.Fchown(fd, owner, group));
+}
+int FaultInjectingOsCalls::Reserve(int fd, off_t length) {
+    return ShouldFail("reserve") ? -1 : Ran(real_.Reserve(fd, length));
+}
+ssize_t FaultInjectingOsCalls::ListAttributes(int fd, char* names, std::size_t size) {
+    return ShouldFail("listxattr") ? -1 : Ran(real_.ListAttributes(fd, names, size));
+}
+ssize_t FaultInjectingOsCalls::GetAttribute(int fd, const char* name, void* value, std::size_t size) {
+    return ShouldFail("getxattr") ? -1 : Ran(real_.GetAttribute(fd, name, value, size));
+}
+int FaultInjectingOsCalls::SetAttribute(int fd, const char* name, const void* value, std::size_t size) {
+    return ShouldFail("setxattr") ? -1 : Ran(real_.SetAttribute(fd, name, value, size));
+}
+int FaultInjectingOsCalls::StatPath(const char* path, struct stat* info) {
+    return ShouldFail("stat path") ? -1 : Ran(real_.StatPath(path, info));
+}
+int FaultInjectingOsCalls::LinkStatus(const char* path, struct stat* info) {
+    return ShouldFail("lstat") ? -1 : Ran(real_.LinkStatus(path, info));
+}
+ssize_t FaultInjectingOsCalls::ReadLink(const char* path, char* buffer, std::size_t size) {
+    return ShouldFail("readlink") ? -1 : Ran(real_.ReadLink(path, buffer, size));
+}
+int FaultInjectingOsCalls::Link(int fd, const char* path) { return ShouldFail("link") ? -1 : Ran(real_.Link(fd, path)); }
+int FaultInjectingOsCalls::Rename(const char* from, const char* to) {
+    return ShouldFail("rename") ? -1 : Ran(real_.Rename(from, to));
+}
+int FaultInjectingOsCalls::Unlink(const char* path) { return ShouldFail("unlink") ? -1 : Ran(real_.Unlink(path)); }
 
 }  // namespace tarvilon::test

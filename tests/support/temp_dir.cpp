@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,19 @@ void WriteBytes(const std::string& name, const Bytes& bytes) {
 Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 bool Exists(const std::string& name) { return access(name.c_str(), F_OK) == 0; }
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) throw std::runtime_error("cannot list " + folder);
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 int OpenDescriptorCount() {
     int count = 0;

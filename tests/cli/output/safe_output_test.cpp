@@ -85,9 +85,9 @@ TEST(SafeOutputTest, AFullDeviceFailsTheRunAndAFolderThatCannotTakeTheFileToo) {
         {{}, "/dev/full", "I/O error 28 (No space left on device)"},
         {{"--utf8"}, "/dev/full", "I/O error 28 (No space left on device)"},  // held back, then copied
         {{"-n", "5"}, "/dev/full", "I/O error 28 (No space left on device)"},
-        {{}, "dir/missing/out", "File not found"},
-        {{}, "dir/in/out", "Invalid filename"},  // a file where a folder should be
-        {{}, "dir/", "I/O error 21 (Is a directory)"},  // a folder
+        {{}, "dir/missing/out", "Invalid filename"},  // a folder that is not there
+        {{}, "dir/in/out", "Invalid filename"},       // a file where a folder should be
+        {{}, "dir/", "File access denied"},           // a folder
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -157,20 +157,28 @@ TEST(SafeOutputTest, AReplacementIsOnTheDiskBeforeItsRenameUnlessToldNotTo) {
         FaultInjectingFileSystemCalls os;
         cli::CliEnvironment environment{os, -1, -1, 2, false, dir.path()};
         EXPECT_EQ(cli::RunCli(args, environment), 0);
-        EXPECT_EQ(os.SyncsAndRenames(), c.expected) << testing::PrintToString(c.options);
+        EXPECT_EQ(os.CallsOf({"fsync", "rename"}), c.expected) << testing::PrintToString(c.options);
         EXPECT_EQ(ReadBytes(dir.File("out")), kCipher);
     }
 }
 
-// Waits, up to a generous limit, until the program has made its temporary file.
-std::string WaitForTemporaryFile(const std::string& folder) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+// Waits, up to a few seconds, until the program holds a new file in `folder`
+// open: an unnamed one (what /proc shows as "FOLDER/#INODE (deleted)") or a
+// named temporary one.
+bool WaitForTemporaryFile(pid_t pid, const std::string& folder) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const std::string descriptors = "/proc/" + std::to_string(pid) + "/fd";
     while (std::chrono::steady_clock::now() < deadline) {
-        for (const std::string& name : FolderEntries(folder))
-            if (name.starts_with(".tarvilon-cli-")) return name;
+        for (const std::string& fd : FolderEntries(descriptors)) {
+            char target[4096];
+            const ssize_t n = readlink((descriptors + "/" + fd).c_str(), target, sizeof target - 1);
+            if (n <= 0) continue;
+            const std::string name(target, static_cast<std::size_t>(n));
+            if (name.starts_with(folder + "/#") || name.starts_with(folder + "/.tarvilon-")) return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return "";
+    return false;
 }
 
 TEST(SafeOutputTest, ASignalRemovesTheTemporaryFileAndLeavesTheOutputAsItWas) {
@@ -185,7 +193,7 @@ TEST(SafeOutputTest, ASignalRemovesTheTemporaryFileAndLeavesTheOutputAsItWas) {
         const int writer = open(dir.File("fifo").c_str(), O_WRONLY);
         ASSERT_GE(writer, 0);
         ASSERT_EQ(write(writer, kPlain.data(), kPlain.size()), static_cast<ssize_t>(kPlain.size()));
-        EXPECT_NE(WaitForTemporaryFile(dir.path()), "");
+        EXPECT_TRUE(WaitForTemporaryFile(pid, dir.path()));
         kill(pid, signal);
         const ProgramResult run = WaitForCliProgram(pid, logs.path());
         close(writer);
@@ -252,6 +260,15 @@ TEST_P(OutputFaultSweepTest, EveryFailedCallLeavesTheOldOutputOrTheNewOneAndNoth
         const Bytes message = ReadBytes(dir.File("err"));
         const Bytes result = ReadBytes(dir.File("out"));
 
+        // A mapping that fails is no failure: the file is read instead.
+        const bool fallsBack = os.Fired() && (os.CallLog()[os.FiredAt() - 1] == "map" ||
+                                              os.CallLog()[os.FiredAt() - 1] == "unmap");
+        const bool firedAfterReplacing = os.Fired() && os.LastSuccessOf("rename") != 0 &&
+                                         os.FiredAt() > os.LastSuccessOf("rename");
+        if (os.Fired() && !fallsBack && !firedAfterReplacing) {
+            EXPECT_NE(exitCode, 0) << "a failure fired (call " << os.FiredAt() << ", "
+                                   << os.CallLog()[os.FiredAt() - 1] << ") and was not reported" << testing::PrintToString(os.CallLog());
+        }
         if (exitCode == 0) {
             EXPECT_TRUE(result == expected) << result.size() << " bytes";
         } else {

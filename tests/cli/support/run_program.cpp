@@ -140,17 +140,4 @@ ProgramResult WaitForCliProgram(pid_t pid, const std::string& outputFolder, std:
     return result;
 }
 
-std::vector<std::string> FolderEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) throw std::runtime_error("cannot list " + folder);
-    while (dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 }  // namespace tarvilon::test

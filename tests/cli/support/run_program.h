@@ -75,7 +75,4 @@ pid_t StartCliProgram(const std::vector<std::string>& arguments, const ProgramIo
 ProgramResult WaitForCliProgram(pid_t pid, const std::string& outputFolder,
                                 std::chrono::milliseconds timeLimit = kProgramTimeLimit);
 
-// The names in a folder, sorted, "." and ".." left out.
-std::vector<std::string> FolderEntries(const std::string& folder);
-
 }  // namespace tarvilon::test

@@ -1,4 +1,5 @@
-// The texts of Windows' own codes, and that a code is read by its kind.
+// The conditions of Windows' own codes and their texts, and that a code is
+// read by its kind.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -16,50 +17,54 @@ namespace {
 static_assert(EINTR == ERROR_TOO_MANY_OPEN_FILES);
 static_assert(EACCES == ERROR_INVALID_DATA);
 
-struct KindTextCase {
+struct KindCase {
     const char* name;
     int errorCode;
     ErrorCodeKind kind;
+    IoCondition condition;
     std::string text;
 };
 
-void PrintTo(const KindTextCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const KindCase& c, std::ostream* out) { *out << c.name; }
 
-class WindowsErrorTextTest : public testing::TestWithParam<KindTextCase> {};
+class WindowsErrorTextTest : public testing::TestWithParam<KindCase> {};
 
 TEST_P(WindowsErrorTextTest, NamesTheConditionOfTheCodeOfItsKind) {
-    const KindTextCase& c = GetParam();
-    EXPECT_EQ(IoErrorText(c.errorCode, c.kind), c.text);
+    const KindCase& c = GetParam();
+    EXPECT_EQ(ConditionOf(c.errorCode, c.kind), c.condition);
     const EInOutError error(c.errorCode, c.kind);
     EXPECT_EQ(error.ErrorCode(), c.errorCode);
     EXPECT_EQ(error.CodeKind(), c.kind);
+    EXPECT_EQ(error.Condition(), c.condition);
     EXPECT_EQ(error.Message(), c.text);
 }
 
 constexpr ErrorCodeKind kWindows = ErrorCodeKind::kWindows;
 constexpr ErrorCodeKind kErrno = ErrorCodeKind::kErrno;
+using enum IoCondition;
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, WindowsErrorTextTest,
     testing::Values(
-        KindTextCase{"FileNotFound", ERROR_FILE_NOT_FOUND, kWindows, "File not found"},
-        KindTextCase{"PathNotFound", ERROR_PATH_NOT_FOUND, kWindows, "Invalid filename"},
-        KindTextCase{"InvalidDrive", ERROR_INVALID_DRIVE, kWindows, "Invalid filename"},
-        KindTextCase{"InvalidName", ERROR_INVALID_NAME, kWindows, "Invalid filename"},
-        KindTextCase{"BadPathname", ERROR_BAD_PATHNAME, kWindows, "Invalid filename"},
-        KindTextCase{"FilenameTooLong", ERROR_FILENAME_EXCED_RANGE, kWindows, "Invalid filename"},
-        KindTextCase{"DirectoryNameInvalid", ERROR_DIRECTORY, kWindows, "Invalid filename"},
-        KindTextCase{"TooManyOpenFiles", ERROR_TOO_MANY_OPEN_FILES, kWindows, "Too many open files"},
-        KindTextCase{"AccessDenied", ERROR_ACCESS_DENIED, kWindows, "File access denied"},
-        KindTextCase{"SharingViolation", ERROR_SHARING_VIOLATION, kWindows, "I/O error 32"},
-        KindTextCase{"LockViolation", ERROR_LOCK_VIOLATION, kWindows, "I/O error 33"},
-        KindTextCase{"DiskFull", ERROR_DISK_FULL, kWindows, "I/O error 112"},
+        KindCase{"FileNotFound", ERROR_FILE_NOT_FOUND, kWindows, kFileNotFound, "File not found"},
+        KindCase{"PathNotFound", ERROR_PATH_NOT_FOUND, kWindows, kPathNotFound, "Invalid filename"},
+        KindCase{"InvalidDrive", ERROR_INVALID_DRIVE, kWindows, kPathNotFound, "Invalid filename"},
+        KindCase{"InvalidName", ERROR_INVALID_NAME, kWindows, kPathNotFound, "Invalid filename"},
+        KindCase{"BadPathname", ERROR_BAD_PATHNAME, kWindows, kPathNotFound, "Invalid filename"},
+        KindCase{"FilenameTooLong", ERROR_FILENAME_EXCED_RANGE, kWindows, kPathNotFound, "Invalid filename"},
+        KindCase{"DirectoryNameInvalid", ERROR_DIRECTORY, kWindows, kPathNotFound, "Invalid filename"},
+        KindCase{"TooManyOpenFiles", ERROR_TOO_MANY_OPEN_FILES, kWindows, kTooManyOpenFiles, "Too many open files"},
+        KindCase{"AccessDenied", ERROR_ACCESS_DENIED, kWindows, kAccessDenied, "File access denied"},
+        KindCase{"SharingViolation", ERROR_SHARING_VIOLATION, kWindows, kOther, "I/O error 32"},
+        KindCase{"LockViolation", ERROR_LOCK_VIOLATION, kWindows, kOther, "I/O error 33"},
+        KindCase{"DiskFull", ERROR_DISK_FULL, kWindows, kOther, "I/O error 112"},
         // The same numbers as errno mean something else.
-        KindTextCase{"ErrnoInterrupted", EINTR, kErrno, "I/O error " + std::to_string(EINTR)},
-        KindTextCase{"InvalidData", ERROR_INVALID_DATA, kWindows, "I/O error " + std::to_string(ERROR_INVALID_DATA)},
-        KindTextCase{"ErrnoAccessDenied", EACCES, kErrno, "File access denied"},
-        KindTextCase{"ErrnoNotFound", ENOENT, kErrno, "File not found"}),
-    [](const testing::TestParamInfo<KindTextCase>& info) { return std::string(info.param.name); });
+        KindCase{"ErrnoInterrupted", EINTR, kErrno, kOther, "I/O error " + std::to_string(EINTR)},
+        KindCase{"InvalidData", ERROR_INVALID_DATA, kWindows, kOther,
+                 "I/O error " + std::to_string(ERROR_INVALID_DATA)},
+        KindCase{"ErrnoAccessDenied", EACCES, kErrno, kAccessDenied, "File access denied"},
+        KindCase{"ErrnoNotFound", ENOENT, kErrno, kFileNotFound, "File not found"}),
+    [](const testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarvilon

@@ -1,0 +1,30 @@
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "runtime/exceptions.h"
+#include "runtime/io_error_text.h"
+#include "runtime/os_calls.h"
+#include "runtime/retry_on_interrupt.h"
+
+// Telling "file not found" from "path not found" needs a look at the folder,
+// through the seam; the rest of the texts need no file call at all.
+
+namespace tarvilon {
+
+IoCondition ConditionOfNameFailure(OsCalls& os, int errorCode, const std::string& name) {
+    if (errorCode != ENOENT) return ConditionOf(errorCode);
+    const std::string folder = std::filesystem::path(name).parent_path().string();
+    if (folder.empty()) return IoCondition::kFileNotFound;  // the current folder
+    struct stat info {};
+    if (RetryOnInterrupt([&] { return os.StatPath(folder.c_str(), &info); }) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? IoCondition::kPathNotFound : IoCondition::kFileNotFound;
+    return S_ISDIR(info.st_mode) ? IoCondition::kFileNotFound : IoCondition::kPathNotFound;
+}
+
+EInOutError NameFailure(OsCalls& os, int errorCode, const std::string& name) {
+    return EInOutError(errorCode, ConditionOfNameFailure(os, errorCode, name));
+}
+
+}  // namespace tarvilon

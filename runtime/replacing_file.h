@@ -1,0 +1,76 @@
+#pragma once
+// An output file by name, replaced only when the new bytes are complete.
+//
+// - A regular file, or a name where none exists yet: the new bytes go to a
+//   temporary file in the same folder (unnamed where the file system allows,
+//   see temporary_file.h), which gets the old file's owner and permissions.
+//   Commit syncs it to the disk, gives it a name and renames it over the old
+//   one in one step. Until then, and after any failure, the old file keeps
+//   every byte and no temporary file remains.
+// - A symbolic link is followed to its end: the file it leads to is replaced
+//   (or, for a link that leads nowhere, created) in that file's own folder,
+//   and the link stays.
+// - The old file is opened for writing first, as the shell's `>` opens it: a
+//   file the user may not write is refused (root may), and a folder is
+//   refused. That descriptor holds a write lock on the old file from then
+//   until the rename, so creating the output over a file someone holds open
+//   through a text stream (the still-open input, another running copy's input)
+//   fails before anything is written, and someone opening the pending output
+//   as an input meets the same sharing failure.
+// - A device or a pipe (/dev/null, /dev/full, a FIFO) is written directly:
+//   nothing can be renamed over it. Its failures, the one at close among
+//   them, are reported at Commit.
+//
+// Failures raise EInOutError.
+
+#include <string>
+
+#include "runtime/os_calls.h"
+#include "runtime/temporary_file.h"
+#include "runtime/temporary_name_guard.h"
+#include "runtime/unique_fd.h"
+
+namespace tarvilon {
+
+struct ReplaceOptions {
+    // Sync the new bytes to the disk before the rename, and the folder after
+    // it. Without it the replacement is as safe against failures and ended
+    // processes, but a system crash soon after may leave the new file
+    // incomplete.
+    bool sync = true;
+    TemporaryNameGuard* guard = nullptr;  // none: nothing guards a named temporary file
+};
+
+class ReplacingFile {
+public:
+    ReplacingFile(OsCalls& os, const std::string& name, const ReplaceOptions& options = {});
+    // Uncommitted: removes the temporary file; the old file is as it was.
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // Where the new bytes are written.
+    int Descriptor() const { return output_.fd.Get(); }
+    // A device or pipe, written as the bytes come.
+    bool WritesDirectly() const { return !replacing_; }
+
+    // Makes the written bytes the file's: synced, closed and renamed into
+    // place (a device: closed). Once it has returned the output is final.
+    void Commit();
+
+private:
+    void Prepare(const std::string& name);
+    void KeepOwnerAndPermissions(const struct stat& existing);
+    void SyncFolder();
+
+    OsCalls& os_;
+    ReplaceOptions options_;
+    std::string target_;    // the name replaced, its symbolic links followed
+    std::string folder_;    // the folder that holds it
+    UniqueFd existing_;     // the old file, write-locked; or the device written
+    TemporaryFile output_;  // the new bytes
+    bool replacing_ = false;
+    bool committed_ = false;
+};
+
+}  // namespace tarvilon
