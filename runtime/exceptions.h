@@ -35,8 +35,12 @@ private:
     IoCondition condition_;
 };
 
-// The failure of a call on `name`: a missing folder on the way tells "path
-// not found" from "file not found".
+// The failure of the seam's call that has just failed, with its code as the
+// system reports it: errno on POSIX, GetLastError() on Windows.
+EInOutError LastCallFailure();
+
+// POSIX: the failure of a call on `name` with this errno; a missing folder on
+// the way tells "path not found" from "file not found".
 EInOutError NameFailure(OsCalls& os, int errorCode, const std::string& name);
 
 // A text that is not a valid integer.

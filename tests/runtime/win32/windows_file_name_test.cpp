@@ -7,7 +7,7 @@
 #include <string>
 
 #include "runtime/win32/utf16.h"
-#include "runtime/win32/windows_files.h"
+#include "runtime/os_calls.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvilon::win32 {
@@ -96,20 +96,19 @@ TEST_F(WindowsFileNameTest, AFileBeyondMaxPathIsWrittenAndReadBack) {
          slash = name.find('/', slash + 1)) {
         ASSERT_TRUE(::CreateDirectoryW((L"\\\\?\\" + Backslashed(name.substr(0, slash))).c_str(), nullptr));
     }
-    HANDLE out = CreateFileForWriting(name);
-    ASSERT_NE(out, INVALID_HANDLE_VALUE) << ::GetLastError();
-    std::size_t put = 0;
-    EXPECT_TRUE(WriteToFile(out, "far", 3, put));
-    ::CloseHandle(out);
+    OsCalls& os = SystemOsCalls();
+    const int out = os.CreateNew(name.c_str());
+    ASSERT_GE(out, 0) << ::GetLastError();
+    EXPECT_EQ(os.Write(out, "far", 3), 3);
+    os.Close(out);
     EXPECT_EQ(test::ReadBytes(name), test::ToBytes("far"));
 
-    HANDLE in = OpenFileForReading(name);
-    ASSERT_NE(in, INVALID_HANDLE_VALUE) << ::GetLastError();
+    const int in = os.OpenForReading(name.c_str());
+    ASSERT_GE(in, 0) << ::GetLastError();
     char got[8] = {};
-    std::size_t length = 0;
-    EXPECT_TRUE(ReadFromFile(in, got, sizeof got, length));
-    ::CloseHandle(in);
-    EXPECT_EQ(std::string(got, length), "far");
+    EXPECT_EQ(os.Read(in, got, sizeof got), 3);
+    os.Close(in);
+    EXPECT_EQ(std::string(got, 3), "far");
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The test folder and file helpers on Windows: wide calls, UTF-8 names.
+#include <io.h>
+#include <stdio.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -103,10 +106,31 @@ bool Exists(const std::string& name) {
     return ::GetFileAttributesW(Extended(name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+void MakeHardLink(const std::string& existing, const std::string& link) {
+    if (!::CreateHardLinkW(Extended(link).c_str(), Extended(existing).c_str(), nullptr))
+        throw std::runtime_error("cannot link " + link);
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW entry;
+    HANDLE search = ::FindFirstFileW((Extended(folder) + L"\\*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot list " + folder);
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name != L"." && name != L"..") names.push_back(*win32::Utf8FromUtf16(name));
+    } while (::FindNextFileW(search, &entry));
+    ::FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The C library's descriptors: the runtime's files are all of that kind.
 int OpenDescriptorCount() {
-    DWORD count = 0;
-    if (!::GetProcessHandleCount(::GetCurrentProcess(), &count)) return -1;
-    return static_cast<int>(count);
+    int count = 0;
+    for (int fd = 0; fd < ::_getmaxstdio(); ++fd)
+        if (::_get_osfhandle(fd) != -1) ++count;
+    return count;
 }
 
 }  // namespace tarvilon::test

@@ -1,4 +1,4 @@
-#include "tests/support/fault_injecting_os_calls.h"
+#include "tests/support/posix/fault_injecting_os_calls.h"
 
 #include <fcntl.h>
 
@@ -7,34 +7,7 @@
 
 namespace tarvilon::test {
 
-bool FaultInjectingOsCalls::ShouldFail(const char* kind) {
-    ++calls_;
-    log_.emplace_back(kind);
-    succeeded_.push_back(false);
-    bool fail = failAt_ != 0 && (calls_ == failAt_ || (forGood_ && calls_ > failAt_));
-    if (!failCall_.empty() && failCall_ == kind && --failOccurrence_ == 0) fail = true;
-    if (!fail) return false;
-    if (firedAt_ == 0) firedAt_ = calls_;
-    errno = errorCode_;
-    return true;
-}
-
-std::vector<std::string> FaultInjectingOsCalls::CallsOf(const std::set<std::string>& kinds) const {
-    std::vector<std::string> calls;
-    std::copy_if(log_.begin(), log_.end(), std::back_inserter(calls), [&](const std::string& k) { return kinds.contains(k); });
-    return calls;
-}
-
-int FaultInjectingOsCalls::LastSuccessOf(std::string_view kind) const {
-    for (std::size_t i = log_.size(); i > 0; --i)
-        if (log_[i - 1] == kind && succeeded_[i - 1]) return static_cast<int>(i);
-    return 0;
-}
-
-int FaultInjectingOsCalls::Opened(int fd) {
-    if (fd >= 0) open_.insert(fd);
-    return fd;
-}
+void SetLastCallFailure(int errorCode) { errno = errorCode; }
 
 int FaultInjectingOsCalls::Open(const char* path, int flags, mode_t mode) {
     const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
@@ -53,17 +26,17 @@ ssize_t FaultInjectingOsCalls::Read(int fd, void* buffer, std::size_t size) {
 
 ssize_t FaultInjectingOsCalls::Write(int fd, const void* buffer, std::size_t size) {
     if (ShouldFail("write")) return -1;
-    if (writeLimit_ != 0) size = std::min(size, writeLimit_);
+    if (writeLimit() != 0) size = std::min(size, writeLimit());
     return Ran(real_.Write(fd, buffer, size));
 }
 
 int FaultInjectingOsCalls::Close(int fd) {
     // Like Linux: the descriptor is gone even when close reports a failure.
     const bool fail = ShouldFail("close");
-    open_.erase(fd);
+    Closed(fd);
     const int result = real_.Close(fd);
     if (!fail) return Ran(result);
-    errno = errorCode_;
+    SetLastCallFailure(errorCode());
     return -1;
 }
 

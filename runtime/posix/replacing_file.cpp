@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "runtime/exceptions.h"
-#include "runtime/resolved_name.h"
+#include "runtime/posix/resolved_name.h"
 #include "runtime/retry_on_interrupt.h"
 
 namespace tarvilon {
@@ -17,7 +17,7 @@ constexpr int kWriteFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
 }  // namespace
 
 ReplacingFile::ReplacingFile(OsCalls& os, const std::string& name, const ReplaceOptions& options)
-    : os_(os), options_(options), existing_(os, -1), output_{UniqueFd(os, -1), {}} {
+    : os_(os), options_(options), existing_(os, -1), output_{UniqueFd(os, -1), {}, {}} {
     try {
         Prepare(name);
     } catch (...) {
