@@ -3,10 +3,21 @@
 //
 // - A regular file, or a name where none exists yet: the new bytes go to a
 //   temporary file in the same folder (unnamed where the file system allows,
-//   see temporary_file.h), which gets the old file's owner and permissions.
-//   Commit syncs it to the disk, gives it a name and renames it over the old
-//   one in one step. Until then, and after any failure, the old file keeps
-//   every byte and no temporary file remains.
+//   see temporary_file.h), which gets the old file's owner, permissions and
+//   extended attributes (ACLs among them). Commit syncs it to the disk, gives
+//   it a name and renames it over the old one in one step. Until then, and
+//   after any failure, the old file keeps every byte and no temporary file
+//   remains.
+// - Where a rename would change what others see of the file, the old file
+//   keeps its identity instead, as with the shell's `>`: the complete result
+//   is made aside first and then copied into the old file. That is so for a
+//   file with several hard links (every name sees the new bytes), a file
+//   whose owner the user cannot give a new file (another user's writable
+//   file), and a writable file in a folder the user may not write (the result
+//   waits in the aside folder). Room for the result is reserved before the
+//   old file is touched, so a full disk fails first; but the copy is not
+//   atomic: a failure or a crash during it leaves the old file partly
+//   rewritten.
 // - A symbolic link is followed to its end: the file it leads to is replaced
 //   (or, for a link that leads nowhere, created) in that file's own folder,
 //   and the link stays.
@@ -31,6 +42,8 @@
 //
 // Failures raise EInOutError.
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "runtime/os_calls.h"
@@ -47,6 +60,9 @@ struct ReplaceOptions {
     // incomplete.
     bool sync = true;
     TemporaryNameGuard* guard = nullptr;  // none: nothing guards a named temporary file
+    // Where a result to be copied into a file waits when the file's own
+    // folder cannot take it.
+    std::string asideFolder = "/tmp";
 };
 
 class ReplacingFile {
@@ -60,24 +76,32 @@ public:
     // Where the new bytes are written.
     int Descriptor() const { return output_.fd.Get(); }
     // A device or pipe, written as the bytes come.
-    bool WritesDirectly() const { return !replacing_; }
+    bool WritesDirectly() const { return way_ == Way::kDirect; }
+    // The result is copied into the old file at Commit (not atomic).
+    bool CopiesIntoTheFile() const { return way_ == Way::kCopyIn; }
 
     // Makes the written bytes the file's: synced, closed and renamed into
-    // place (a device: closed). Once it has returned the output is final.
+    // place, or copied into the old file (a device: closed). Once it has
+    // returned the output is final.
     void Commit();
 
 private:
+    enum class Way { kDirect, kRename, kCopyIn };
+
     void Prepare(const std::string& name);
-    void KeepOwnerAndPermissions(const struct stat& existing);
+    void MakeAside();
+    void KeepOwnerPermissionsAndAttributes(const struct stat& existing);
+    void CommitByRename();
+    void CommitByCopy();
     void SyncFolder();
 
     OsCalls& os_;
     ReplaceOptions options_;
     std::string target_;    // the name replaced, its symbolic links followed
     std::string folder_;    // the folder that holds it
-    UniqueFd existing_;     // the old file, write-locked; or the device written
-    TemporaryFile output_;  // the new bytes
-    bool replacing_ = false;
+    UniqueFd existing_;     // the old file, write-locked
+    TemporaryFile output_;  // the new bytes; the device written
+    Way way_ = Way::kRename;
     bool committed_ = false;
 };
 

@@ -5,6 +5,7 @@ background). Writes a 4-bit indexed PNG with the standard library only, so the
 result is the same byte for byte wherever it runs.
 
     app/resources/make-icon.py app/resources/tarvilon.png
+    app/resources/make-icon.py --ico tarvilon.ico   # the Windows icon, at build time
 """
 import struct
 import sys
@@ -101,6 +102,30 @@ def png(pixels):
             + chunk(b"IEND", b""))
 
 
+def ico(pixels):
+    """The same picture as a Windows icon: one 32 x 32 image, 4 bits a pixel
+    over the same palette (bottom row first), and the mask that makes index 0
+    transparent."""
+    header = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE * 2, 1, 4, 0, 0, 0, 0, 16, 0)
+    palette = b"".join(bytes((b, g, r, 0)) for r, g, b in PALETTE)
+    colours = bytearray()
+    mask = bytearray()
+    for row in reversed(pixels):
+        for x in range(0, SIZE, 2):
+            colours.append((row[x] << 4) | row[x + 1])
+        bits = 0
+        for x in range(SIZE):
+            bits = (bits << 1) | (1 if row[x] == TRANSPARENT else 0)
+        mask += bits.to_bytes(SIZE // 8, "big")  # rows of 32 bits are already 4-byte aligned
+    image = header + palette + bytes(colours) + bytes(mask)
+    directory = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", SIZE, SIZE, 16, 0, 1, 4, len(image), 6 + 16)
+    return directory + image
+
+
 if __name__ == "__main__":
-    with open(sys.argv[1], "wb") as out:
-        out.write(png(draw()))
+    if sys.argv[1] == "--ico":
+        with open(sys.argv[2], "wb") as out:
+            out.write(ico(draw()))
+    else:
+        with open(sys.argv[1], "wb") as out:
+            out.write(png(draw()))

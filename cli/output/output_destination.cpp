@@ -43,7 +43,7 @@ std::unique_ptr<OutputDestination> OpenNamedOutput(FileSystemCalls& os, const Ou
     } else if (IsSameFile(target, request.input)) {
         throw SameFileRefusal(path);
     }
-    auto output = std::make_unique<ReplacingOutput>(os, path, request.sync);
+    auto output = std::make_unique<ReplacingOutput>(os, path, request.sync, request.spoolFolder);
     if (!output->WritesDirectly()) return output;
     return HeldIfNeeded(os, request, std::move(output));
 }

@@ -39,7 +39,7 @@ struct OutputRequest {
     struct stat input {};       // the opened input
     bool holdUntilValid = false;  // write a direct output only after success
     bool sync = true;             // a replaced file reaches the disk before the rename
-    std::string spoolFolder;      // where held output waits
+    std::string spoolFolder;      // where held output waits, and a result to be copied into -o
 };
 
 // The name of the output in messages.

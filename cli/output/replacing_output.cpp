@@ -4,9 +4,10 @@
 
 namespace tarvilon::cli {
 
-ReplacingOutput::ReplacingOutput(OsCalls& os, const std::string& name, bool sync) : name_(name) {
+ReplacingOutput::ReplacingOutput(OsCalls& os, const std::string& name, bool sync, const std::string& asideFolder)
+    : name_(name) {
     try {
-        file_.emplace(os, name, ReplaceOptions{sync, &guard_});
+        file_.emplace(os, name, ReplaceOptions{sync, &guard_, asideFolder});
     } catch (const EInOutError& error) {
         throw FileCallFailure(name_, error);
     }

@@ -15,7 +15,9 @@ namespace tarvilon::cli {
 
 class ReplacingOutput final : public OutputDestination {
 public:
-    ReplacingOutput(OsCalls& os, const std::string& name, bool sync);
+    // `asideFolder`: where a result to be copied into the file waits when the
+    // file's own folder cannot take it.
+    ReplacingOutput(OsCalls& os, const std::string& name, bool sync, const std::string& asideFolder);
 
     bool WritesDirectly() const { return file_->WritesDirectly(); }
     ByteSink& Sink() override { return *sink_; }

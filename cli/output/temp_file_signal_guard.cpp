@@ -22,11 +22,25 @@ extern "C" void RemoveTempFileAndDie(int signal) {
 sigset_t GuardedSignals() {
     sigset_t set;
     sigemptyset(&set);
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGBUS}) sigaddset(&set, s);
+    for (int s : TerminatingSignals()) sigaddset(&set, s);
     return set;
 }
 
 }  // namespace
+
+const std::vector<int>& TerminatingSignals() {
+    static const std::vector<int> signals = [] {
+        // Those whose default action is to terminate or to dump core
+        // (signal(7)); SIGKILL cannot be caught, and SIGBUS also comes from a
+        // mapped input cut shorter meanwhile.
+        std::vector<int> list{SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,
+                              SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM, SIGXCPU, SIGXFSZ,
+                              SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS, SIGSTKFLT};
+        for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) list.push_back(s);
+        return list;
+    }();
+    return signals;
+}
 
 SignalsHeldBack::SignalsHeldBack() {
     const sigset_t set = GuardedSignals();
@@ -40,9 +54,12 @@ TempFileSignalGuard::TempFileSignalGuard() {
     action.sa_handler = RemoveTempFileAndDie;
     action.sa_flags = SA_RESETHAND;
     action.sa_mask = GuardedSignals();  // one handler at a time
-    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
-        sigaction(kSignals[i], nullptr, &previous_[i]);
-        if (previous_[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);
+    for (int s : TerminatingSignals()) {
+        Previous previous{s, {}};
+        if (sigaction(s, nullptr, &previous.action) != 0) continue;
+        // Ignored when the process started: the run must go on (nohup).
+        if (!(previous.action.sa_flags & SA_SIGINFO) && previous.action.sa_handler == SIG_IGN) continue;
+        if (sigaction(s, &action, nullptr) == 0) previous_[replaced_++] = previous;
     }
 }
 
@@ -51,7 +68,7 @@ TempFileSignalGuard::~TempFileSignalGuard() {
         SignalsHeldBack held;
         Forget();
     }
-    for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+    for (std::size_t i = 0; i < replaced_; ++i) sigaction(previous_[i].signal, &previous_[i].action, nullptr);
 }
 
 void TempFileSignalGuard::Watch(const std::string& tempPath) noexcept {

@@ -1,23 +1,29 @@
 #pragma once
-// While an output is being written to its temporary file, SIGINT, SIGTERM,
-// SIGHUP, SIGPIPE and SIGBUS (a mapped input cut shorter meanwhile) remove
-// that file before the process ends by the signal as it would have without us
-// (so the caller still sees the signal). Signals the process ignores stay
-// ignored.
+// Where the file system cannot keep a temporary file unnamed, every signal
+// that would end the process (all of them but SIGKILL, which nothing can
+// catch) removes the named temporary file first; the process then ends by
+// the signal as it would have without us, so the caller still sees it. The
+// list of those signals is kept in one place, temp_file_signal_guard.cpp.
+// A signal the process was started with ignored stays ignored: the run goes
+// on (nohup).
 //
 // A signal handler can reach only static storage: the temporary file's name
 // is the one piece of file-scope state, written only while the signals are
-// blocked. One guard exists at a time.
+// blocked. One guard watches at a time.
 
 #include <csignal>
 #include <cstddef>
-#include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/temporary_name_guard.h"
 
 namespace tarvilon::cli {
+
+// The signals whose default action ends the process and that a handler can
+// catch, real-time ones included.
+const std::vector<int>& TerminatingSignals();
 
 // Holds those signals back for its lifetime, so that creating or renaming
 // the temporary file and telling the guard about it happen as one step.
@@ -32,6 +38,7 @@ private:
     sigset_t previous_;
 };
 
+// Sets the handlers for its lifetime and puts the previous ones back after.
 class TempFileSignalGuard {
 public:
     TempFileSignalGuard();
@@ -40,16 +47,21 @@ public:
     TempFileSignalGuard(const TempFileSignalGuard&) = delete;
     TempFileSignalGuard& operator=(const TempFileSignalGuard&) = delete;
 
-    // Call these while SignalsHeldBack is alive. The name must be shorter
-    // than kLongestPath.
+    // Call these while SignalsHeldBack is alive. A name too long to keep is
+    // cut; the system makes none that long (PATH_MAX).
     void Watch(const std::string& tempPath) noexcept;
     void Forget() noexcept;
 
     static constexpr std::size_t kLongestPath = 4096;
 
 private:
-    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGBUS};
-    struct sigaction previous_[std::size(kSignals)];
+    struct Previous {
+        int signal;
+        struct sigaction action;
+    };
+    // The handlers this guard replaced; fixed room, as Watch allocates nothing.
+    Previous previous_[NSIG];
+    std::size_t replaced_ = 0;
 };
 
 // The runtime's guard of temporary names (runtime/temporary_name_guard.h)

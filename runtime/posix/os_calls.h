@@ -1,6 +1,11 @@
 #pragma once
-// The seam on POSIX systems (see runtime/os_calls.h): each call returns what
-// the POSIX call returns and sets errno the same way.
+// The seam on POSIX systems (see runtime/os_calls.h). Every file call of the
+// runtime, the engine and the command-line program goes through it, but for
+// three that cannot or need not: the command line's messages and progress
+// line written to standard error, its test whether standard error is a
+// terminal, and the removal of a named temporary file by a signal handler,
+// which may reach only static storage. Each returns what the POSIX call
+// returns and sets errno the same way.
 
 #include <sys/stat.h>
 #include <sys/types.h>

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
+#include "runtime/posix/attribute_copy.h"
 #include "runtime/exceptions.h"
 #include "runtime/posix/resolved_name.h"
 #include "runtime/retry_on_interrupt.h"
@@ -13,6 +15,20 @@ namespace tarvilon {
 namespace {
 
 constexpr int kWriteFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
+constexpr std::size_t kCopyChunk = std::size_t{256} << 10;
+
+// The user may not add a file to this folder.
+bool FolderRefused(int errorCode) { return errorCode == EACCES || errorCode == EPERM; }
+
+void WriteAll(OsCalls& os, int fd, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = RetryOnInterrupt([&] { return os.Write(fd, bytes, size); });
+        // A write that takes nothing would otherwise be repeated for ever.
+        if (n <= 0) throw EInOutError(n < 0 ? errno : EIO);
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
 
 }  // namespace
 
@@ -37,14 +53,38 @@ void ReplacingFile::Prepare(const std::string& name) {
         if (!existing_.IsOpen()) throw NameFailure(os_, errno, target_);
         if (RetryOnInterrupt([&] { return os_.Stat(existing_.Get(), &existing); }) != 0) throw EInOutError(errno);
         if (!S_ISREG(existing.st_mode)) {
+            way_ = Way::kDirect;
             output_.fd = std::move(existing_);
             return;
         }
-        if (RetryOnInterrupt([&] { return os_.Lock(existing_.Get(), F_WRLCK); }) != 0) throw EInOutError(errno);
+        // ENOLCK, EOPNOTSUPP, EINVAL: a file system that keeps no locks (some
+        // network ones) shares nothing to refuse; any other failure is one.
+        if (RetryOnInterrupt([&] { return os_.Lock(existing_.Get(), F_WRLCK); }) != 0 && errno != ENOLCK &&
+            errno != EOPNOTSUPP && errno != EINVAL)
+            throw EInOutError(errno);
+        // Every other name of the file must see the new bytes.
+        if (existing.st_nlink > 1) way_ = Way::kCopyIn;
     }
-    replacing_ = true;
-    output_ = CreateTemporaryFile(os_, folder_, 0666, options_.guard);
-    if (resolved.exists) KeepOwnerAndPermissions(existing);
+    try {
+        output_ = CreateTemporaryFile(os_, folder_, 0666, options_.guard);
+    } catch (const EInOutError& error) {
+        // A file the user may write, in a folder the user may not: written
+        // in place, as `>` writes it.
+        if (!resolved.exists || !FolderRefused(error.ErrorCode())) throw;
+        way_ = Way::kCopyIn;
+        output_.fd = CreateUnnamedFile(os_, options_.asideFolder, 0600, options_.guard);
+    }
+    if (way_ == Way::kRename && resolved.exists) KeepOwnerPermissionsAndAttributes(existing);
+    if (way_ == Way::kCopyIn) MakeAside();
+}
+
+// A result to be copied needs no name: where it has one, it goes at once.
+void ReplacingFile::MakeAside() {
+    if (output_.name.empty()) return;
+    HeldBack held(options_.guard);
+    if (RetryOnInterrupt([&] { return os_.Unlink(output_.name.c_str()); }) != 0) throw EInOutError(errno);
+    if (options_.guard) options_.guard->Forget();
+    output_.name.clear();
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -54,27 +94,40 @@ ReplacingFile::~ReplacingFile() {
     }
 }
 
-// The replacement keeps the old file's owner where the user may give it
-// (root, or a group the user belongs to), and its permissions.
-void ReplacingFile::KeepOwnerAndPermissions(const struct stat& existing) {
+// The replacement keeps the old file's owner, its permissions and its
+// extended attributes. An owner the user cannot give (another user's file)
+// would change hands by the rename: then the result is copied in instead.
+void ReplacingFile::KeepOwnerPermissionsAndAttributes(const struct stat& existing) {
+    const int fd = output_.fd.Get();
     struct stat made {};
-    if (RetryOnInterrupt([&] { return os_.Stat(output_.fd.Get(), &made); }) != 0) throw EInOutError(errno);
+    if (RetryOnInterrupt([&] { return os_.Stat(fd, &made); }) != 0) throw EInOutError(errno);
     if ((made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
-        RetryOnInterrupt([&] { return os_.Fchown(output_.fd.Get(), existing.st_uid, existing.st_gid); }) != 0 &&
-        errno != EPERM) {
-        throw EInOutError(errno);
+        RetryOnInterrupt([&] { return os_.Fchown(fd, existing.st_uid, existing.st_gid); }) != 0) {
+        if (errno != EPERM) throw EInOutError(errno);
+        way_ = Way::kCopyIn;
+        return;
     }
-    if (RetryOnInterrupt([&] { return os_.Fchmod(output_.fd.Get(), existing.st_mode & 07777); }) != 0)
-        throw EInOutError(errno);
+    if (RetryOnInterrupt([&] { return os_.Fchmod(fd, existing.st_mode & 07777); }) != 0) throw EInOutError(errno);
+    CopyAttributes(os_, existing_.Get(), fd);
 }
 
 void ReplacingFile::Commit() {
-    if (!replacing_) {
-        // A device may report a failed write only at close.
-        if (output_.fd.Close() != 0 && errno != EINTR) throw EInOutError(errno);
-        committed_ = true;
-        return;
+    switch (way_) {
+        case Way::kDirect:
+            // A device may report a failed write only at close.
+            if (output_.fd.Close() != 0 && errno != EINTR) throw EInOutError(errno);
+            break;
+        case Way::kRename:
+            CommitByRename();
+            break;
+        case Way::kCopyIn:
+            CommitByCopy();
+            break;
     }
+    committed_ = true;
+}
+
+void ReplacingFile::CommitByRename() {
     // EINVAL: this file system has nothing to sync.
     if (options_.sync && RetryOnInterrupt([&] { return os_.Fsync(output_.fd.Get()); }) != 0 && errno != EINVAL)
         throw EInOutError(errno);
@@ -91,6 +144,30 @@ void ReplacingFile::Commit() {
     // From here on the output is final; what follows cannot take it back.
     if (options_.sync) SyncFolder();
     existing_.Reset();  // lets go of the old file and its lock
+}
+
+void ReplacingFile::CommitByCopy() {
+    const int from = output_.fd.Get(), to = existing_.Get();
+    struct stat made {};
+    if (RetryOnInterrupt([&] { return os_.Stat(from, &made); }) != 0) throw EInOutError(errno);
+    // Room first, so that a full disk fails before the old file is touched.
+    // A file system that cannot reserve is written all the same.
+    if (made.st_size > 0 && RetryOnInterrupt([&] { return os_.Reserve(to, made.st_size); }) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
+        throw EInOutError(errno);
+    if (os_.Seek(from, 0, SEEK_SET) != 0 || os_.Seek(to, 0, SEEK_SET) != 0) throw EInOutError(errno);
+    std::vector<char> chunk(kCopyChunk);
+    for (;;) {
+        const ssize_t got = RetryOnInterrupt([&] { return os_.Read(from, chunk.data(), chunk.size()); });
+        if (got < 0) throw EInOutError(errno);
+        if (got == 0) break;
+        WriteAll(os_, to, chunk.data(), static_cast<std::size_t>(got));
+    }
+    if (RetryOnInterrupt([&] { return os_.Truncate(to, made.st_size); }) != 0) throw EInOutError(errno);
+    if (options_.sync && RetryOnInterrupt([&] { return os_.Fsync(to); }) != 0 && errno != EINVAL)
+        throw EInOutError(errno);
+    if (output_.fd.Close() != 0 && errno != EINTR) throw EInOutError(errno);
+    if (existing_.Close() != 0 && errno != EINTR) throw EInOutError(errno);
 }
 
 // Makes the rename itself durable. The new file is complete on disk already,

@@ -40,6 +40,7 @@ void ReplacingFile::Prepare(const std::string& name) {
         if (os_.Describe(existing_.Get(), &information) != 0) throw LastCallFailure();
         if (information.kind != FileKind::kDisk) {  // a device or pipe: written as the bytes come
             output_.fd = std::move(existing_);
+            way_ = Way::kDirect;
             return;
         }
         // The file a link leads to is replaced in its own folder; the link
@@ -56,7 +57,6 @@ void ReplacingFile::Prepare(const std::string& name) {
         throw LastCallFailure();
     }
     folder_ = FolderOfFullName(target_);
-    replacing_ = true;
     output_ = CreateTemporaryFile(os_, folder_, 0666, options_.guard);
 }
 
@@ -68,7 +68,7 @@ ReplacingFile::~ReplacingFile() {
 }
 
 void ReplacingFile::Commit() {
-    if (!replacing_) {
+    if (way_ == Way::kDirect) {
         if (output_.fd.Close() != 0) throw LastCallFailure();
         committed_ = true;
         return;

@@ -76,6 +76,7 @@ private slots:
     void aFailingStepShowsOnlyTheErrorBoxAndKeepsThePreviousOutput();
     void aFullFileSystemShowsOnlyTheErrorBoxAndKeepsThePreviousOutput();
     void aMissingFolderIsAnInvalidFilenameAndAFolderIsDenied();
+    void anOutputWithAnotherHardLinkKeepsIt();
     void theOutputGoesToTheFolderLastChosenInEitherDialog();
 
 private:
@@ -279,7 +280,7 @@ void CommandsTest::aFailingStepShowsOnlyTheErrorBoxAndKeepsThePreviousOutput_dat
         const char* text;
     } rows[] = {
         {"create, no space", "create", 1, ENOSPC, "I/O error 28."},
-        {"create, denied", "create", 1, EACCES, "File access denied."},
+        {"create, read-only file system", "create", 1, EROFS, "I/O error 30."},
         {"write, no space", "write", 1, ENOSPC, "I/O error 28."},
         {"write, I/O error", "write", 1, EIO, "I/O error 5."},
         {"sync, I/O error", "fsync", 1, EIO, "I/O error 5."},
@@ -399,6 +400,19 @@ void CommandsTest::theOutputGoesToTheFolderLastChosenInEitherDialog() {
     QCOMPARE(QDir::currentPath(), QDir(Path("b")).canonicalPath());
     QCOMPARE(ReadFile(Path("b/" + kEncrypted)), QByteArray("A"));
     QCOMPARE(FilesIn(Path("a")), QStringList{"plain.txt"});
+}
+
+void CommandsTest::anOutputWithAnotherHardLinkKeepsIt() {
+    const QString plain = Path(QStringLiteral("a/plain.txt"));
+    WriteFile(plain, "\xE0\xE1\xE2");
+    const QString output = Path("a/" + kEncrypted);
+    WriteFile(output, "the previous output");
+    QCOMPARE(::link(QFile::encodeName(output).constData(), QFile::encodeName(Path("b/other.txt")).constData()), 0);
+    form_->Edit1->setText(QStringLiteral("3"));
+    QCOMPARE(Encrypt({Choose(plain), PressEnter()}), (QStringList{"file dialog", "beep", kEncryptedOk}));
+    QCOMPARE(ReadFile(output), QByteArray("ABC"));
+    QCOMPARE(ReadFile(Path("b/other.txt")), QByteArray("ABC"));
+    QCOMPARE(FilesIn(Path("a")), (QStringList{"plain.txt", kEncrypted}));
 }
 
 TARVILON_GUI_TEST_MAIN(CommandsTest)

@@ -6,11 +6,13 @@
 #include "runtime/replacing_file.h"
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -209,6 +211,115 @@ TEST(ReplacingFileTest, NothingOfAReplacementRemainsButTheResult) {
             EXPECT_TRUE(os.OpenDescriptors().empty());
         }
     }
+}
+
+// An ACL as the kernel stores it in system.posix_acl_access: version 2, then
+// (tag, permissions, id) entries. This one gives user 65534 read and write.
+Bytes AclGivingNobodyReadWrite() {
+    Bytes acl;
+    auto put = [&](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) acl.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    };
+    put(2, 4);
+    const std::uint32_t entries[][3] = {{0x01, 6, 0xFFFFFFFF}, {0x02, 6, 65534},  {0x04, 4, 0xFFFFFFFF},
+                                        {0x10, 6, 0xFFFFFFFF}, {0x20, 4, 0xFFFFFFFF}};
+    for (const auto& e : entries) {
+        put(e[0], 2);
+        put(e[1], 2);
+        put(e[2], 4);
+    }
+    return acl;
+}
+
+Bytes AttributeOf(const std::string& path, const char* name) {
+    Bytes value(256);
+    const ssize_t n = getxattr(path.c_str(), name, value.data(), value.size());
+    value.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+    return value;
+}
+
+// Where a rename would change what others see of the file, the result is
+// copied into the file instead: it keeps its inode, its links and its owner.
+TEST(ReplacingFileTest, AFileThatARenameWouldChangeForOthersIsCopiedInto) {
+    const struct {
+        const char* what;
+        std::function<void(const test::TempDir&)> setUp;
+        const char* failCall;  // how the seam shows the user's limits, or ""
+        int errorCode;
+        bool copiedIn;
+    } cases[] = {
+        {"a plain file is renamed over", [](auto&) {}, "", 0, false},
+        {"a file with another hard link", [](auto& d) { link(d.File("out").c_str(), d.File("other").c_str()); }, "",
+         0, true},
+        {"a folder the user may not write", [](auto&) {}, "create", EACCES, true},
+        {"an owner the user cannot give", [](auto& d) { chown(d.File("out").c_str(), 65534, 65534); }, "fchown",
+         EPERM, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir, aside;
+        WriteBytes(dir.File("out"), kOld);
+        chmod(dir.File("out").c_str(), 0640);
+        c.setUp(dir);
+        struct stat before {};
+        ASSERT_EQ(stat(dir.File("out").c_str(), &before), 0);
+        test::FaultInjectingOsCalls os;
+        if (*c.failCall) os.FailCall(c.failCall, c.errorCode);
+        {
+            ReplaceOptions options;
+            options.asideFolder = aside.path();
+            ReplacingFile file(os, dir.File("out"), options);
+            EXPECT_EQ(file.CopiesIntoTheFile(), c.copiedIn);
+            ASSERT_EQ(write(file.Descriptor(), kNew.data(), kNew.size()), static_cast<ssize_t>(kNew.size()));
+            EXPECT_EQ(ReadBytes(dir.File("out")), kOld) << "untouched until Commit";
+            file.Commit();
+        }
+        struct stat after {};
+        ASSERT_EQ(stat(dir.File("out").c_str(), &after), 0);
+        EXPECT_EQ(ReadBytes(dir.File("out")), kNew);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.copiedIn);
+        EXPECT_EQ(after.st_nlink, before.st_nlink);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        if (before.st_nlink > 1) {
+            EXPECT_EQ(ReadBytes(dir.File("other")), kNew);
+        }
+        EXPECT_EQ(FolderEntries(aside.path()), Names{});
+        EXPECT_TRUE(os.OpenDescriptors().empty());
+    }
+}
+
+TEST(ReplacingFileTest, ExtendedAttributesAndAnAclAreKept) {
+    test::TempDir dir;
+    const std::string out = dir.File("out");
+    WriteBytes(out, kOld);
+    const Bytes acl = AclGivingNobodyReadWrite();
+    if (setxattr(out.c_str(), "user.note", "kept", 4, 0) != 0 ||
+        setxattr(out.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+        GTEST_SKIP() << "this file system holds no extended attributes or ACLs";
+    const Bytes aclStored = AttributeOf(out, "system.posix_acl_access");
+    Replace(SystemOsCalls(), out);
+    EXPECT_EQ(ReadBytes(out), kNew);
+    EXPECT_EQ(AttributeOf(out, "user.note"), ToBytes("kept"));
+    EXPECT_EQ(AttributeOf(out, "system.posix_acl_access"), aclStored);
+}
+
+// A full disk when the result is to be copied in fails before the old file
+// is touched; other failures on the way are reported too.
+TEST(ReplacingFileTest, ACopyThatCannotHaveItsRoomFailsBeforeTouchingTheFile) {
+    test::TempDir dir;
+    WriteBytes(dir.File("out"), kOld);
+    ASSERT_EQ(link(dir.File("out").c_str(), dir.File("other").c_str()), 0);
+    test::FaultInjectingOsCalls os;
+    os.FailCall("reserve", ENOSPC);
+    try {
+        Replace(os, dir.File("out"));
+        ADD_FAILURE() << "no room, yet done";
+    } catch (const EInOutError& error) {
+        EXPECT_EQ(error.ErrorCode(), ENOSPC);
+    }
+    EXPECT_EQ(ReadBytes(dir.File("out")), kOld);
+    EXPECT_EQ(FolderEntries(dir.path()), (Names{"other", "out"}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 // GetLastError()).
 
 #include <cstddef>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -26,10 +27,13 @@ public:
         errorCode_ = errorCode;
         forGood_ = forGood;
     }
-    // Fail the `occurrence`th call of the kind `call` (see CallLog).
-    void FailCall(std::string_view call, int errorCode, int occurrence = 1) {
+    // Fail the `occurrence`th call of the kind `call` (see CallLog); with
+    // `onPath`, counting only calls on that name or on a descriptor opened
+    // by that name.
+    void FailCall(std::string_view call, int errorCode, int occurrence = 1, std::string_view onPath = {}) {
         failCall_ = call;
         failOccurrence_ = occurrence;
+        failPath_ = onPath;
         errorCode_ = errorCode;
     }
     // Each write takes at most this many bytes.
@@ -45,25 +49,34 @@ public:
     std::vector<std::string> CallsOf(const std::set<std::string>& kinds) const;
     // The number of the last successful call of this kind, 0 if none.
     int LastSuccessOf(std::string_view kind) const;
+    // The number of the first call of this kind on this name (or on a
+    // descriptor opened by it), 0 if none.
+    int FirstCallOn(std::string_view kind, std::string_view path) const;
     const std::set<int>& OpenDescriptors() const { return open_; }
 
 protected:
-    // Counts a call of this kind; true (the code set) when it is to fail.
-    bool ShouldFail(const char* kind);
+    // Counts a call of this kind on `path` (a name, or "" for none); true
+    // (the code set) when it is to fail.
+    bool ShouldFail(const char* kind, const std::string& path = {});
+    bool ShouldFailOn(const char* kind, int fd);
     // Records how a call that may have run for real ended.
     template <typename Result>
     Result Ran(Result result) {
         succeeded_.back() = result != static_cast<Result>(-1);
         return result;
     }
-    int Opened(int fd);
-    void Closed(int fd) { open_.erase(fd); }
+    int Opened(int fd, const char* path = "");
+    void Closed(int fd) {
+        open_.erase(fd);
+        paths_.erase(fd);
+    }
     int errorCode() const { return errorCode_; }
     std::size_t writeLimit() const { return writeLimit_; }
 
 private:
     int failAt_ = 0;
     std::string failCall_;
+    std::string failPath_;
     int failOccurrence_ = 0;
     int errorCode_ = 0;
     bool forGood_ = false;
@@ -71,7 +84,9 @@ private:
     int firedAt_ = 0;
     std::size_t writeLimit_ = 0;
     std::set<int> open_;
+    std::map<int, std::string> paths_;  // of the open descriptors
     std::vector<std::string> log_;
+    std::vector<std::string> logPaths_;
     std::vector<bool> succeeded_;
 };
 

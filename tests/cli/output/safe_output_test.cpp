@@ -1,21 +1,19 @@
 // Nothing lost: the output never replaces its own input, and an output file is
-// replaced only by a complete result. A full disk, a failing call anywhere in
-// the run, or a signal leaves an existing output as it was and no temporary
-// file behind.
+// replaced only by a complete result. A full disk or a failing call anywhere
+// in the run leaves an existing output as it was and no temporary file
+// behind (a run ended by a signal: ended_run_test.cpp).
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/cli_failure.h"
@@ -162,46 +160,100 @@ TEST(SafeOutputTest, AReplacementIsOnTheDiskBeforeItsRenameUnlessToldNotTo) {
     }
 }
 
-// Waits, up to a few seconds, until the program holds a new file in `folder`
-// open: an unnamed one (what /proc shows as "FOLDER/#INODE (deleted)") or a
-// named temporary one.
-bool WaitForTemporaryFile(pid_t pid, const std::string& folder) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    const std::string descriptors = "/proc/" + std::to_string(pid) + "/fd";
-    while (std::chrono::steady_clock::now() < deadline) {
-        for (const std::string& fd : FolderEntries(descriptors)) {
-            char target[4096];
-            const ssize_t n = readlink((descriptors + "/" + fd).c_str(), target, sizeof target - 1);
-            if (n <= 0) continue;
-            const std::string name(target, static_cast<std::size_t>(n));
-            if (name.starts_with(folder + "/#") || name.starts_with(folder + "/.tarvilon-")) return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
-
-TEST(SafeOutputTest, ASignalRemovesTheTemporaryFileAndLeavesTheOutputAsItWas) {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
-        SCOPED_TRACE(strsignal(signal));
-        TempDir dir, logs;
+// The last steps of a run fail too: a device or pipe may report a failed
+// write only at close, a disk its failure at the sync. Each is reported and
+// the old output kept.
+TEST(SafeOutputTest, AFailureInTheLastStepsIsReportedAndKeepsTheOldOutput) {
+    const struct {
+        const char* what;
+        std::vector<std::string> options;
+        std::string output;  // "dir/": in the test's folder
+        const char* call;
+        std::string onPath;  // "dir": the test's folder (where an unnamed file is opened)
+        int errorCode;
+    } cases[] = {
+        {"closing a device", {}, "/dev/null", "close", "/dev/null", EIO},
+        {"closing a device written after the result was held back", {"--utf8"}, "/dev/null", "close", "/dev/null",
+         EIO},
+        {"closing a FIFO", {}, "dir/fifo", "close", "dir/fifo", EIO},
+        {"syncing the new file before its rename", {}, "dir/out", "fsync", "dir", EIO},
+        {"closing the new file before its rename", {}, "dir/out", "close", "dir", ENOSPC},
+        {"renaming it", {}, "dir/out", "rename", "dir/out", EIO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir, spool;
+        WriteBytes(dir.File("in"), c.options.empty() ? kPlain : kPlainUtf8);
         WriteBytes(dir.File("out"), kPrevious);
         ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
-        // The program blocks reading the pipe until the test writes or closes it.
-        const pid_t pid = StartCliProgram({"encrypt", "-o", dir.File("out"), dir.File("fifo")}, "/dev/null",
-                                          logs.path());
-        const int writer = open(dir.File("fifo").c_str(), O_WRONLY);
-        ASSERT_GE(writer, 0);
-        ASSERT_EQ(write(writer, kPlain.data(), kPlain.size()), static_cast<ssize_t>(kPlain.size()));
-        EXPECT_TRUE(WaitForTemporaryFile(pid, dir.path()));
-        kill(pid, signal);
-        const ProgramResult run = WaitForCliProgram(pid, logs.path());
-        close(writer);
-        EXPECT_EQ(run.signal, signal);
+        const int reader = open(dir.File("fifo").c_str(), O_RDONLY | O_NONBLOCK);  // so -o FIFO opens
+        auto inDir = [&](const std::string& name) {
+            return name == "dir" ? dir.path() : name.starts_with("dir/") ? dir.File(name.substr(4)) : name;
+        };
+        const std::string output = inDir(c.output);
+        std::vector<std::string> args{"decrypt"};
+        if (!c.options.empty()) args = {"encrypt", "--utf8"};
+        args.insert(args.end(), {"-o", output, dir.File("in")});
+        FaultInjectingFileSystemCalls os;
+        os.FailCall(c.call, c.errorCode, 1, inDir(c.onPath));
+        const int error = open(dir.File("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        cli::CliEnvironment environment{os, -1, -1, error, false, spool.path()};
+        EXPECT_EQ(cli::RunCli(args, environment), 1);
+        close(error);
+        close(reader);
+        EXPECT_TRUE(os.Fired());
+        const Bytes message = ReadBytes(dir.File("err"));
+        EXPECT_EQ(std::string(message.begin(), message.end()),
+                  "tarvilon-cli: " + output + ": " + cli::CommandLineErrorText(c.errorCode) + "\n");
         EXPECT_EQ(ReadBytes(dir.File("out")), kPrevious);
-        EXPECT_EQ(FolderEntries(dir.path()), (Names{"fifo", "out"}));
+        EXPECT_EQ(FolderEntries(dir.path()), (Names{"err", "fifo", "in", "out"}));
+        EXPECT_EQ(FolderEntries(spool.path()), Names{});
+        EXPECT_TRUE(os.OpenDescriptors().empty());
     }
 }
+
+// On a file system without unnamed files (the double refuses O_TMPFILE as
+// such a file system does) every temporary file is named, and every one is
+// gone after the run: the held-back result, the new output, the result to be
+// copied into a file with several links.
+TEST(SafeOutputTest, WithoutUnnamedFilesNoTemporaryFileIsLeft) {
+    const struct {
+        const char* what;
+        std::vector<std::string> options;
+        bool linked;  // -o names a file with another hard link
+    } cases[] = {
+        {"a result held back for standard output", {}, false},
+        {"a result held back for a device", {"-o", "/dev/null"}, false},
+        {"a replaced file", {"-o", "out"}, false},
+        {"a result copied into a file with several links", {"-o", "out"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir, spool;
+        WriteBytes(dir.File("in"), kPlainUtf8);
+        WriteBytes(dir.File("out"), kPrevious);
+        if (c.linked) {
+            ASSERT_EQ(link(dir.File("out").c_str(), dir.File("other").c_str()), 0);
+        }
+        std::vector<std::string> args{"encrypt", "--utf8"};
+        for (const std::string& o : c.options) args.push_back(o == "out" ? dir.File("out") : o);
+        args.push_back(dir.File("in"));
+        FaultInjectingFileSystemCalls os;
+        os.RefuseUnnamedFiles(1);
+        const int output = open(dir.File("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        cli::CliEnvironment environment{os, -1, output, 2, false, spool.path()};
+        EXPECT_EQ(cli::RunCli(args, environment), 0);
+        close(output);
+        EXPECT_EQ(ReadBytes(dir.File("out")), c.options.size() == 2 && c.options[1] == "out" ? kCipher : kPrevious);
+        EXPECT_EQ(ReadBytes(dir.File("stdout")), c.options.empty() ? kCipher : Bytes{});
+        EXPECT_EQ(FolderEntries(dir.path()),
+                  c.linked ? (Names{"in", "other", "out", "stdout"}) : (Names{"in", "out", "stdout"}));
+        EXPECT_EQ(FolderEntries(spool.path()), Names{});
+    }
+}
+
+// What the old -o file is like.
+enum class OldOutput { kPlain, kLinked, kWithAttributes };
 
 struct SweepCase {
     bool utf8;
@@ -209,11 +261,15 @@ struct SweepCase {
     bool toStandardOutput;
     int errorCode;
     bool forGood;
+    OldOutput old = OldOutput::kPlain;
 };
 
 void PrintTo(const SweepCase& c, std::ostream* out) {
     *out << (c.utf8 ? "--utf8 " : "") << (c.count ? "-n " + std::to_string(c.count) : "")
          << (c.toStandardOutput ? " to standard output" : " to a file")
+         << (c.old == OldOutput::kLinked           ? " with another link"
+             : c.old == OldOutput::kWithAttributes ? " with attributes"
+                                                   : "")
          << ", errno " << c.errorCode << (c.forGood ? " for good" : " once");
 }
 
@@ -239,6 +295,12 @@ TEST_P(OutputFaultSweepTest, EveryFailedCallLeavesTheOldOutputOrTheNewOneAndNoth
         TempDir dir, spool;
         WriteBytes(dir.File("in"), input);
         WriteBytes(dir.File("out"), kPrevious);
+        if (c.old == OldOutput::kLinked) {
+            ASSERT_EQ(link(dir.File("out").c_str(), dir.File("other").c_str()), 0);
+        }
+        if (c.old == OldOutput::kWithAttributes) {
+            ASSERT_EQ(setxattr(dir.File("out").c_str(), "user.note", "kept", 4, 0), 0);
+        }
         std::vector<std::string> args{"encrypt"};
         if (c.utf8) args.push_back("--utf8");
         if (c.count) args.insert(args.end(), {"-n", std::to_string(c.count)});
@@ -277,8 +339,13 @@ TEST_P(OutputFaultSweepTest, EveryFailedCallLeavesTheOldOutputOrTheNewOneAndNoth
             const std::string text(message.begin(), message.end());
             EXPECT_TRUE(text.starts_with("tarvilon-cli: ") && text.ends_with(": " + cli::CommandLineErrorText(c.errorCode) + "\n"))
                 << text;
-            if (!c.toStandardOutput) {
+            // Copied into a file with several links, the old bytes are kept
+            // until the copy begins (it is not atomic); renamed, always.
+            const int copyBegan = os.FirstCallOn("write", dir.File("out"));
+            if (!c.toStandardOutput && (copyBegan == 0 || os.FiredAt() < copyBegan)) {
                 EXPECT_TRUE(result == kPrevious) << result.size() << " bytes";
+            } else if (!c.toStandardOutput) {
+                EXPECT_TRUE(ReadBytes(dir.File("other")) == result) << "the links stay one file";
             } else if (text.starts_with("tarvilon-cli: " + dir.File("in") + ": ")) {
                 // The input failed: nothing held back reached standard output.
                 EXPECT_TRUE(result.empty()) << result.size() << " bytes";
@@ -289,7 +356,8 @@ TEST_P(OutputFaultSweepTest, EveryFailedCallLeavesTheOldOutputOrTheNewOneAndNoth
                             std::equal(result.begin(), result.end(), expected.begin()));
             }
         }
-        EXPECT_EQ(FolderEntries(dir.path()), (Names{"err", "in", "out"}));
+        EXPECT_EQ(FolderEntries(dir.path()),
+                  c.old == OldOutput::kLinked ? (Names{"err", "in", "other", "out"}) : (Names{"err", "in", "out"}));
         EXPECT_EQ(FolderEntries(spool.path()), Names{});
         if (!os.Fired()) {
             calls = n;
@@ -305,7 +373,10 @@ INSTANTIATE_TEST_SUITE_P(
     // cannot be removed stays), so only runs without one use it.
     testing::Values(SweepCase{false, 0, false, ENOSPC, false}, SweepCase{false, 0, false, EIO, false},
                     SweepCase{true, 0, false, EIO, false}, SweepCase{false, 4u << 20, false, ENOSPC, false},
-                    SweepCase{true, 0, true, ENOSPC, false}, SweepCase{true, 0, true, EIO, true}));
+                    SweepCase{true, 0, true, ENOSPC, false}, SweepCase{true, 0, true, EIO, true},
+                    SweepCase{false, 0, false, EIO, false, OldOutput::kLinked},
+                    SweepCase{false, 4u << 20, false, ENOSPC, false, OldOutput::kLinked},
+                    SweepCase{false, 0, false, ENOSPC, false, OldOutput::kWithAttributes}));
 
 }  // namespace
 }  // namespace tarvilon::test

@@ -7,7 +7,7 @@
 namespace tarvilon::test {
 
 void* FaultInjectingFileSystemCalls::MapForReading(int fd, off_t offset, std::size_t length) {
-    return ShouldFail("map") ? MAP_FAILED : real_.MapForReading(fd, offset, length);
+    return ShouldFailOn("map", fd) ? MAP_FAILED : real_.MapForReading(fd, offset, length);
 }
 
 int FaultInjectingFileSystemCalls::Unmap(void* address, std::size_t length) {

@@ -39,10 +39,12 @@ struct SpawnRequest {
     bool append = false;
     std::vector<int> closed;
     int workingFolder = -1;
+    std::vector<std::string> launcher;
 };
 
 pid_t Spawn(const SpawnRequest& request) {
-    std::vector<std::string> argv{TARVILON_CLI_PATH};
+    std::vector<std::string> argv = request.launcher;
+    argv.push_back(TARVILON_CLI_PATH);
     argv.insert(argv.end(), request.arguments.begin(), request.arguments.end());
     std::vector<char*> pointers;
     for (std::string& a : argv) pointers.push_back(a.data());
@@ -68,7 +70,7 @@ pid_t Spawn(const SpawnRequest& request) {
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
     pid_t pid = -1;
-    const int failed = posix_spawn(&pid, argv[0].c_str(), &actions, &attributes, pointers.data(), environ);
+    const int failed = posix_spawnp(&pid, argv[0].c_str(), &actions, &attributes, pointers.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (failed) throw std::runtime_error("cannot start " + argv[0]);
@@ -113,7 +115,7 @@ ProgramResult RunCliProgram(const std::vector<std::string>& arguments, const Pro
     TempDir own;
     const std::string output = io.standardOutput.empty() ? own.File("stdout") : io.standardOutput;
     const std::string error = own.File("stderr");
-    const pid_t pid = Spawn({arguments, io.standardInput, output, error, io.appendToOutput, io.closed, io.workingFolder});
+    const pid_t pid = Spawn({arguments, io.standardInput, output, error, io.appendToOutput, io.closed, io.workingFolder, io.launcher});
     ProgramResult result = Wait(pid, io.timeLimit, CommandText(arguments));
     if (io.standardOutput.empty()) result.standardOutput = ReadBytes(output);
     result.standardError = ReadText(error);
@@ -130,7 +132,7 @@ pid_t StartCliProgram(const std::vector<std::string>& arguments, const ProgramIo
     // The command waits beside the output for WaitForCliProgram to name it.
     WriteBytes(outputFolder + "/command", ToBytes(CommandText(arguments)));
     return Spawn({arguments, io.standardInput, outputFolder + "/stdout", outputFolder + "/stderr", false, io.closed,
-                  io.workingFolder});
+                  io.workingFolder, io.launcher});
 }
 
 ProgramResult WaitForCliProgram(pid_t pid, const std::string& outputFolder, std::chrono::milliseconds timeLimit) {

@@ -45,6 +45,9 @@ struct ProgramIo {
     // own: a descriptor reaches folders too deep for a path.
     int workingFolder = -1;
     std::chrono::milliseconds timeLimit = kProgramTimeLimit;
+    // A command the program is run through, e.g. setpriv to run it as
+    // another user; found on PATH.
+    std::vector<std::string> launcher;
 };
 
 inline ProgramIo InputFrom(const std::string& path) {

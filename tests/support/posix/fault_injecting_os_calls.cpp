@@ -11,28 +11,28 @@ void SetLastCallFailure(int errorCode) { errno = errorCode; }
 
 int FaultInjectingOsCalls::Open(const char* path, int flags, mode_t mode) {
     const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
-    if (ShouldFail(unnamed || (flags & O_CREAT) ? "create" : "open")) return -1;
+    if (ShouldFail(unnamed || (flags & O_CREAT) ? "create" : "open", path)) return -1;
     if (unnamed && refuseUnnamed_ > 0) {
         --refuseUnnamed_;
         errno = EOPNOTSUPP;
         return -1;
     }
-    return Ran(Opened(real_.Open(path, flags, mode)));
+    return Ran(Opened(real_.Open(path, flags, mode), path));
 }
 
 ssize_t FaultInjectingOsCalls::Read(int fd, void* buffer, std::size_t size) {
-    return ShouldFail("read") ? -1 : Ran(real_.Read(fd, buffer, size));
+    return ShouldFailOn("read", fd) ? -1 : Ran(real_.Read(fd, buffer, size));
 }
 
 ssize_t FaultInjectingOsCalls::Write(int fd, const void* buffer, std::size_t size) {
-    if (ShouldFail("write")) return -1;
+    if (ShouldFailOn("write", fd)) return -1;
     if (writeLimit() != 0) size = std::min(size, writeLimit());
     return Ran(real_.Write(fd, buffer, size));
 }
 
 int FaultInjectingOsCalls::Close(int fd) {
     // Like Linux: the descriptor is gone even when close reports a failure.
-    const bool fail = ShouldFail("close");
+    const bool fail = ShouldFailOn("close", fd);
     Closed(fd);
     const int result = real_.Close(fd);
     if (!fail) return Ran(result);
@@ -40,44 +40,44 @@ int FaultInjectingOsCalls::Close(int fd) {
     return -1;
 }
 
-int FaultInjectingOsCalls::Lock(int fd, short type) { return ShouldFail("lock") ? -1 : Ran(real_.Lock(fd, type)); }
+int FaultInjectingOsCalls::Lock(int fd, short type) { return ShouldFailOn("lock", fd) ? -1 : Ran(real_.Lock(fd, type)); }
 int FaultInjectingOsCalls::Truncate(int fd, off_t length) {
-    return ShouldFail("truncate") ? -1 : Ran(real_.Truncate(fd, length));
+    return ShouldFailOn("truncate", fd) ? -1 : Ran(real_.Truncate(fd, length));
 }
-int FaultInjectingOsCalls::Stat(int fd, struct stat* info) { return ShouldFail("stat") ? -1 : Ran(real_.Stat(fd, info)); }
+int FaultInjectingOsCalls::Stat(int fd, struct stat* info) { return ShouldFailOn("stat", fd) ? -1 : Ran(real_.Stat(fd, info)); }
 off_t FaultInjectingOsCalls::Seek(int fd, off_t offset, int whence) {
-    return ShouldFail("seek") ? -1 : Ran(real_.Seek(fd, offset, whence));
+    return ShouldFailOn("seek", fd) ? -1 : Ran(real_.Seek(fd, offset, whence));
 }
-int FaultInjectingOsCalls::Fsync(int fd) { return ShouldFail("fsync") ? -1 : Ran(real_.Fsync(fd)); }
-int FaultInjectingOsCalls::Fchmod(int fd, mode_t mode) { return ShouldFail("fchmod") ? -1 : Ran(real_.Fchmod(fd, mode)); }
+int FaultInjectingOsCalls::Fsync(int fd) { return ShouldFailOn("fsync", fd) ? -1 : Ran(real_.Fsync(fd)); }
+int FaultInjectingOsCalls::Fchmod(int fd, mode_t mode) { return ShouldFailOn("fchmod", fd) ? -1 : Ran(real_.Fchmod(fd, mode)); }
 int FaultInjectingOsCalls::Fchown(int fd, uid_t owner, gid_t group) {
-    return ShouldFail("fchown") ? -1 : Ran(real_.Fchown(fd, owner, group));
+    return ShouldFailOn("fchown", fd) ? -1 : Ran(real_.Fchown(fd, owner, group));
 }
 int FaultInjectingOsCalls::Reserve(int fd, off_t length) {
-    return ShouldFail("reserve") ? -1 : Ran(real_.Reserve(fd, length));
+    return ShouldFailOn("reserve", fd) ? -1 : Ran(real_.Reserve(fd, length));
 }
 ssize_t FaultInjectingOsCalls::ListAttributes(int fd, char* names, std::size_t size) {
-    return ShouldFail("listxattr") ? -1 : Ran(real_.ListAttributes(fd, names, size));
+    return ShouldFailOn("listxattr", fd) ? -1 : Ran(real_.ListAttributes(fd, names, size));
 }
 ssize_t FaultInjectingOsCalls::GetAttribute(int fd, const char* name, void* value, std::size_t size) {
-    return ShouldFail("getxattr") ? -1 : Ran(real_.GetAttribute(fd, name, value, size));
+    return ShouldFailOn("getxattr", fd) ? -1 : Ran(real_.GetAttribute(fd, name, value, size));
 }
 int FaultInjectingOsCalls::SetAttribute(int fd, const char* name, const void* value, std::size_t size) {
-    return ShouldFail("setxattr") ? -1 : Ran(real_.SetAttribute(fd, name, value, size));
+    return ShouldFailOn("setxattr", fd) ? -1 : Ran(real_.SetAttribute(fd, name, value, size));
 }
 int FaultInjectingOsCalls::StatPath(const char* path, struct stat* info) {
-    return ShouldFail("stat path") ? -1 : Ran(real_.StatPath(path, info));
+    return ShouldFail("stat path", path) ? -1 : Ran(real_.StatPath(path, info));
 }
 int FaultInjectingOsCalls::LinkStatus(const char* path, struct stat* info) {
-    return ShouldFail("lstat") ? -1 : Ran(real_.LinkStatus(path, info));
+    return ShouldFail("lstat", path) ? -1 : Ran(real_.LinkStatus(path, info));
 }
 ssize_t FaultInjectingOsCalls::ReadLink(const char* path, char* buffer, std::size_t size) {
-    return ShouldFail("readlink") ? -1 : Ran(real_.ReadLink(path, buffer, size));
+    return ShouldFail("readlink", path) ? -1 : Ran(real_.ReadLink(path, buffer, size));
 }
-int FaultInjectingOsCalls::Link(int fd, const char* path) { return ShouldFail("link") ? -1 : Ran(real_.Link(fd, path)); }
+int FaultInjectingOsCalls::Link(int fd, const char* path) { return ShouldFailOn("link", fd) ? -1 : Ran(real_.Link(fd, path)); }
 int FaultInjectingOsCalls::Rename(const char* from, const char* to) {
-    return ShouldFail("rename") ? -1 : Ran(real_.Rename(from, to));
+    return ShouldFail("rename", to) ? -1 : Ran(real_.Rename(from, to));
 }
-int FaultInjectingOsCalls::Unlink(const char* path) { return ShouldFail("unlink") ? -1 : Ran(real_.Unlink(path)); }
+int FaultInjectingOsCalls::Unlink(const char* path) { return ShouldFail("unlink", path) ? -1 : Ran(real_.Unlink(path)); }
 
 }  // namespace tarvilon::test

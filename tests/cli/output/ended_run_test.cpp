@@ -1,0 +1,255 @@
+// However a run ends, nothing is lost and no temporary name is left: a signal
+// while the result is written, a file size limit, writes that take a few
+// bytes at a time. Where the file system keeps unnamed files (O_TMPFILE) the
+// result has no name until it is complete; where it does not (the double
+// refuses O_TMPFILE as such a file system does) a guard removes the named
+// one for every signal that ends the process, and leaves alone a signal the
+// process was started with ignored.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/run_cli.h"
+#include "tests/cli/support/fault_injecting_file_system_calls.h"
+#include "tests/cli/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace tarvilon::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+const Bytes kPlain = ToBytes("\xEF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0.");  // "привет, мир."
+const Bytes kPlainUtf8 = ToBytes("\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xD0\xBC\xD0\xB8\xD1\x80.");
+const Bytes kCipher = ToBytes("PQICFS89MIQ7");
+
+bool Utf8(const std::vector<std::string>& options) { return !options.empty() && options[0] == "--utf8"; }
+const Bytes kPrevious = ToBytes("previous output");
+constexpr auto kPatience = std::chrono::seconds(5);
+
+Bytes Repeated(const Bytes& unit, std::size_t times) {
+    Bytes out;
+    while (times-- > 0) out.insert(out.end(), unit.begin(), unit.end());
+    return out;
+}
+
+// No core files from the signals that would dump one.
+void NoCoreFiles() {
+    const struct rlimit none {0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+}
+
+// Waits, up to a few seconds, until `pid` holds open a new file in `folder`:
+// an unnamed one (/proc shows "FOLDER/#INODE (deleted)") or a named
+// temporary one.
+bool WaitForTemporaryFile(pid_t pid, const std::string& folder) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    const std::string descriptors = "/proc/" + std::to_string(pid) + "/fd";
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (const std::string& fd : FolderEntries(descriptors)) {
+            char target[4096];
+            const ssize_t n = readlink((descriptors + "/" + fd).c_str(), target, sizeof target - 1);
+            if (n <= 0) continue;
+            const std::string name(target, static_cast<std::size_t>(n));
+            if (name.starts_with(folder + "/#") || name.starts_with(folder + "/.tarvilon-")) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+// Waits a few seconds for `pid` to end; a hang is killed and reported.
+int WaitOrKill(pid_t pid, const std::string& what) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << what << ": hung, killed";
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return status;
+}
+
+// The real program, on this file system (unnamed files), ended by each signal
+// while it writes: the old output stays and no name is left.
+TEST(EndedRunTest, ASignalWhileTheProgramWritesLeavesTheOldOutputAndNoName) {
+    NoCoreFiles();
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGKILL, SIGQUIT, SIGXFSZ, SIGUSR1, SIGALRM}) {
+        SCOPED_TRACE(strsignal(signal));
+        TempDir dir, logs;
+        WriteBytes(dir.File("out"), kPrevious);
+        ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+        const pid_t pid = StartCliProgram({"encrypt", "-o", dir.File("out"), dir.File("fifo")}, "/dev/null",
+                                          logs.path());
+        const int writer = open(dir.File("fifo").c_str(), O_WRONLY);
+        ASSERT_GE(writer, 0);
+        ASSERT_EQ(write(writer, kPlain.data(), kPlain.size()), static_cast<ssize_t>(kPlain.size()));
+        EXPECT_TRUE(WaitForTemporaryFile(pid, dir.path()));
+        kill(pid, signal);
+        const ProgramResult run = WaitForCliProgram(pid, logs.path());
+        close(writer);
+        EXPECT_EQ(run.signal, signal);
+        EXPECT_EQ(ReadBytes(dir.File("out")), kPrevious);
+        EXPECT_EQ(FolderEntries(dir.path()), (Names{"fifo", "out"}));
+    }
+}
+
+// A run of the library in a child process of its own, on a file system
+// without unnamed files, reading a FIFO so that it waits mid-run.
+pid_t StartRunWithoutUnnamedFiles(const TempDir& dir, const std::string& spool, bool hangupIgnored) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    // The child: the signals as a shell would start it, whatever the test
+    // runner ignores or blocks.
+    for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
+    if (hangupIgnored) signal(SIGHUP, SIG_IGN);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    NoCoreFiles();
+    FaultInjectingFileSystemCalls os;
+    os.RefuseUnnamedFiles(1);
+    const int output = open("/dev/null", O_WRONLY);
+    const int error = open(dir.File("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    cli::CliEnvironment environment{os, -1, output, error, false, spool};
+    const std::vector<std::string> args{"encrypt", "-o", dir.File("out"), dir.File("fifo")};
+    _exit(cli::RunCli(args, environment));
+}
+
+bool NamedTemporaryFileIn(const std::string& folder) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (const std::string& name : FolderEntries(folder))
+            if (name.starts_with(".tarvilon-")) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+TEST(EndedRunTest, WithoutUnnamedFilesEverySignalThatEndsTheRunRemovesTheNamedFile) {
+    const int signals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGPIPE, SIGQUIT, SIGXFSZ,  SIGUSR1,  SIGUSR2,
+                           SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGABRT, SIGIO,    SIGSYS,   SIGTRAP,
+                           SIGBUS,  SIGSEGV, SIGFPE,    SIGILL,  SIGPWR,  SIGSTKFLT, SIGRTMIN, SIGRTMAX};
+    for (int signal : signals) {
+        SCOPED_TRACE(std::to_string(signal) + " " + strsignal(signal));
+        TempDir dir, spool;
+        WriteBytes(dir.File("out"), kPrevious);
+        ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+        const pid_t pid = StartRunWithoutUnnamedFiles(dir, spool.path(), false);
+        const int writer = open(dir.File("fifo").c_str(), O_WRONLY);
+        ASSERT_GE(writer, 0);
+        ASSERT_EQ(write(writer, kPlain.data(), kPlain.size()), static_cast<ssize_t>(kPlain.size()));
+        EXPECT_TRUE(NamedTemporaryFileIn(dir.path()));
+        kill(pid, signal);
+        const int status = WaitOrKill(pid, strsignal(signal));
+        close(writer);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+        EXPECT_EQ(ReadBytes(dir.File("out")), kPrevious);
+        EXPECT_EQ(FolderEntries(dir.path()), (Names{"err", "fifo", "out"}));
+    }
+}
+
+// Under nohup: the guard does not take over a signal that was ignored.
+TEST(EndedRunTest, ASignalIgnoredAtTheStartStaysIgnoredAndTheRunCompletes) {
+    TempDir dir, spool;
+    WriteBytes(dir.File("out"), kPrevious);
+    ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    const pid_t pid = StartRunWithoutUnnamedFiles(dir, spool.path(), true);
+    const int writer = open(dir.File("fifo").c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, kPlain.data(), kPlain.size()), static_cast<ssize_t>(kPlain.size()));
+    EXPECT_TRUE(NamedTemporaryFileIn(dir.path()));
+    kill(pid, SIGHUP);
+    close(writer);  // the end of the input: the run can finish
+    const int status = WaitOrKill(pid, "SIGHUP ignored");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(ReadBytes(dir.File("out")), kCipher);
+    EXPECT_EQ(FolderEntries(dir.path()), (Names{"err", "fifo", "out"}));
+}
+
+// ulimit -f 100 and a result of 264000 bytes: it cannot be written whole. Never a cut file and a
+// success: the run ends by SIGXFSZ, or reports "I/O error 27" when the signal
+// is ignored, and the old output is kept.
+TEST(EndedRunTest, AFileSizeLimitNeverGivesACutFileAndSuccess) {
+    NoCoreFiles();
+    const struct {
+        std::vector<std::string> options;
+        bool toFile;
+    } cases[] = {{{}, true}, {{"--utf8"}, true}, {{"-n", "200000"}, true}, {{}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.options) + (c.toFile ? " -o" : " to standard output"));
+        TempDir dir;
+        WriteBytes(dir.File("in"), Repeated(Utf8(c.options) ? kPlainUtf8 : kPlain, 22000));
+        WriteBytes(dir.File("out"), kPrevious);
+        std::vector<std::string> args{"encrypt"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        if (c.toFile) args.insert(args.end(), {"-o", dir.File("out")});
+        args.push_back(dir.File("in"));
+        struct rlimit before {};
+        getrlimit(RLIMIT_FSIZE, &before);
+        const struct rlimit limited {100 * 1024, before.rlim_max};
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);  // the program inherits it
+        const ProgramResult run = RunCliProgram(args, c.toFile ? ProgramIo{} : OutputTo(dir.File("out")));
+        setrlimit(RLIMIT_FSIZE, &before);
+        EXPECT_NE(run.exitCode, 0) << "a cut result reported as done";
+        EXPECT_TRUE(run.signal == SIGXFSZ || run.standardError.ends_with(": I/O error 27\n")) << run.standardError;
+        if (c.toFile) {
+            EXPECT_EQ(ReadBytes(dir.File("out")), kPrevious);
+        }
+        EXPECT_EQ(FolderEntries(dir.path()), (Names{"in", "out"}));
+    }
+}
+
+// Writes that take 7 bytes at a time: every result still complete.
+TEST(EndedRunTest, ShortWritesAreContinuedToTheEnd) {
+    constexpr std::size_t kTimes = 4200;  // 50400 bytes
+    const Bytes expected = Repeated(kCipher, kTimes);
+    const struct {
+        std::vector<std::string> options;
+        bool toFile;
+        std::size_t length;
+    } cases[] = {{{}, true, expected.size()},
+                 {{}, false, expected.size()},
+                 {{"--utf8"}, false, expected.size()},
+                 {{"-n", "1000"}, true, 1000},
+                 {{"-n", "70000"}, false, 70000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.options) + (c.toFile ? " -o" : " to standard output"));
+        TempDir dir, spool;
+        WriteBytes(dir.File("in"), Repeated(Utf8(c.options) ? kPlainUtf8 : kPlain, kTimes));
+        WriteBytes(dir.File("out"), kPrevious);
+        std::vector<std::string> args{"encrypt"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        if (c.toFile) args.insert(args.end(), {"-o", dir.File("out")});
+        args.push_back(dir.File("in"));
+        FaultInjectingFileSystemCalls os;
+        os.LimitWritesTo(7);
+        const int output = open(c.toFile ? "/dev/null" : dir.File("out").c_str(), O_WRONLY | O_TRUNC);
+        cli::CliEnvironment environment{os, -1, output, 2, false, spool.path()};
+        EXPECT_EQ(cli::RunCli(args, environment), 0);
+        close(output);
+        Bytes want = expected;
+        want.resize(c.length, 26);
+        EXPECT_TRUE(ReadBytes(dir.File("out")) == want) << ReadBytes(dir.File("out")).size() << " bytes";
+    }
+}
+
+}  // namespace
+}  // namespace tarvilon::test
