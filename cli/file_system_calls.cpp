@@ -2,7 +2,7 @@
 
 #include <sys/mman.h>
 
-#include "runtime/posix_os_calls.h"
+#include "runtime/posix/os_calls.h"
 
 namespace tarvilon::cli {
 namespace {

@@ -2,7 +2,7 @@
 
 namespace tarvilon {
 
-EInOutError::EInOutError(int errorCode, IoCondition condition)
-    : Exception(IoErrorText(errorCode, condition)), errorCode_(errorCode), condition_(condition) {}
+EInOutError::EInOutError(int errorCode, IoCondition condition, ErrorCodeKind kind)
+    : Exception(IoErrorText(errorCode, condition)), errorCode_(errorCode), kind_(kind), condition_(condition) {}
 
 }  // namespace tarvilon

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "runtime/error_code_kind.h"
 #include "runtime/io_error_text.h"
 
 namespace tarvilon {
@@ -16,22 +17,30 @@ public:
 };
 
 // A failed open, read, write, lock, sync, rename or close. ErrorCode is the
-// errno of the failed OS call; the message is the text of its condition
-// ("File not found", ...).
+// code of the failed OS call: its errno, or on Windows what GetLastError
+// reports for a Win32 call (CodeKind says which: the two overlap). The
+// message is the text of its condition ("File not found", ...).
 class EInOutError : public Exception {
 public:
-    explicit EInOutError(int errorCode) : EInOutError(errorCode, ConditionOf(errorCode)) {}
-    EInOutError(int errorCode, IoCondition condition);
+    explicit EInOutError(int errorCode, ErrorCodeKind kind = ErrorCodeKind::kErrno)
+        : EInOutError(errorCode, ConditionOf(errorCode, kind), kind) {}
+    EInOutError(int errorCode, IoCondition condition, ErrorCodeKind kind = ErrorCodeKind::kErrno);
     int ErrorCode() const { return errorCode_; }
+    ErrorCodeKind CodeKind() const { return kind_; }
     IoCondition Condition() const { return condition_; }
 
 private:
     int errorCode_;
+    ErrorCodeKind kind_;
     IoCondition condition_;
 };
 
-// The failure of a call on `name`: a missing folder on the way tells "path
-// not found" from "file not found".
+// The failure of the seam's call that has just failed, with its code as the
+// system reports it: errno on POSIX, GetLastError() on Windows.
+EInOutError LastCallFailure();
+
+// POSIX: the failure of a call on `name` with this errno; a missing folder on
+// the way tells "path not found" from "file not found".
 EInOutError NameFailure(OsCalls& os, int errorCode, const std::string& name);
 
 // A text that is not a valid integer.

@@ -1,59 +1,16 @@
 #pragma once
-// The OS calls the file layer makes, behind an interface so that a test can
-// make any of them fail with a chosen errno. Every file call of the runtime,
-// the engine and the command-line program goes through one object of this
-// kind, but for three that cannot or need not: the command line's messages
-// and progress line written to standard error, its test whether standard
-// error is a terminal, and the removal of a named temporary file by a signal
-// handler, which may reach only static storage. Each returns what the POSIX
-// call returns and sets errno the same way.
+// The seam every file call of the program goes through: one object of this
+// kind, so that a test can make any call fail with a chosen code. Its calls
+// are the system's own, declared for each system in runtime/posix/os_calls.h
+// and runtime/win32/os_calls.h; the build names the one it is for. Code built
+// for every system (the text streams, the engine, the programs) uses what
+// both have: Read, Write and Close of a descriptor, SystemOsCalls, and the
+// failure of the call that has just failed (LastCallFailure in exceptions.h,
+// LastCallInterrupted in retry_on_interrupt.h).
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
-#include <cstddef>
+#include TARVILON_SYSTEM_OS_CALLS
 
 namespace tarvilon {
-
-class OsCalls {
-public:
-    virtual ~OsCalls() = default;
-
-    // --- An open file ---------------------------------------------------
-    virtual int Open(const char* path, int flags, mode_t mode) = 0;
-    virtual ssize_t Read(int fd, void* buffer, std::size_t size) = 0;
-    virtual ssize_t Write(int fd, const void* buffer, std::size_t size) = 0;
-    // Releases the descriptor even when it reports a failure.
-    virtual int Close(int fd) = 0;
-    // Sets an open-file-description lock over the whole file without waiting:
-    // type is F_RDLCK, F_WRLCK or F_UNLCK.
-    virtual int Lock(int fd, short type) = 0;
-    virtual int Truncate(int fd, off_t length) = 0;
-    virtual int Stat(int fd, struct stat* info) = 0;
-    virtual off_t Seek(int fd, off_t offset, int whence) = 0;
-    virtual int Fsync(int fd) = 0;
-    virtual int Fchmod(int fd, mode_t mode) = 0;
-    virtual int Fchown(int fd, uid_t owner, gid_t group) = 0;
-    // Makes sure the first `length` bytes have room on the disk without
-    // changing the file's size or bytes (fallocate with FALLOC_FL_KEEP_SIZE).
-    virtual int Reserve(int fd, off_t length) = 0;
-    // Extended attributes (flistxattr, fgetxattr, fsetxattr); an ACL is one.
-    virtual ssize_t ListAttributes(int fd, char* names, std::size_t size) = 0;
-    virtual ssize_t GetAttribute(int fd, const char* name, void* value, std::size_t size) = 0;
-    virtual int SetAttribute(int fd, const char* name, const void* value, std::size_t size) = 0;
-
-    // --- Names ------------------------------------------------------------
-    // Status of the file a name leads to, following symbolic links (stat).
-    virtual int StatPath(const char* path, struct stat* info) = 0;
-    // Status of the name itself: a symbolic link is not followed (lstat).
-    virtual int LinkStatus(const char* path, struct stat* info) = 0;
-    virtual ssize_t ReadLink(const char* path, char* buffer, std::size_t size) = 0;
-    // Gives an open file (one opened with O_TMPFILE has no name) the name
-    // `path`, which must not exist yet.
-    virtual int Link(int fd, const char* path) = 0;
-    virtual int Rename(const char* from, const char* to) = 0;
-    virtual int Unlink(const char* path) = 0;
-};
 
 // The real calls of this process.
 OsCalls& SystemOsCalls();

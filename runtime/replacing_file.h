@@ -32,6 +32,14 @@
 //   nothing can be renamed over it. Its failures, the one at close among
 //   them, are reported at Commit.
 //
+// On Windows (runtime/win32/replacing_file.cpp) the same holds with the
+// system's own means: the old file opened for writing, sharing reading only,
+// is the share check (a still-open input makes it fail with the sharing
+// violation, 32); the temporary file is marked to go when it is closed until
+// it is complete; ReplaceFileW puts it in place, keeping the old file's
+// attributes and ACL, or MoveFileExW with write-through for a new name; links
+// are followed by the name the system gives the open file.
+//
 // Failures raise EInOutError.
 
 #include <sys/stat.h>

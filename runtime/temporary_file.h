@@ -3,7 +3,9 @@
 // made, a result waiting to be copied. Where the file system can (O_TMPFILE)
 // the file has no name at all, so nothing is left behind whatever ends the
 // process; elsewhere it gets a fresh name ".tarvilon-XXXXXX" beside the place
-// it is for, told to the guard.
+// it is for, told to the guard. On Windows every temporary file has a name,
+// but is marked to go when it is closed, however the process ends, until it
+// is given that name for good.
 //
 // Failures raise EInOutError; a missing folder is "path not found".
 
@@ -20,6 +22,8 @@ namespace tarvilon {
 struct TemporaryFile {
     UniqueFd fd;       // open for reading and writing
     std::string name;  // empty while it has none
+    // Windows: the name it has while it is marked to go at its close.
+    std::string markedName;
 };
 
 // A new file in `folder`, unnamed where the file system allows. `mode` is

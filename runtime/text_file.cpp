@@ -1,18 +1,12 @@
 #include "runtime/text_file.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
 
 #include "runtime/exceptions.h"
+#include "runtime/input_file.h"
 #include "runtime/retry_on_interrupt.h"
 
 namespace tarvilon {
-namespace {
-
-constexpr int kCommonFlags = O_CLOEXEC | O_NOCTTY;
-
-}  // namespace
 
 TextFile::~TextFile() { ReleaseDescriptor(); }
 
@@ -20,35 +14,20 @@ void TextFile::ReleaseDescriptor() noexcept {
     if (output_) {
         output_.reset();  // closes, and keeps the old file when not committed
     } else if (fd_ >= 0) {
-        // Linux releases the descriptor even when close reports a failure, so
-        // it is never retried.
+        // The descriptor is released even when close reports a failure, so it
+        // is never retried.
         os_.Close(fd_);
     }
     fd_ = -1;
     mode_ = Mode::kClosed;
     position_ = length_ = 0;
     fileEnded_ = false;
-    writeFailure_ = 0;
-}
-
-void TextFile::FailAndRelease(int errorCode) {
-    ReleaseDescriptor();
-    throw EInOutError(errorCode);
+    writeFailure_.reset();
 }
 
 void TextFile::Reset(const std::string& name) {
     ReleaseDescriptor();
-    fd_ = RetryOnInterrupt([&] { return os_.Open(name.c_str(), O_RDONLY | kCommonFlags, 0); });
-    if (fd_ < 0) {
-        const EInOutError failure = NameFailure(os_, errno, name);
-        ReleaseDescriptor();
-        throw failure;
-    }
-    struct stat info {};
-    if (RetryOnInterrupt([&] { return os_.Stat(fd_, &info); }) != 0) FailAndRelease(errno);
-    // A folder opens on Linux but holds no text; say so before anything is read.
-    if (S_ISDIR(info.st_mode)) FailAndRelease(EISDIR);
-    if (RetryOnInterrupt([&] { return os_.Lock(fd_, F_RDLCK); }) != 0) FailAndRelease(errno);
+    fd_ = OpenInputFile(os_, name);
     mode_ = Mode::kReading;
 }
 
@@ -62,7 +41,7 @@ void TextFile::Rewrite(const std::string& name) {
 void TextFile::FillIfEmpty() {
     if (position_ < length_ || fileEnded_) return;
     ssize_t got = RetryOnInterrupt([&] { return os_.Read(fd_, buffer_.data(), buffer_.size()); });
-    if (got < 0) throw EInOutError(errno);
+    if (got < 0) throw LastCallFailure();
     position_ = 0;
     length_ = static_cast<std::size_t>(got);
     fileEnded_ = got == 0;
@@ -91,8 +70,8 @@ void TextFile::Flush() {
         if (n <= 0) {
             length_ = 0;  // what waited is discarded
             // A write that takes nothing would otherwise be retried for ever.
-            writeFailure_ = n < 0 ? errno : EIO;
-            throw EInOutError(writeFailure_);
+            writeFailure_ = n < 0 ? LastCallFailure() : EInOutError(EIO);
+            throw *writeFailure_;
         }
         written += static_cast<std::size_t>(n);
     }
@@ -102,9 +81,10 @@ void TextFile::Flush() {
 void TextFile::Close() {
     if (mode_ == Mode::kClosed) return;
     if (mode_ == Mode::kWriting) {
-        if (const int failure = writeFailure_) {
+        if (writeFailure_) {
+            const EInOutError failure = *writeFailure_;
             ReleaseDescriptor();
-            throw EInOutError(failure);
+            throw failure;
         }
         try {
             Flush();
@@ -119,8 +99,8 @@ void TextFile::Close() {
     int fd = fd_;
     fd_ = -1;
     ReleaseDescriptor();
-    // EINTR from close still released the descriptor and lost nothing.
-    if (os_.Close(fd) != 0 && errno != EINTR) throw EInOutError(errno);
+    // An interrupted close still released the descriptor and lost nothing.
+    if (os_.Close(fd) != 0 && !LastCallInterrupted()) throw LastCallFailure();
 }
 
 }  // namespace tarvilon

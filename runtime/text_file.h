@@ -21,13 +21,16 @@
 // before anything is written, and the input keeps every byte; and a file
 // being replaced cannot be opened as an input meanwhile.
 //
-// Every failure raises EInOutError with the errno of the failed call. A stream
+// Every failure raises EInOutError with the code of the failed call. A stream
 // never leaks its descriptor: a failed open or close leaves it closed.
 
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "runtime/exceptions.h"
 
 #include "runtime/os_calls.h"
 #include "runtime/replacing_file.h"
@@ -71,7 +74,6 @@ private:
     void FillIfEmpty();
     void Flush();
     void ReleaseDescriptor() noexcept;
-    [[noreturn]] void FailAndRelease(int errorCode);
 
     OsCalls& os_;
     int fd_ = -1;                            // an output's belongs to output_
@@ -81,7 +83,7 @@ private:
     std::size_t position_ = 0;  // next byte to read
     std::size_t length_ = 0;    // bytes held (read ahead, or waiting to be written)
     bool fileEnded_ = false;    // a read of the file returned nothing
-    int writeFailure_ = 0;      // errno of a failed write: the output is never put in place
+    std::optional<EInOutError> writeFailure_;  // a failed write: the output is never put in place
 };
 
 }  // namespace tarvilon

@@ -29,6 +29,9 @@ public:
     // (Linux releases it even when close reports a failure).
     int Close() { return fd_ < 0 ? 0 : os_->Close(std::exchange(fd_, -1)); }
 
+    // Gives the descriptor up without closing it.
+    int Release() { return std::exchange(fd_, -1); }
+
     // Closes, ignoring any failure: the way out after another failure.
     void Reset() noexcept {
         if (fd_ >= 0) os_->Close(std::exchange(fd_, -1));

@@ -1,5 +1,5 @@
 // Fails each OS call of a whole transfer in turn. The rule for every run: a
-// failure that fired is reported (with its errno, and no success) and the
+// failure that fired is reported (with its code, and no success) and the
 // previous output is kept byte for byte, with no temporary file beside it;
 // only a failure after the rename that put the new output in place (syncing
 // the folder, letting go of the old file) cannot take the success back, and
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,6 +16,7 @@
 #include "engine/block_transfer.h"
 #include "runtime/exceptions.h"
 #include "tests/support/fault_injecting_os_calls.h"
+#include "tests/support/system_codes.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvilon {
@@ -28,15 +29,41 @@ using test::WriteBytes;
 using Names = std::vector<std::string>;
 
 struct SweepCase {
-    int errorCode;
+    const char* name;
+    test::SystemCode failure;
     bool forGood;
     bool previousOutput;  // an output to replace, or a new one
     bool unnamedFiles;    // the file system keeps unnamed files (O_TMPFILE)
 };
 
-void PrintTo(const SweepCase& c, std::ostream* out) {
-    *out << "errno " << c.errorCode << (c.forGood ? " for good" : " once")
-         << (c.previousOutput ? ", replacing" : ", new") << (c.unnamedFiles ? "" : ", named temporary file");
+void PrintTo(const SweepCase& c, std::ostream* out) { *out << c.name; }
+
+// The cases this system has: POSIX calls may also be interrupted, and its
+// file systems may lack unnamed files.
+std::vector<SweepCase> SweepCases() {
+    using test::DeviceFailure;
+    using test::DiskFull;
+    std::vector<SweepCase> cases = {
+        {"NoSpaceOnceReplacing", DiskFull(), false, true, true},
+        {"IoOnceReplacing", DeviceFailure(), false, true, true},
+        {"IoForGoodReplacing", DeviceFailure(), true, true, true},
+        {"NoSpaceOnceNew", DiskFull(), false, false, true},
+    };
+    const std::optional<test::SystemCode> interrupted = test::Interrupted();
+    if (interrupted) cases.push_back({"InterruptOnceReplacing", *interrupted, false, true, true});
+    if (test::UnnamedFilesMayBeMissing()) {
+        cases.push_back({"IoOnceReplacingNamed", DeviceFailure(), false, true, false});
+        cases.push_back({"NoSpaceOnceNewNamed", DiskFull(), false, false, false});
+        if (interrupted) cases.push_back({"InterruptOnceReplacingNamed", *interrupted, false, true, false});
+    }
+    return cases;
+}
+
+// The number of the last call that put an output in place, 0 if none did.
+int LastPuttingInPlace(const test::FaultInjectingOsCalls& os) {
+    int last = 0;
+    for (const std::string& kind : test::PuttingInPlaceCalls()) last = std::max(last, os.LastSuccessOf(kind));
+    return last;
 }
 
 class FaultSweepTest : public testing::TestWithParam<SweepCase> {};
@@ -54,28 +81,28 @@ TEST_P(FaultSweepTest, EveryFailedCallIsReportedAndKeepsThePreviousOutput) {
         if (c.previousOutput) WriteBytes(out, previous);
 
         test::FaultInjectingOsCalls os;
-        if (!c.unnamedFiles) os.RefuseUnnamedFiles(1);
-        os.FailAt(n, c.errorCode, c.forGood);
+        if (!c.unnamedFiles) test::RefuseUnnamedFiles(os, 1);
+        os.FailAt(n, c.failure.code, c.forGood);
         bool succeeded = false;
-        int reported = 0;
+        test::SystemCode reported;
         try {
             TBlockTransfer transfer(os);
             transfer.TransferBlocks(in, out, 5, TCipherDirection::cdEncrypt);
             transfer.CloseTransfer();
             succeeded = true;
         } catch (const EInOutError& error) {
-            reported = error.ErrorCode();
+            reported = test::CodeOf(error);
         }
         EXPECT_TRUE(os.OpenDescriptors().empty());
-        const bool firedAfterReplacing = os.Fired() && os.LastSuccessOf("rename") != 0 &&
-                                         os.FiredAt() > os.LastSuccessOf("rename");
-        if (!os.Fired() || c.errorCode == EINTR || firedAfterReplacing) {
-            EXPECT_TRUE(succeeded) << "failed with errno " << reported;
+        const bool firedAfterReplacing =
+            os.Fired() && LastPuttingInPlace(os) != 0 && os.FiredAt() > LastPuttingInPlace(os);
+        if (!os.Fired() || c.failure == test::Interrupted() || firedAfterReplacing) {
+            EXPECT_TRUE(succeeded) << "failed with " << testing::PrintToString(reported);
             EXPECT_EQ(ReadBytes(out), expected);
         } else {
             EXPECT_FALSE(succeeded) << "a failure fired (call " << os.FiredAt() << ", "
                                     << os.CallLog()[os.FiredAt() - 1] << ") and was not reported";
-            EXPECT_EQ(reported, c.errorCode);
+            EXPECT_EQ(reported, c.failure);
             if (c.previousOutput)
                 EXPECT_EQ(ReadBytes(out), previous);
             else
@@ -83,7 +110,7 @@ TEST_P(FaultSweepTest, EveryFailedCallIsReportedAndKeepsThePreviousOutput) {
         }
         Names left = test::FolderEntries(dir.path());
         // A disk that fails for good may refuse to remove a temporary name too.
-        if (c.forGood && os.Fired() && !succeeded && os.CallsOf({"unlink"}).size() > 0)
+        if (c.forGood && os.Fired() && !succeeded && os.CallsOf({test::RemovingCall()}).size() > 0)
             std::erase_if(left, [](const std::string& name) { return name.starts_with(".tarvilon-"); });
         EXPECT_EQ(left, succeeded || c.previousOutput ? (Names{"in.txt", "out.txt"}) : Names{"in.txt"});
         if (!os.Fired()) {
@@ -94,18 +121,8 @@ TEST_P(FaultSweepTest, EveryFailedCallIsReportedAndKeepsThePreviousOutput) {
     EXPECT_GT(lastCall, 10) << "the sweep must have covered the calls of a transfer";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Errors, FaultSweepTest,
-    testing::Values(SweepCase{ENOSPC, false, true, true}, SweepCase{EIO, false, true, true},
-                    SweepCase{EIO, true, true, true}, SweepCase{EINTR, false, true, true},
-                    SweepCase{ENOSPC, false, false, true}, SweepCase{EIO, false, true, false},
-                    SweepCase{ENOSPC, false, false, false}, SweepCase{EINTR, false, true, false}),
-    [](const testing::TestParamInfo<SweepCase>& info) {
-        const SweepCase& c = info.param;
-        std::string name = c.errorCode == ENOSPC ? "NoSpace" : c.errorCode == EIO ? "Io" : "Interrupt";
-        return name + (c.forGood ? "ForGood" : "Once") + (c.previousOutput ? "Replacing" : "New") +
-               (c.unnamedFiles ? "" : "Named");
-    });
+INSTANTIATE_TEST_SUITE_P(Errors, FaultSweepTest, testing::ValuesIn(SweepCases()),
+                         [](const testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarvilon

@@ -28,6 +28,7 @@ TEST_P(IoErrorTextTest, NamesTheCondition) {
     EXPECT_EQ(IoErrorText(c.errorCode), c.text);
     EInOutError error(c.errorCode);
     EXPECT_EQ(error.ErrorCode(), c.errorCode);
+    EXPECT_EQ(error.CodeKind(), ErrorCodeKind::kErrno);
     EXPECT_EQ(error.Condition(), c.condition);
     EXPECT_EQ(error.Message(), c.text);
 }

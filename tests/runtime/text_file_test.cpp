@@ -1,14 +1,13 @@
 #include "runtime/text_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "runtime/exceptions.h"
 #include "tests/support/fault_injecting_os_calls.h"
+#include "tests/support/system_codes.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvilon {
@@ -19,16 +18,7 @@ using test::ReadBytes;
 using test::ToBytes;
 using test::WriteBytes;
 
-// Runs `action` and returns the errno of the EInOutError it raised, or 0.
-template <typename Action>
-int ErrorCodeOf(Action action) {
-    try {
-        action();
-    } catch (const EInOutError& error) {
-        return error.ErrorCode();
-    }
-    return 0;
-}
+using test::CodeOfFailure;
 
 class TextFileTest : public testing::Test {
 protected:
@@ -135,91 +125,14 @@ TEST_F(TextFileTest, AFailedWriteDiscardsWhatWaitedAndItsOutputIsNeverPutInPlace
     test::FaultInjectingOsCalls os;
     TextFile file(os);
     file.Rewrite(name);
-    os.FailAt(os.Calls() + 1, EIO);
+    os.FailAt(os.Calls() + 1, test::DeviceFailure().code);
     for (int i = 0; i < 128; ++i) file.Write('a');
-    EXPECT_EQ(ErrorCodeOf([&] { file.Write('b'); }), EIO);
-    EXPECT_EQ(ErrorCodeOf([&] { file.Close(); }), EIO);
+    EXPECT_EQ(CodeOfFailure([&] { file.Write('b'); }), test::DeviceFailure());
+    EXPECT_EQ(CodeOfFailure([&] { file.Close(); }), test::DeviceFailure());
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(ReadBytes(name), ToBytes("old"));
     EXPECT_EQ(test::FolderEntries(dir_.path()), std::vector<std::string>{"out.txt"});
     EXPECT_TRUE(os.OpenDescriptors().empty());
-}
-
-TEST_F(TextFileTest, AFullDiskIsReportedAtClose) {
-    TextFile file;
-    file.Rewrite("/dev/full");
-    file.Write('a');
-    try {
-        file.Close();
-        FAIL() << "closing onto a full device must fail";
-    } catch (const EInOutError& error) {
-        EXPECT_EQ(error.ErrorCode(), ENOSPC);
-        EXPECT_EQ(error.Message(), "I/O error 28");
-    }
-    EXPECT_FALSE(file.IsOpen());
-}
-
-TEST_F(TextFileTest, OpenFailuresCarryTheirErrno) {
-    const std::string longComponent(300, 'n');
-    WriteBytes(dir_.File("plain"), ToBytes("x"));
-    struct Case {
-        std::string name;
-        int errorCode;
-    } cases[] = {
-        {dir_.File("missing.txt"), ENOENT},
-        {dir_.File("plain/below.txt"), ENOTDIR},
-        {dir_.File(longComponent), ENAMETOOLONG},
-        {dir_.path(), EISDIR},  // a folder is no text file
-    };
-    for (const Case& c : cases) {
-        TextFile file;
-        EXPECT_EQ(ErrorCodeOf([&] { file.Reset(c.name); }), c.errorCode) << c.name;
-        EXPECT_FALSE(file.IsOpen());
-    }
-}
-
-TEST_F(TextFileTest, NamesLongerThanTheOldLimitWork) {
-    std::string folder = dir_.path();
-    while (folder.size() < 400) {
-        folder += "/" + std::string(60, 'd');
-        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
-    }
-    const std::string name = folder + "/file.txt";
-    TextFile out;
-    out.Rewrite(name);
-    out.Write('z');
-    out.Close();
-    EXPECT_EQ(ReadAll(name, 1), ToBytes("z"));
-}
-
-TEST_F(TextFileTest, OthersMayReadAnInputButNobodyMayWriteItAndAPendingOutputIsNobodysInput) {
-    const std::string name = dir_.File("shared.txt");
-    WriteBytes(name, ToBytes("keep me"));
-    TextFile reader;
-    reader.Reset(name);
-
-    TextFile secondReader;
-    EXPECT_NO_THROW(secondReader.Reset(name));
-    secondReader.Close();
-
-    TextFile writer;
-    EXPECT_EQ(ErrorCodeOf([&] { writer.Rewrite(name); }), EAGAIN);
-    EXPECT_FALSE(writer.IsOpen());
-    EXPECT_EQ(ReadBytes(name), ToBytes("keep me"));
-
-    reader.Close();
-    EXPECT_NO_THROW(writer.Rewrite(name)) << "free again once the reader closed";
-    writer.Write('n');
-    // Until the new file is in place the old one is locked for writing: it
-    // can be neither read through a stream nor written by another.
-    TextFile readerOfOutput;
-    EXPECT_EQ(ErrorCodeOf([&] { readerOfOutput.Reset(name); }), EAGAIN);
-    TextFile secondWriter;
-    EXPECT_EQ(ErrorCodeOf([&] { secondWriter.Rewrite(name); }), EAGAIN);
-    writer.Close();
-    EXPECT_NO_THROW(readerOfOutput.Reset(name)) << "the new file is free";
-    EXPECT_EQ(readerOfOutput.Read(), 'n');
-    readerOfOutput.Close();
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ Bytes ReadBytes(const std::string& name);
 void WriteBytes(const std::string& name, const Bytes& bytes);
 Bytes ToBytes(const std::string& text);
 bool Exists(const std::string& name);
+// A second name for an existing file.
+void MakeHardLink(const std::string& existing, const std::string& link);
 // The names in a folder, sorted, "." and ".." left out.
 std::vector<std::string> FolderEntries(const std::string& folder);
 // Descriptors this process has open now (a leak shows as a growing number).

@@ -1,4 +1,4 @@
-#include "runtime/resolved_name.h"
+#include "runtime/posix/resolved_name.h"
 
 #include <limits.h>
 

@@ -43,6 +43,10 @@ Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end());
 
 bool Exists(const std::string& name) { return access(name.c_str(), F_OK) == 0; }
 
+void MakeHardLink(const std::string& existing, const std::string& link) {
+    if (::link(existing.c_str(), link.c_str()) != 0) throw std::runtime_error("cannot link " + link);
+}
+
 std::vector<std::string> FolderEntries(const std::string& folder) {
     std::vector<std::string> names;
     DIR* dir = opendir(folder.c_str());

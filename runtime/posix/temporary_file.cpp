@@ -34,6 +34,7 @@ TemporaryFile CreateTemporaryFile(OsCalls& os, const std::string& folder, mode_t
     TemporaryFile file{UniqueFd(os, RetryOnInterrupt([&] {
                            return os.Open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
                        })),
+                       {},
                        {}};
     if (file.fd.IsOpen()) return file;
     // EOPNOTSUPP: this file system keeps no unnamed files; EISDIR, EINVAL:

@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <vector>
 
-#include "runtime/attribute_copy.h"
+#include "runtime/posix/attribute_copy.h"
 #include "runtime/exceptions.h"
-#include "runtime/resolved_name.h"
+#include "runtime/posix/resolved_name.h"
 #include "runtime/retry_on_interrupt.h"
 
 namespace tarvilon {
@@ -33,7 +33,7 @@ void WriteAll(OsCalls& os, int fd, const char* bytes, std::size_t size) {
 }  // namespace
 
 ReplacingFile::ReplacingFile(OsCalls& os, const std::string& name, const ReplaceOptions& options)
-    : os_(os), options_(options), existing_(os, -1), output_{UniqueFd(os, -1), {}} {
+    : os_(os), options_(options), existing_(os, -1), output_{UniqueFd(os, -1), {}, {}} {
     try {
         Prepare(name);
     } catch (...) {

@@ -1,4 +1,4 @@
-#include "runtime/attribute_copy.h"
+#include "runtime/posix/attribute_copy.h"
 
 #include <cerrno>
 #include <string_view>

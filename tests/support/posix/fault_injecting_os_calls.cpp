@@ -1,4 +1,4 @@
-#include "tests/support/fault_injecting_os_calls.h"
+#include "tests/support/posix/fault_injecting_os_calls.h"
 
 #include <fcntl.h>
 
@@ -7,50 +7,7 @@
 
 namespace tarvilon::test {
 
-bool FaultInjectingOsCalls::ShouldFail(const char* kind, const std::string& path) {
-    ++calls_;
-    log_.emplace_back(kind);
-    logPaths_.push_back(path);
-    succeeded_.push_back(false);
-    bool fail = failAt_ != 0 && (calls_ == failAt_ || (forGood_ && calls_ > failAt_));
-    if (!failCall_.empty() && failCall_ == kind && (failPath_.empty() || failPath_ == path) && --failOccurrence_ == 0)
-        fail = true;
-    if (!fail) return false;
-    if (firedAt_ == 0) firedAt_ = calls_;
-    errno = errorCode_;
-    return true;
-}
-
-std::vector<std::string> FaultInjectingOsCalls::CallsOf(const std::set<std::string>& kinds) const {
-    std::vector<std::string> calls;
-    std::copy_if(log_.begin(), log_.end(), std::back_inserter(calls), [&](const std::string& k) { return kinds.contains(k); });
-    return calls;
-}
-
-bool FaultInjectingOsCalls::ShouldFailOn(const char* kind, int fd) {
-    const auto known = paths_.find(fd);
-    return ShouldFail(kind, known == paths_.end() ? std::string() : known->second);
-}
-
-int FaultInjectingOsCalls::FirstCallOn(std::string_view kind, std::string_view path) const {
-    for (std::size_t i = 0; i < log_.size(); ++i)
-        if (log_[i] == kind && logPaths_[i] == path) return static_cast<int>(i + 1);
-    return 0;
-}
-
-int FaultInjectingOsCalls::LastSuccessOf(std::string_view kind) const {
-    for (std::size_t i = log_.size(); i > 0; --i)
-        if (log_[i - 1] == kind && succeeded_[i - 1]) return static_cast<int>(i);
-    return 0;
-}
-
-int FaultInjectingOsCalls::Opened(int fd, const char* path) {
-    if (fd >= 0) {
-        open_.insert(fd);
-        paths_[fd] = path;
-    }
-    return fd;
-}
+void SetLastCallFailure(int errorCode) { errno = errorCode; }
 
 int FaultInjectingOsCalls::Open(const char* path, int flags, mode_t mode) {
     const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
@@ -69,18 +26,17 @@ ssize_t FaultInjectingOsCalls::Read(int fd, void* buffer, std::size_t size) {
 
 ssize_t FaultInjectingOsCalls::Write(int fd, const void* buffer, std::size_t size) {
     if (ShouldFailOn("write", fd)) return -1;
-    if (writeLimit_ != 0) size = std::min(size, writeLimit_);
+    if (writeLimit() != 0) size = std::min(size, writeLimit());
     return Ran(real_.Write(fd, buffer, size));
 }
 
 int FaultInjectingOsCalls::Close(int fd) {
     // Like Linux: the descriptor is gone even when close reports a failure.
     const bool fail = ShouldFailOn("close", fd);
-    open_.erase(fd);
-    paths_.erase(fd);
+    Closed(fd);
     const int result = real_.Close(fd);
     if (!fail) return Ran(result);
-    errno = errorCode_;
+    SetLastCallFailure(errorCode());
     return -1;
 }
 

@@ -1,0 +1,13 @@
+// POSIX: a failed call leaves its code in errno.
+#include <cerrno>
+
+#include "runtime/exceptions.h"
+#include "runtime/retry_on_interrupt.h"
+
+namespace tarvilon {
+
+EInOutError LastCallFailure() { return EInOutError(errno, ErrorCodeKind::kErrno); }
+
+bool LastCallInterrupted() { return errno == EINTR; }
+
+}  // namespace tarvilon

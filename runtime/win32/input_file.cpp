@@ -1,0 +1,15 @@
+#include "runtime/input_file.h"
+
+#include "runtime/exceptions.h"
+
+namespace tarvilon {
+
+// The share mode does what POSIX needs a lock for, and a folder cannot be
+// opened as a file at all ("File access denied").
+int OpenInputFile(OsCalls& os, const std::string& name) {
+    const int fd = os.OpenForReading(name.c_str());
+    if (fd < 0) throw LastCallFailure();
+    return fd;
+}
+
+}  // namespace tarvilon

@@ -1,0 +1,13 @@
+// Windows: the seam's calls leave their code where GetLastError() finds it.
+#include <windows.h>
+
+#include "runtime/exceptions.h"
+#include "runtime/retry_on_interrupt.h"
+
+namespace tarvilon {
+
+EInOutError LastCallFailure() { return EInOutError(static_cast<int>(::GetLastError()), ErrorCodeKind::kWindows); }
+
+bool LastCallInterrupted() { return false; }
+
+}  // namespace tarvilon

@@ -1,0 +1,204 @@
+#include "runtime/os_calls.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <stdio.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/win32/utf16.h"
+#include "runtime/win32/windows_file_name.h"
+
+namespace tarvilon {
+namespace {
+
+// The longest name the wide calls take, in the \\?\ form, with its NUL.
+constexpr std::size_t kLongestName = 32768;
+
+// ReadFile and WriteFile take 32-bit sizes.
+DWORD OneCallSize(std::size_t size) { return static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30)); }
+
+int Failed(DWORD error) {
+    ::SetLastError(error);
+    return -1;
+}
+
+HANDLE HandleOf(int fd) {
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    if (handle == INVALID_HANDLE_VALUE) ::SetLastError(ERROR_INVALID_HANDLE);
+    return handle;
+}
+
+// A descriptor of the C library over a new handle, which it then owns.
+int DescriptorOf(HANDLE handle) {
+    if (handle == INVALID_HANDLE_VALUE) return -1;
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
+    if (fd < 0) {  // the C library's table is full
+        ::CloseHandle(handle);
+        return Failed(ERROR_TOO_MANY_OPEN_FILES);
+    }
+    return fd;
+}
+
+// Every file of the program: others may read it meanwhile, nobody may write
+// it. Handles are not inherited by child processes.
+int Open(const char* name, DWORD access, DWORD disposition) {
+    const std::optional<std::wstring> windowsName = win32::WindowsFileName(name);
+    if (!windowsName) return -1;
+    return DescriptorOf(::CreateFileW(windowsName->c_str(), access, FILE_SHARE_READ, nullptr, disposition,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+int ToUtf8(std::wstring_view wide, std::string* out) {
+    const std::optional<std::string> narrow = win32::Utf8FromUtf16(wide);
+    if (!narrow) return Failed(ERROR_NO_UNICODE_TRANSLATION);
+    *out = *narrow;
+    return 0;
+}
+
+}  // namespace
+
+ssize_t Win32OsCalls::Read(int fd, void* buffer, std::size_t size) {
+    const HANDLE file = HandleOf(fd);
+    if (file == INVALID_HANDLE_VALUE) return -1;
+    DWORD read = 0;
+    if (!::ReadFile(file, buffer, OneCallSize(size), &read, nullptr)) {
+        // A pipe ends so when its writer closes it.
+        return ::GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+    }
+    return static_cast<ssize_t>(read);
+}
+
+ssize_t Win32OsCalls::Write(int fd, const void* buffer, std::size_t size) {
+    const HANDLE file = HandleOf(fd);
+    if (file == INVALID_HANDLE_VALUE) return -1;
+    DWORD written = 0;
+    if (!::WriteFile(file, buffer, OneCallSize(size), &written, nullptr)) return -1;
+    return static_cast<ssize_t>(written);
+}
+
+int Win32OsCalls::Close(int fd) {
+    if (HandleOf(fd) == INVALID_HANDLE_VALUE) return -1;
+    // _close closes the handle; a failure of CloseHandle stays in
+    // GetLastError().
+    return ::_close(fd) == 0 ? 0 : -1;
+}
+
+int Win32OsCalls::Describe(int fd, FileInformation* information) {
+    const HANDLE file = HandleOf(fd);
+    if (file == INVALID_HANDLE_VALUE) return -1;
+    *information = {};
+    ::SetLastError(NO_ERROR);
+    switch (::GetFileType(file)) {
+        case FILE_TYPE_DISK:
+            break;
+        case FILE_TYPE_CHAR:
+            information->kind = FileKind::kCharacter;
+            return 0;
+        case FILE_TYPE_PIPE:
+            information->kind = FileKind::kPipe;
+            return 0;
+        default:
+            return ::GetLastError() == NO_ERROR ? 0 : -1;
+    }
+    BY_HANDLE_FILE_INFORMATION about{};
+    if (!::GetFileInformationByHandle(file, &about)) return -1;
+    information->kind = FileKind::kDisk;
+    information->folder = (about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    information->volumeSerial = about.dwVolumeSerialNumber;
+    information->fileIndex = std::uint64_t{about.nFileIndexHigh} << 32 | about.nFileIndexLow;
+    information->size = static_cast<std::int64_t>(std::uint64_t{about.nFileSizeHigh} << 32 | about.nFileSizeLow);
+    return 0;
+}
+
+std::int64_t Win32OsCalls::Seek(int fd, std::int64_t offset, int whence) {
+    const HANDLE file = HandleOf(fd);
+    if (file == INVALID_HANDLE_VALUE) return -1;
+    const DWORD method = whence == SEEK_END ? FILE_END : whence == SEEK_CUR ? FILE_CURRENT : FILE_BEGIN;
+    LARGE_INTEGER distance{};
+    distance.QuadPart = offset;
+    LARGE_INTEGER position{};
+    if (!::SetFilePointerEx(file, distance, &position, method)) return -1;
+    return position.QuadPart;
+}
+
+int Win32OsCalls::Flush(int fd) {
+    const HANDLE file = HandleOf(fd);
+    if (file == INVALID_HANDLE_VALUE) return -1;
+    return ::FlushFileBuffers(file) ? 0 : -1;
+}
+
+int Win32OsCalls::SetDeleteOnClose(int fd, bool deleteOnClose) {
+    const HANDLE file = HandleOf(fd);
+    if (file == INVALID_HANDLE_VALUE) return -1;
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = deleteOnClose ? TRUE : FALSE;
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) ? 0 : -1;
+}
+
+int Win32OsCalls::FinalName(int fd, std::string* name) {
+    const HANDLE file = HandleOf(fd);
+    if (file == INVALID_HANDLE_VALUE) return -1;
+    std::vector<wchar_t> buffer(kLongestName);
+    const DWORD length = ::GetFinalPathNameByHandleW(file, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                                     FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0) return -1;
+    if (length >= buffer.size()) return Failed(ERROR_FILENAME_EXCED_RANGE);
+    return ToUtf8(std::wstring_view(buffer.data(), length), name);
+}
+
+int Win32OsCalls::OpenForReading(const char* name) { return Open(name, GENERIC_READ, OPEN_EXISTING); }
+
+int Win32OsCalls::OpenForWriting(const char* name) { return Open(name, GENERIC_WRITE, OPEN_EXISTING); }
+
+int Win32OsCalls::CreateNew(const char* name) {
+    // DELETE: the file may be marked to go at its close.
+    return Open(name, GENERIC_READ | GENERIC_WRITE | DELETE, CREATE_NEW);
+}
+
+int Win32OsCalls::FullName(const char* name, std::string* full) {
+    const std::optional<std::wstring> wide = win32::Utf16FromUtf8(name);
+    if (!wide) return Failed(ERROR_INVALID_NAME);
+    std::vector<wchar_t> buffer(kLongestName);
+    const DWORD length = ::GetFullPathNameW(wide->c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+    if (length == 0) return -1;
+    if (length >= buffer.size()) return Failed(ERROR_FILENAME_EXCED_RANGE);
+    return ToUtf8(std::wstring_view(buffer.data(), length), full);
+}
+
+int Win32OsCalls::Replace(const char* target, const char* replacement) {
+    const std::optional<std::wstring> to = win32::WindowsFileName(target);
+    const std::optional<std::wstring> from = win32::WindowsFileName(replacement);
+    if (!to || !from) return -1;
+    return ::ReplaceFileW(to->c_str(), from->c_str(), nullptr,
+                          REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr)
+               ? 0
+               : -1;
+}
+
+int Win32OsCalls::Move(const char* from, const char* to) {
+    const std::optional<std::wstring> source = win32::WindowsFileName(from);
+    const std::optional<std::wstring> destination = win32::WindowsFileName(to);
+    if (!source || !destination) return -1;
+    return ::MoveFileExW(source->c_str(), destination->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+               ? 0
+               : -1;
+}
+
+int Win32OsCalls::Delete(const char* name) {
+    const std::optional<std::wstring> windowsName = win32::WindowsFileName(name);
+    if (!windowsName) return -1;
+    return ::DeleteFileW(windowsName->c_str()) ? 0 : -1;
+}
+
+OsCalls& SystemOsCalls() {
+    static Win32OsCalls calls;  // stateless
+    return calls;
+}
+
+}  // namespace tarvilon

@@ -1,0 +1,126 @@
+// The replacement of an output on Windows: ReplaceFileW over an existing
+// file, MoveFileExW for a new name, the temporary file marked to go until it
+// is complete.
+#include "runtime/replacing_file.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "runtime/exceptions.h"
+#include "runtime/win32/utf16.h"
+#include "tests/support/fault_injecting_os_calls.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/win32/under_wine.h"
+
+namespace tarvilon {
+namespace {
+
+using test::ToBytes;
+using Names = std::vector<std::string>;
+
+void WriteAll(ReplacingFile& file, const std::string& text) {
+    ASSERT_EQ(SystemOsCalls().Write(file.Descriptor(), text.data(), text.size()),
+              static_cast<ssize_t>(text.size()));
+}
+
+TEST(ReplacingFileTest, AnExistingFileIsReplacedAndANewNameMoved) {
+    test::TempDir dir;
+    const std::string old = dir.File("old.txt");
+    const std::string fresh = dir.File("new.txt");
+    test::WriteBytes(old, ToBytes("old"));
+    for (const std::string& name : {old, fresh}) {
+        test::FaultInjectingOsCalls os;
+        ReplacingFile file(os, name);
+        EXPECT_FALSE(file.WritesDirectly());
+        WriteAll(file, "result");
+        // Meanwhile the old bytes stay, and the new ones wait beside them.
+        const Names meanwhile = test::FolderEntries(dir.path());
+        EXPECT_EQ(std::count_if(meanwhile.begin(), meanwhile.end(),
+                                [](const std::string& entry) { return entry.starts_with(".tarvilon-"); }),
+                  1);
+        file.Commit();
+        EXPECT_EQ(test::ReadBytes(name), ToBytes("result"));
+        EXPECT_EQ(os.CallsOf({"replace", "move", "flush"}),
+                  (Names{"flush", name == old ? "replace" : "move"}));
+        EXPECT_TRUE(os.OpenDescriptors().empty());
+    }
+    EXPECT_EQ(test::FolderEntries(dir.path()), (Names{"new.txt", "old.txt"}));
+}
+
+TEST(ReplacingFileTest, UncommittedNothingOfTheNewFileRemains) {
+    test::TempDir dir;
+    const std::string name = dir.File("out.txt");
+    test::WriteBytes(name, ToBytes("old"));
+    {
+        ReplacingFile file(SystemOsCalls(), name);
+        WriteAll(file, "abandoned");
+    }
+    EXPECT_EQ(test::ReadBytes(name), ToBytes("old"));
+    EXPECT_EQ(test::FolderEntries(dir.path()), Names{"out.txt"});
+}
+
+TEST(ReplacingFileTest, AFileOpenedElsewhereMeanwhileKeepsItsBytesAndNothingNewRemains) {
+    test::TempDir dir;
+    const std::string name = dir.File("out.txt");
+    test::WriteBytes(name, ToBytes("old"));
+    ReplacingFile file(SystemOsCalls(), name);
+    WriteAll(file, "new");
+    // A reader that lets others write (as an editor does) passes the share
+    // check; it does not let the file be replaced under it.
+    HANDLE reader = ::CreateFileW(win32::Utf16FromUtf8(name)->c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    try {
+        file.Commit();
+        ADD_FAILURE() << "the replacement must fail while the file is open elsewhere";
+    } catch (const EInOutError& error) {
+        EXPECT_EQ(error.CodeKind(), ErrorCodeKind::kWindows);
+        EXPECT_EQ(error.Message(), "I/O error " + std::to_string(error.ErrorCode()));
+    }
+    ::CloseHandle(reader);
+}
+
+TEST(ReplacingFileTest, AReplacementThatLeftTheNameEmptyIsFinishedByAMove) {
+    test::TempDir dir;
+    const std::string name = dir.File("out.txt");
+    test::WriteBytes(name, ToBytes("old"));
+    test::FaultInjectingOsCalls os;
+    ReplacingFile file(os, name);
+    WriteAll(file, "new");
+    os.FailCall("replace", ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+    file.Commit();
+    EXPECT_EQ(test::ReadBytes(name), ToBytes("new"));
+    EXPECT_EQ(test::FolderEntries(dir.path()), Names{"out.txt"});
+}
+
+TEST(ReplacingFileTest, ADeviceIsWrittenDirectly) {
+    test::FaultInjectingOsCalls os;
+    ReplacingFile file(os, "NUL");
+    EXPECT_TRUE(file.WritesDirectly());
+    WriteAll(file, "gone");
+    file.Commit();
+    EXPECT_TRUE(os.CallsOf({"create", "replace", "move"}).empty());
+}
+
+TEST(ReplacingFileTest, TheFileALinkLeadsToIsReplacedAndTheLinkStays) {
+    test::TempDir dir;
+    const std::string target = dir.File("target.txt");
+    const std::string link = dir.File("link.txt");
+    test::WriteBytes(target, ToBytes("old"));
+    if (test::UnderWine()) GTEST_SKIP() << "wine names the link as the open file's final name";
+    if (!::CreateSymbolicLinkW(win32::Utf16FromUtf8(link)->c_str(), win32::Utf16FromUtf8(target)->c_str(), 0))
+        GTEST_SKIP() << "no symbolic links here (Windows: a privilege), error " << ::GetLastError();
+    ReplacingFile file(SystemOsCalls(), link);
+    WriteAll(file, "new");
+    file.Commit();
+    EXPECT_EQ(test::ReadBytes(target), ToBytes("new"));
+    const DWORD attributes = ::GetFileAttributesW(win32::Utf16FromUtf8(link)->c_str());
+    EXPECT_NE(attributes & FILE_ATTRIBUTE_REPARSE_POINT, 0u) << "the link is still a link";
+}
+
+}  // namespace
+}  // namespace tarvilon

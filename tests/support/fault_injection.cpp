@@ -1,0 +1,53 @@
+#include "tests/support/fault_injection.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace tarvilon::test {
+
+bool FaultInjection::ShouldFail(const char* kind, const std::string& path) {
+    ++calls_;
+    log_.emplace_back(kind);
+    logPaths_.push_back(path);
+    succeeded_.push_back(false);
+    bool fail = failAt_ != 0 && (calls_ == failAt_ || (forGood_ && calls_ > failAt_));
+    if (!failCall_.empty() && failCall_ == kind && (failPath_.empty() || failPath_ == path) && --failOccurrence_ == 0)
+        fail = true;
+    if (!fail) return false;
+    if (firedAt_ == 0) firedAt_ = calls_;
+    SetLastCallFailure(errorCode_);
+    return true;
+}
+
+bool FaultInjection::ShouldFailOn(const char* kind, int fd) {
+    const auto known = paths_.find(fd);
+    return ShouldFail(kind, known == paths_.end() ? std::string() : known->second);
+}
+
+int FaultInjection::FirstCallOn(std::string_view kind, std::string_view path) const {
+    for (std::size_t i = 0; i < log_.size(); ++i)
+        if (log_[i] == kind && logPaths_[i] == path) return static_cast<int>(i + 1);
+    return 0;
+}
+
+std::vector<std::string> FaultInjection::CallsOf(const std::set<std::string>& kinds) const {
+    std::vector<std::string> calls;
+    std::copy_if(log_.begin(), log_.end(), std::back_inserter(calls), [&](const std::string& k) { return kinds.contains(k); });
+    return calls;
+}
+
+int FaultInjection::LastSuccessOf(std::string_view kind) const {
+    for (std::size_t i = log_.size(); i > 0; --i)
+        if (log_[i - 1] == kind && succeeded_[i - 1]) return static_cast<int>(i);
+    return 0;
+}
+
+int FaultInjection::Opened(int fd, const char* path) {
+    if (fd >= 0) {
+        open_.insert(fd);
+        paths_[fd] = path;
+    }
+    return fd;
+}
+
+}  // namespace tarvilon::test

@@ -1,0 +1,23 @@
+#include "tests/support/system_codes.h"
+
+#include <cerrno>
+
+#include "tests/support/posix/fault_injecting_os_calls.h"
+
+namespace tarvilon::test {
+
+SystemCode SharingViolation() { return {EAGAIN, ErrorCodeKind::kErrno}; }
+SystemCode FileNotFound() { return {ENOENT, ErrorCodeKind::kErrno}; }
+SystemCode FolderAsFile() { return {EISDIR, ErrorCodeKind::kErrno}; }
+SystemCode DiskFull() { return {ENOSPC, ErrorCodeKind::kErrno}; }
+SystemCode DeviceFailure() { return {EIO, ErrorCodeKind::kErrno}; }
+
+std::optional<SystemCode> Interrupted() { return SystemCode{EINTR, ErrorCodeKind::kErrno}; }
+
+bool UnnamedFilesMayBeMissing() { return true; }
+void RefuseUnnamedFiles(FaultInjectingOsCalls& os, int times) { os.RefuseUnnamedFiles(times); }
+
+std::set<std::string> PuttingInPlaceCalls() { return {"rename"}; }
+std::string RemovingCall() { return "unlink"; }
+
+}  // namespace tarvilon::test

@@ -1,0 +1,36 @@
+#pragma once
+// The fault-injecting double of the Windows seam: real calls, except the one
+// a test picks (see fault_injection.h), failing with a chosen Windows code.
+//
+// The kinds of call in CallLog: "open" (for reading or writing), "create",
+// "read", "write", "close", "describe", "seek", "flush", "delete on close",
+// "final name", "full name", "replace", "move", "delete".
+
+#include "runtime/os_calls.h"
+#include "tests/support/fault_injection.h"
+
+namespace tarvilon::test {
+
+class FaultInjectingOsCalls : public virtual OsCalls, public FaultInjection {
+public:
+    ssize_t Read(int fd, void* buffer, std::size_t size) override;
+    ssize_t Write(int fd, const void* buffer, std::size_t size) override;
+    int Close(int fd) override;
+    int Describe(int fd, FileInformation* information) override;
+    std::int64_t Seek(int fd, std::int64_t offset, int whence) override;
+    int Flush(int fd) override;
+    int SetDeleteOnClose(int fd, bool deleteOnClose) override;
+    int FinalName(int fd, std::string* name) override;
+    int OpenForReading(const char* name) override;
+    int OpenForWriting(const char* name) override;
+    int CreateNew(const char* name) override;
+    int FullName(const char* name, std::string* full) override;
+    int Replace(const char* target, const char* replacement) override;
+    int Move(const char* from, const char* to) override;
+    int Delete(const char* name) override;
+
+private:
+    OsCalls& real_ = SystemOsCalls();
+};
+
+}  // namespace tarvilon::test
