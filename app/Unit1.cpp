@@ -1,25 +1,17 @@
 #include "app/Unit1.h"
 
-#include <QFile>
-#include <QLineEdit>
-
 #include <string>
 
-#include "ui_Unit1.h"
 #include "app/cipher_commands.h"
 #include "engine/block_transfer.h"
+#include "form_Unit1.h"
 #include "runtime/str_to_int.h"
 #include "toolkit/application.h"
-#include "toolkit/handler_edge.h"
-#include "toolkit/information_message.h"
-#include "toolkit/open_dialog.h"
+#include "toolkit/messages.h"
 
 namespace {
 
-// A name as the file system takes it.
-std::string FileSystemName(const QString& name) { return QFile::encodeName(name).toStdString(); }
-
-void Inform(const char* message) { tarvilon::toolkit::ShowInformationMessage(QString::fromUtf8(message)); }
+void Inform(const char* message) { tarvilon::toolkit::ShowInformationMessage(message); }
 
 void Beep() { tarvilon::toolkit::TApplication::Instance().Beep(); }
 
@@ -27,54 +19,45 @@ void Beep() { tarvilon::toolkit::TApplication::Instance().Beep(); }
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(QWidget* parent) : TForm(parent), os_(&tarvilon::SystemOsCalls()) {
-    Ui::TForm1 layout;
-    layout.setupUi(this);
-    Button1 = layout.Button1;
-    Bevel1 = layout.Bevel1;
-    Label3 = layout.Label3;
-    Edit1 = layout.Edit1;
-    Button2 = layout.Button2;
-
-    OpenDialog1 = new tarvilon::toolkit::TOpenDialog(this);
-    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog2 = new tarvilon::toolkit::TOpenDialog(this);
-    OpenDialog2->setObjectName(QStringLiteral("OpenDialog2"));
-
-    CompleteCreation(tarvilon::toolkit::TBorder::kSingleFixed);
+TForm1::TForm1() : TForm(form_Unit1::kLayout), os_(&tarvilon::SystemOsCalls()) {
+    Button1 = FindControl<tarvilon::toolkit::TButton>("Button1");
+    Bevel1 = FindControl<tarvilon::toolkit::TBevel>("Bevel1");
+    Label3 = FindControl<tarvilon::toolkit::TLabel>("Label3");
+    Edit1 = FindControl<tarvilon::toolkit::TEdit>("Edit1");
+    Button2 = FindControl<tarvilon::toolkit::TButton>("Button2");
+    OpenDialog1 = CreateOpenDialog("OpenDialog1");
+    OpenDialog2 = CreateOpenDialog("OpenDialog2");
+    // Each runs at the toolkit's edge: a failure goes to the default error
+    // handler.
+    BindHandlers({{"Button1Click", [this] { Button1Click(); }}, {"Button2Click", [this] { Button2Click(); }}});
 }
 
 TForm1::~TForm1() {
     if (Form1 == this) Form1 = nullptr;
 }
 
-void TForm1::Button1Click() {
-    tarvilon::toolkit::RunHandler([this] { RunCipherCommand(kEncryptCommand); });
-}
+void TForm1::Button1Click() { RunCipherCommand(kEncryptCommand); }
 
-void TForm1::Button2Click() {
-    tarvilon::toolkit::RunHandler([this] { RunCipherCommand(kDecryptCommand); });
-}
+void TForm1::Button2Click() { RunCipherCommand(kDecryptCommand); }
 
 void TForm1::RunCipherCommand(const TCipherCommand& command) {
     tarvilon::toolkit::TOpenDialog& dialog = *(this->*command.dialog);
     // Whether the user chose or cancelled is not looked at: a cancelled dialog
     // keeps the file last chosen in it, and the command goes on with that.
     dialog.Execute();
-    if (dialog.FileName().isEmpty()) {
+    if (dialog.FileName().empty()) {
         Inform(command.noFileMessage);
         return;
     }
-    const std::string inputName = FileSystemName(dialog.FileName());
-    const std::string outputName = FileSystemName(QString::fromUtf8(command.outputName));
 
     // Empty means no character at all; blanks are not empty and fail the conversion.
-    if (Edit1->text().isEmpty()) {
+    const std::string countText = Edit1->Text();
+    if (countText.empty()) {
         Beep();
         Inform(command.emptyCountMessage);
         return;
     }
-    const tarvilon::TCount count = tarvilon::ReduceCount(tarvilon::StrToInt(Edit1->text().toStdString()));
+    const tarvilon::TCount count = tarvilon::ReduceCount(tarvilon::StrToInt(countText));
     // A block holds 1 to 127 characters; anything else is refused before a
     // file is touched.
     if (count < 1) {
@@ -86,7 +69,8 @@ void TForm1::RunCipherCommand(const TCipherCommand& command) {
     // The whole save: when it returns, the output is complete on disk, so the
     // success message never stands for a file that could still be lost.
     tarvilon::TBlockTransfer transfer(*os_);
-    transfer.TransferBlocks(inputName, outputName, count, command.direction);
+    // The names are UTF-8, as the run-time layer takes them.
+    transfer.TransferBlocks(dialog.FileName(), command.outputName, count, command.direction);
     Beep();
     Inform(command.successMessage);
     transfer.CloseTransfer();

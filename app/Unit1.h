@@ -3,39 +3,29 @@
 // Form1.
 
 #include "runtime/os_calls.h"
+#include "toolkit/controls.h"
 #include "toolkit/form.h"
-
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace tarvilon::toolkit {
-class TOpenDialog;
-}
+#include "toolkit/open_dialog.h"
 
 struct TCipherCommand;
 
 class TForm1 : public tarvilon::toolkit::TForm {
-    Q_OBJECT
-
 public:
     // The form's parts, created from its stored layout (Unit1.ui) and owned by
     // the form.
-    QPushButton* Button1 = nullptr;  // encrypt
-    QFrame* Bevel1 = nullptr;        // the sunken frame around the two buttons
-    QLabel* Label3 = nullptr;
-    QLineEdit* Edit1 = nullptr;      // the count
-    QPushButton* Button2 = nullptr;  // decrypt
+    tarvilon::toolkit::TButton* Button1 = nullptr;  // encrypt
+    tarvilon::toolkit::TBevel* Bevel1 = nullptr;    // the sunken frame around the two buttons
+    tarvilon::toolkit::TLabel* Label3 = nullptr;
+    tarvilon::toolkit::TEdit* Edit1 = nullptr;      // the count
+    tarvilon::toolkit::TButton* Button2 = nullptr;  // decrypt
     tarvilon::toolkit::TOpenDialog* OpenDialog1 = nullptr;  // the encrypt command's
     tarvilon::toolkit::TOpenDialog* OpenDialog2 = nullptr;  // the decrypt command's
 
     // Bound by name to the buttons' clicks through the layout's connections.
-    // The clicked button is sender(); neither handler looks at it.
     void Button1Click();
     void Button2Click();
 
-    explicit TForm1(QWidget* parent = nullptr);
+    TForm1();
     ~TForm1() override;
 
     // The file calls the commands make: the system's, or in a test a double

@@ -1,74 +1,61 @@
 #include "toolkit/application.h"
 
-#include <QStyleFactory>
+#include <cassert>
 
-#include "toolkit/error_box.h"
-#include "toolkit/form_accessibility.h"
-#include "toolkit/icon_name.h"
+#include "toolkit/backend.h"
+#include "toolkit/form.h"
+#include "toolkit/messages.h"
 
 namespace tarvilon::toolkit {
+namespace {
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    // Qt's own widget-based dialogs, not the desktop's: they look and behave
-    // the same on every desktop and tests can drive them.
-    setAttribute(Qt::AA_DontUseNativeDialogs);
-    // The classic, unthemed look.
-    setStyle(QStyleFactory::create(QStringLiteral("Windows")));
-    // No application display name: Qt would append it to every caption.
-    // Screen readers see each form as its controls, without its bevels.
-    InstallFormAccessibility();
+TApplication* running = nullptr;  // the one application object, like the system's own
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) {
+    assert(!running && "one TApplication at a time");
+    running = this;
+    peer_ = NewApplicationPeer(*this, argc, argv);
 }
 
 TApplication::~TApplication() {
-    // The windows go before Qt does, the last created first.
+    // The windows go before the native application does, the last created first.
     while (!forms_.empty()) forms_.pop_back();
+    mainForm_ = nullptr;
+    peer_.reset();
+    running = nullptr;
 }
 
 TApplication& TApplication::Instance() {
-    auto* application = qobject_cast<TApplication*>(QCoreApplication::instance());
-    Q_ASSERT_X(application, "TApplication::Instance", "no TApplication is running");
-    return *application;
+    assert(running && "no TApplication is running");
+    return *running;
 }
 
-QString TApplication::Title() const { return applicationName(); }
-
-void TApplication::SetTitle(const QString& title) { setApplicationName(title); }
-
-QWidget* TApplication::ShownMainForm() const {
-    return mainForm_ && mainForm_->isVisible() ? mainForm_ : nullptr;
+void TApplication::SetTitle(const std::string& title) {
+    title_ = title;
+    ApplyTitle(*peer_, title_);
 }
 
-void TApplication::AdoptForm(std::unique_ptr<QWidget> form) {
+void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
     if (!mainForm_) mainForm_ = form.get();
     forms_.push_back(std::move(form));
 }
 
-int TApplication::Run() {
-    // A shortcut's request to start maximised or minimised has no counterpart
-    // on X11 and Qt passes none on, so the window is shown normally.
-    if (mainForm_) {
-        SetIconName(*mainForm_, Title());
-        mainForm_->show();
-    }
-    return exec();
-}
+int TApplication::Run() { return RunMessageLoop(*peer_, mainForm_); }
 
 void TApplication::Beep() {
     if (beepHandler_) {
         beepHandler_();
     } else {
-        QApplication::beep();
+        SystemBeep();
     }
 }
 
-void TApplication::HandleException(const std::exception& failure) {
-    ShowException(QString::fromUtf8(failure.what()));
-}
+void TApplication::HandleException(const std::exception& failure) { ShowException(failure.what()); }
 
-void TApplication::HandleUnknownException() { ShowException(QStringLiteral("Unknown exception")); }
+void TApplication::HandleUnknownException() { ShowException("Unknown exception"); }
 
-void TApplication::ShowException(const QString& failureText) {
-    ShowErrorBox(ShownMainForm(), Title(), failureText);
-}
+void TApplication::ShowException(const std::string& failureText) { ShowErrorBox(title_, failureText); }
 
 }  // namespace tarvilon::toolkit

@@ -1,38 +1,38 @@
 #pragma once
-// The application object: sets Qt up the way the program looks and behaves,
-// owns the forms, runs the message loop and holds the default error handler.
+// The application object: the title, the forms, the message loop and the
+// default error handler. One exists while the program runs; Instance() finds
+// it. The backend of the system makes the native application under it.
 //
-// One exists while the program runs; it is Qt's application instance, so
-// Instance() finds it without a variable of our own.
-
-#include <QApplication>
-#include <QString>
-#include <QWidget>
+// Texts are UTF-8 throughout.
 
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "toolkit/peer.h"
 
 namespace tarvilon::toolkit {
 
-class TApplication : public QApplication {
-    Q_OBJECT
+class TForm;
 
+class TApplication {
 public:
-    // Qt reads its own options (platform, display) from argc and argv; the
-    // program reads none of its own. argc must outlive the object.
+    // The backend may read its own options (Qt: the platform, the display)
+    // from argc and argv; the program reads none of its own. argc must
+    // outlive the object.
     TApplication(int& argc, char** argv);
-    ~TApplication() override;
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
 
     static TApplication& Instance();
 
-    // The application title: the caption of the error boxes, the main form's
-    // name on the taskbar (its icon name, beside its own caption) and, as
-    // Qt's application name, the window class the desktop groups our windows
-    // by.
-    QString Title() const;
-    void SetTitle(const QString& title);
+    // The caption of the error boxes and the text the desktop shows for the
+    // program (its taskbar button, its window class).
+    const std::string& Title() const { return title_; }
+    void SetTitle(const std::string& title);
 
     // Creates a form, stores it in `variable` and keeps it until the
     // application ends; the first form created becomes the main form.
@@ -43,34 +43,33 @@ public:
         AdoptForm(std::move(form));
     }
 
-    QWidget* MainForm() const { return mainForm_; }
-    // The main form while it is shown, else null: the owner of the message
-    // boxes, which then block it and appear on its screen.
-    QWidget* ShownMainForm() const;
+    TForm* MainForm() const { return mainForm_; }
 
-    // Shows the main form, under the application title on the taskbar, and
-    // runs the message loop until it is closed.
+    // Shows the main form and runs the message loop until it is closed.
     // Returns the loop's exit code, 0 when the window was closed.
     int Run();
 
     // The default error handler: shows the failure's text in the error box
-    // and returns, so the message loop goes on. The texts of our failures are
-    // UTF-8.
+    // under the title and returns, so the message loop goes on.
     void HandleException(const std::exception& failure);
     void HandleUnknownException();
-    void ShowException(const QString& failureText);
+    void ShowException(const std::string& failureText);
 
-    // The system's default sound, without waiting for it. A test may put
-    // its own function in its place to see when the program beeps; an empty
-    // one brings the sound back.
+    // The system's default sound, without waiting for it. A test may put its
+    // own function in its place to see when the program beeps; an empty one
+    // brings the sound back.
     void Beep();
     void SetBeepHandler(std::function<void()> handler) { beepHandler_ = std::move(handler); }
 
-private:
-    void AdoptForm(std::unique_ptr<QWidget> form);
+    TApplicationPeer& Peer() const { return *peer_; }
 
-    std::vector<std::unique_ptr<QWidget>> forms_;
-    QWidget* mainForm_ = nullptr;
+private:
+    void AdoptForm(std::unique_ptr<TForm> form);
+
+    TPeerPtr<TApplicationPeer> peer_;  // first in, last out: the forms go before it
+    std::string title_;
+    std::vector<std::unique_ptr<TForm>> forms_;
+    TForm* mainForm_ = nullptr;
     std::function<void()> beepHandler_;
 };
 

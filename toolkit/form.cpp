@@ -1,93 +1,77 @@
 #include "toolkit/form.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QFont>
-#include <QFontMetrics>
-#include <QPalette>
-#include <QPoint>
-#include <QVariant>
+#include <algorithm>
+#include <stdexcept>
+#include <string>
 
-#include "toolkit/system_colours.h"
+#include "toolkit/backend.h"
+#include "toolkit/handler_edge.h"
 
 namespace tarvilon::toolkit {
 namespace {
 
-// The platform's text height of a font: ascent plus descent, the same for
-// every character, "0" included.
-int ZeroHeight(const QFont& font) { return QFontMetrics(font).height(); }
-
-QFont WithPixelSize(QFont font, int pixelSize) {
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
-TBounds BoundsOf(const QWidget& widget) {
-    const QRect r = widget.geometry();
-    return {r.x(), r.y(), r.width(), r.height()};
+std::unique_ptr<TControl> NewControl(TForm& form, const TControlLayout& layout) {
+    switch (layout.kind) {
+        case TControlKind::kBevel: return std::make_unique<TBevel>(form, layout);
+        case TControlKind::kLabel: return std::make_unique<TLabel>(form, layout);
+        case TControlKind::kButton: return std::make_unique<TButton>(form, layout);
+        case TControlKind::kEdit: return std::make_unique<TEdit>(form, layout);
+    }
+    throw std::logic_error("a control kind the toolkit lacks");
 }
 
 }  // namespace
 
-TForm::TForm(QWidget* parent) : QWidget(parent) {}
-
-void TForm::CompleteCreation(TBorder border) {
-    ApplyFontsAndScale();
-    ApplyBorder(border);
-    FollowPalette();
-    const QVariant position = property(kFramePositionProperty);
-    if (position.isValid()) move(position.toPoint());
+TForm::TForm(const TFormLayout& layout) : layout_(layout), peer_(NewFormPeer(*this, layout)) {
+    for (const TControlLayout& control : layout.controls) controls_.push_back(NewControl(*this, control));
+    CompleteForm(*peer_);
 }
 
-void TForm::ApplyFontsAndScale() {
-    // Qt 6 usually scales the whole window by the screen's pixel ratio itself
-    // and reports 96 here; then nothing changes.
-    TLayoutScale layoutScale(1, 1);
-    const int designedPixelSize = property(kFontPixelSizeProperty).toInt();
-    if (designedPixelSize > 0) {
-        const QFont windowFont =
-            WithPixelSize(font(), WindowFontPixelSize(designedPixelSize, logicalDpiY()));
-        setFont(windowFont);
-        layoutScale = TLayoutScale(ZeroHeight(windowFont),
-                                   ZeroHeight(WithPixelSize(windowFont, designedPixelSize)));
+// The controls and dialogs go before the window that holds them.
+TForm::~TForm() {
+    bindings_.clear();
+    dialogs_.clear();
+    while (!controls_.empty()) controls_.pop_back();
+    peer_.reset();
+}
+
+TControl* TForm::FindControlByName(std::string_view name) const {
+    const auto found = std::find_if(controls_.begin(), controls_.end(),
+                                    [name](const auto& control) { return control->Name() == name; });
+    return found == controls_.end() ? nullptr : found->get();
+}
+
+void TForm::Show() { ShowForm(*peer_); }
+
+bool TForm::Visible() const { return FormVisible(*peer_); }
+
+void TForm::BindHandlers(std::initializer_list<THandler> handlers) {
+    for (const THandler& handler : handlers) {
+        const bool named = std::any_of(layout_.connections.begin(), layout_.connections.end(),
+                                       [&](const TConnectionLayout& c) { return c.handler == handler.name; });
+        if (!named)
+            throw std::logic_error("no connection of " + std::string(layout_.name) + " names the handler " +
+                                   std::string(handler.name));
     }
-
-    // The controls of the layout; a control's own inner widgets are its own.
-    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const int ownPixelSize = control->property(kFontPixelSizeProperty).toInt();
-        if (ownPixelSize > 0)
-            control->setFont(WithPixelSize(control->font(), layoutScale.Apply(ownPixelSize)));
-        if (layoutScale.Changes()) {
-            const TBounds b = layoutScale.Apply(BoundsOf(*control));
-            control->setGeometry(b.left, b.top, b.width, b.height);
-        }
-        if (control->property(kAutoSizeProperty).toBool()) control->adjustSize();
+    for (const TConnectionLayout& connection : layout_.connections) {
+        const auto handler = std::find_if(handlers.begin(), handlers.end(),
+                                          [&](const THandler& h) { return h.name == connection.handler; });
+        if (handler == handlers.end())
+            throw std::logic_error(std::string(layout_.name) + " has no handler " + std::string(connection.handler));
+        const TControl* sender = FindControlByName(connection.sender);
+        if (!sender) throw std::logic_error("no control " + std::string(connection.sender));
+        bindings_.push_back({sender, handler->run});
     }
-    if (layoutScale.Changes()) resize(layoutScale.Apply(width()), layoutScale.Apply(height()));
 }
 
-void TForm::ApplyBorder(TBorder border) {
-    if (border != TBorder::kSingleFixed) return;
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(size());
+void TForm::Clicked(const TControl& control) {
+    for (const TBinding& binding : bindings_)
+        if (binding.control == &control) RunHandler(binding.run);
 }
 
-void TForm::FollowPalette() {
-    // Our own palette change comes back as a PaletteChange; ignore it.
-    followingPalette_ = true;
-    QPalette own;  // sets the one role; the others stay inherited
-    own.setColor(QPalette::Window, GradientInactiveCaption(QApplication::palette(this)));
-    setPalette(own);
-    followingPalette_ = false;
-}
-
-void TForm::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    const bool schemeChanged = event->type() == QEvent::ApplicationPaletteChange ||
-                               event->type() == QEvent::PaletteChange;
-    if (schemeChanged && !followingPalette_) FollowPalette();
+TOpenDialog* TForm::CreateOpenDialog(std::string_view name) {
+    dialogs_.push_back(std::make_unique<TOpenDialog>(*this, name));
+    return dialogs_.back().get();
 }
 
 }  // namespace tarvilon::toolkit

@@ -1,53 +1,79 @@
 #pragma once
-// A top-level window built from a stored layout (a Qt Designer form).
+// A top-level window made from a stored layout (form_layout.h): its controls
+// in creation order, the window font, the layout scaling rule at the screen's
+// resolution, system colour 28 as background, the tab order, a single fixed
+// border with minimize and close but no maximize, and the outer corner where
+// the layout puts it.
 //
-// uic sets up what Qt's widgets have properties for. The rest of the layout is
-// kept in the .ui as dynamic properties, which CompleteCreation applies:
-// - "fontPixelSize" (int) on the form: the window font's character height in
-//   pixels; on a control: the height of the font it sets itself. Designer
-//   fonts know only point sizes, and the layout is designed in pixels.
-// - "autoSize" (bool) on a label: it sizes itself to its text.
-// - "framePosition" (QPoint) on the form: the outer top left corner of the
-//   window, at every start.
-// CompleteCreation also applies the layout scaling rule (layout_scale.h) and
-// gives the form its background, system colour 28 (system_colours.h), which
-// it keeps in step with the user's palette.
+// A derived form binds its handlers by the names the layout's connections
+// give (BindHandlers) and creates its dialogs (CreateOpenDialog). Each handler
+// runs at the toolkit's edge (handler_edge.h): a failure it lets out goes to
+// the application's default error handler.
 
-#include <QWidget>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string_view>
+#include <vector>
 
-#include "toolkit/layout_scale.h"
+#include "toolkit/form_layout.h"
+#include "toolkit/controls.h"
+#include "toolkit/open_dialog.h"
+#include "toolkit/peer.h"
 
 namespace tarvilon::toolkit {
 
-inline constexpr char kFontPixelSizeProperty[] = "fontPixelSize";
-inline constexpr char kAutoSizeProperty[] = "autoSize";
-inline constexpr char kFramePositionProperty[] = "framePosition";
-
-enum class TBorder {
-    kResizable,
-    // One fixed size; a title bar with the system menu, minimize and close,
-    // but no maximize.
-    kSingleFixed,
-};
-
-class TForm : public QWidget {
-    Q_OBJECT
-
+class TForm {
 public:
-    explicit TForm(QWidget* parent = nullptr);
+    virtual ~TForm();
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
+
+    const TFormLayout& Layout() const { return layout_; }
+
+    // The control of that name and kind; null if there is none.
+    template <class Control>
+    Control* FindControl(std::string_view name) const {
+        return dynamic_cast<Control*>(FindControlByName(name));
+    }
+    TControl* FindControlByName(std::string_view name) const;
+    const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }
+    const std::vector<std::unique_ptr<TOpenDialog>>& Dialogs() const { return dialogs_; }
+
+    void Show();
+    bool Visible() const;
+
+    // Called by the backend when a control is clicked: runs the handler the
+    // layout binds to it, if any.
+    void Clicked(const TControl& control);
+
+    TFormPeer& Peer() const { return *peer_; }
 
 protected:
-    // Call once, at the end of the derived constructor, after setupUi.
-    void CompleteCreation(TBorder border);
+    explicit TForm(const TFormLayout& layout);
 
-    void changeEvent(QEvent* event) override;
+    struct THandler {
+        std::string_view name;
+        std::function<void()> run;
+    };
+    // Binds every connection of the layout to the handler of its name. A
+    // connection to a handler the form lacks, or a handler no connection
+    // names, is a fault of the program: std::logic_error.
+    void BindHandlers(std::initializer_list<THandler> handlers);
+
+    TOpenDialog* CreateOpenDialog(std::string_view name);
 
 private:
-    void ApplyFontsAndScale();
-    void ApplyBorder(TBorder border);
-    void FollowPalette();
+    struct TBinding {
+        const TControl* control;
+        std::function<void()> run;
+    };
 
-    bool followingPalette_ = false;
+    const TFormLayout& layout_;
+    TPeerPtr<TFormPeer> peer_;
+    std::vector<std::unique_ptr<TControl>> controls_;
+    std::vector<std::unique_ptr<TOpenDialog>> dialogs_;
+    std::vector<TBinding> bindings_;
 };
 
 }  // namespace tarvilon::toolkit

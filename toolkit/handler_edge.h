@@ -1,8 +1,9 @@
 #pragma once
-// The edge between Qt and an event handler of ours.
+// The edge between the system and an event handler of ours.
 //
-// Qt delivers a click through its own frames; an exception that unwinds
-// through them is undefined behaviour. So every handler runs inside
+// The system delivers a click through its own frames (Qt's signal delivery,
+// or Windows calling a window procedure); an exception that unwinds through
+// them is undefined behaviour. So every handler runs inside
 // RunHandler: a failure that escapes it stops here and goes to the
 // application's default error handler, which shows the error box and returns,
 // and the message loop goes on. Nothing is thrown out of this function.

@@ -2,42 +2,42 @@
 // The file-open dialog object of a form: lives as long as its owner and
 // remembers the file last chosen in it.
 //
-// Every dialog of the program has the same settings: Qt's own widget-based
-// file dialog; one entry in the type list, "*.txt" for the pattern *.txt; one
-// file, existing or not (a missing file's name is accepted and fails only when
-// it is opened; its folder is not checked either); resizable; no default
-// suffix; no title or starting folder of its own; the name field filled in
-// with the full path last chosen; modal to the whole application; placed
-// centred across and a third of the way down the owner's screen.
+// Every dialog of the program has the same settings: one entry in the type
+// list, "*.txt" for the pattern *.txt; one file, existing or not (a missing
+// file's name is accepted and fails only when it is opened; its folder is not
+// checked either); resizable; no read-only box; no default extension; no
+// title or starting folder of its own; the name field filled in with the full
+// path last chosen; modal to the whole application; owned by its form while
+// that is shown; placed centred across and a third of the way down the screen
+// of its owning window, or of the primary screen when it has none.
 
-#include <QObject>
-#include <QString>
-
-class QFileDialog;
-class QWidget;
+#include <string>
+#include <string_view>
 
 namespace tarvilon::toolkit {
 
-class TOpenDialog : public QObject {
-    Q_OBJECT
+class TForm;
 
+class TOpenDialog {
 public:
-    explicit TOpenDialog(QWidget* owner);
+    TOpenDialog(TForm& owner, std::string_view name) : owner_(owner), name_(name) {}
 
     // Shows the dialog and returns whether the user pressed OK. OK stores the
     // chosen full path in FileName and makes its folder the process's current
     // directory, so a command's output lands beside the chosen file. Cancel
-    // changes nothing and raises nothing.
+    // changes nothing, the current directory included, and raises nothing.
     bool Execute();
 
-    QString FileName() const { return fileName_; }
-    void SetFileName(const QString& fileName) { fileName_ = fileName; }
+    const std::string& FileName() const { return fileName_; }  // UTF-8
+    void SetFileName(const std::string& fileName) { fileName_ = fileName; }
+
+    std::string_view Name() const { return name_; }
+    TForm& Owner() const { return owner_; }
 
 private:
-    QWidget* OwnerWindow() const;
-    void Configure(QFileDialog& dialog) const;
-
-    QString fileName_;
+    TForm& owner_;
+    std::string_view name_;
+    std::string fileName_;
 };
 
 }  // namespace tarvilon::toolkit

@@ -20,7 +20,7 @@
 #include "tests/support/fault_injecting_os_calls.h"
 #include "tests/support/gui_test_main.h"
 #include "tests/support/modal_script.h"
-#include "toolkit/open_dialog.h"
+#include "toolkit/qt/peers.h"
 
 using tarvilon::test::Cancel;
 using tarvilon::test::Choose;
@@ -81,9 +81,10 @@ private slots:
 
 private:
     QString Path(const QString& name) const { return QDir(folder_->path()).filePath(name); }
-    QStringList Run(QPushButton* button, std::deque<tarvilon::test::ModalStep> steps) {
+    QStringList Run(tarvilon::toolkit::TButton* button, std::deque<tarvilon::test::ModalStep> steps) {
         ModalScript script(std::move(steps));
-        QTest::mouseClick(button, Qt::LeftButton);  // returns when the command has ended
+        // Returns when the command has ended.
+        QTest::mouseClick(tarvilon::toolkit::qt::WidgetOf<QPushButton>(*button), Qt::LeftButton);
         return script.Log();
     }
     QStringList Encrypt(std::deque<tarvilon::test::ModalStep> steps) { return Run(form_->Button1, std::move(steps)); }
@@ -105,8 +106,8 @@ void CommandsTest::init() {
     QVERIFY(QDir(folder_->path()).mkpath(QStringLiteral("b")));
     form_ = std::make_unique<TForm1>();
     Form1 = form_.get();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    form_->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(tarvilon::toolkit::qt::WidgetOf(*form_)));
 }
 
 void CommandsTest::cleanup() {
@@ -127,7 +128,7 @@ void CommandsTest::aFirstClickWithTheDialogCancelledSaysNoFileWasChosen() {
     QFETCH(bool, encrypt);
     QFETCH(QString, message);
     QDir::setCurrent(folder_->path());
-    form_->Edit1->setText(QStringLiteral("5"));
+    form_->Edit1->SetText("5");
     const QStringList log = Run(encrypt ? form_->Button1 : form_->Button2, {Cancel(), PressEnter()});
     QCOMPARE(log, (QStringList{"file dialog", message}));  // no beep
     QCOMPARE(FilesIn(folder_->path()), QStringList{});
@@ -136,12 +137,12 @@ void CommandsTest::aFirstClickWithTheDialogCancelledSaysNoFileWasChosen() {
 void CommandsTest::aCancelledSecondEncryptionEncryptsTheFirstFileAgain() {
     const QString plain = Path(QStringLiteral("a/plain.txt"));
     WriteFile(plain, "\xE0\xE1\xE2");  // "абв"
-    form_->Edit1->setText(QStringLiteral("3"));
+    form_->Edit1->SetText("3");
     QCOMPARE(Encrypt({Choose(plain), PressEnter()}), (QStringList{"file dialog", "beep", kEncryptedOk}));
     QCOMPARE(ReadFile(Path("a/" + kEncrypted)), QByteArray("ABC"));
 
     WriteFile(plain, "\xE3\xE4\xE5\xE6");  // "где" and more: the file is read again
-    form_->Edit1->setText(QStringLiteral("4"));
+    form_->Edit1->SetText("4");
     QCOMPARE(Encrypt({Cancel(), PressEnter()}), (QStringList{"file dialog", "beep", kEncryptedOk}));
     QCOMPARE(ReadFile(Path("a/" + kEncrypted)), QByteArray("DEFG"));
 }
@@ -179,9 +180,9 @@ void CommandsTest::theCountTextIsConverted() {
     QFETCH(int, count);
     const QString plain = Path(QStringLiteral("a/plain.txt"));
     WriteFile(plain, QByteArray(130, '\xE0'));
-    form_->OpenDialog1->SetFileName(plain);
+    form_->OpenDialog1->SetFileName(plain.toStdString());
     QDir::setCurrent(Path("a"));
-    form_->Edit1->setText(text);
+    form_->Edit1->SetText(text.toStdString());
 
     const QStringList log = Encrypt({Cancel(), count < 0 ? ClickOk() : PressEnter()});
     if (count < 0) {
@@ -200,7 +201,7 @@ void CommandsTest::theCountTextIsConverted() {
 void CommandsTest::aChosenFileDeletedBeforeItIsOpenedIsNotFound() {
     const QString plain = Path(QStringLiteral("a/plain.txt"));
     WriteFile(plain, "\xE0");
-    form_->Edit1->setText(QStringLiteral("1"));
+    form_->Edit1->SetText("1");
     auto chooseThenDelete = [plain](QWidget& dialog) {
         Choose(plain)(dialog);
         QFile::remove(plain);
@@ -218,7 +219,7 @@ void CommandsTest::encryptionAndDecryptionRoundTripBesideTheChosenFile() {
     QCOMPARE(plain.size(), 25);
     const QString plainPath = Path(QStringLiteral("a/plain.txt"));
     WriteFile(plainPath, plain);
-    form_->Edit1->setText(QStringLiteral("25"));
+    form_->Edit1->SetText("25");
 
     QCOMPARE(Encrypt({Choose(plainPath), PressEnter()}), (QStringList{"file dialog", "beep", kEncryptedOk}));
     const QString cipherPath = Path("a/" + kEncrypted);
@@ -234,7 +235,7 @@ void CommandsTest::theOutputIsCompleteOnDiskWhileTheSuccessMessageIsUp() {
     WriteFile(plain, "\xE0\xE1");
     const QString output = Path("a/" + kEncrypted);
     WriteFile(output, "an older output");
-    form_->Edit1->setText(QStringLiteral("3"));
+    form_->Edit1->SetText("3");
     QByteArray whileShown;
     QStringList filesWhileShown;
     QCOMPARE(Encrypt({Choose(plain), PressEnter([&] {
@@ -250,7 +251,7 @@ void CommandsTest::theOutputIsCompleteOnDiskWhileTheSuccessMessageIsUp() {
 void CommandsTest::encryptingTheOutputFileItselfFailsAndKeepsIt() {
     const QString output = Path("a/" + kEncrypted);
     WriteFile(output, "\xE0\xE1\xE2 keep");
-    form_->Edit1->setText(QStringLiteral("5"));
+    form_->Edit1->SetText("5");
     QCOMPARE(Encrypt({Choose(output), ClickOk()}), (QStringList{"file dialog", "error tarvilon: I/O error 11."}));
     QCOMPARE(ReadFile(output), QByteArray("\xE0\xE1\xE2 keep"));
     // Nothing stays open or locked: decrypting it works at once.
@@ -262,7 +263,7 @@ void CommandsTest::aFullDeviceAsTheOutputShowsOnlyTheErrorBox() {
     WriteFile(plain, "\xE0");
     // The output name leads to a device that is always full.
     QVERIFY(QFile::link(QStringLiteral("/dev/full"), Path("a/" + kEncrypted)));
-    form_->Edit1->setText(QStringLiteral("1"));
+    form_->Edit1->SetText("1");
     QCOMPARE(Encrypt({Choose(plain), ClickOk()}), (QStringList{"file dialog", "error tarvilon: I/O error 28."}));
     QCOMPARE(QFileInfo(Path("a/" + kEncrypted)).symLinkTarget(), QStringLiteral("/dev/full"));
 }
@@ -305,7 +306,7 @@ void CommandsTest::aFailingStepShowsOnlyTheErrorBoxAndKeepsThePreviousOutput() {
     WriteFile(plain, "\xE0\xE1\xE2");
     const QString output = Path("a/" + kEncrypted);
     WriteFile(output, "the previous output");
-    form_->Edit1->setText(QStringLiteral("3"));
+    form_->Edit1->SetText("3");
     tarvilon::test::FaultInjectingOsCalls os;
     os.FailCall(call.toStdString(), errorCode, occurrence);
     form_->UseOsCalls(os);
@@ -344,7 +345,7 @@ void CommandsTest::aFullFileSystemShowsOnlyTheErrorBoxAndKeepsThePreviousOutput(
         os.FailCall("write", ENOSPC);
         form_->UseOsCalls(os);
     }
-    form_->Edit1->setText(QStringLiteral("3"));
+    form_->Edit1->SetText("3");
     const QStringList log = Encrypt({Choose(plain), ClickOk()});
     const QByteArray kept = ReadFile(output);
     const QStringList files = FilesIn(disk);
@@ -359,7 +360,7 @@ void CommandsTest::aFullFileSystemShowsOnlyTheErrorBoxAndKeepsThePreviousOutput(
 }
 
 void CommandsTest::aMissingFolderIsAnInvalidFilenameAndAFolderIsDenied() {
-    form_->Edit1->setText(QStringLiteral("1"));
+    form_->Edit1->SetText("1");
     // The whole name typed into the dialog's name box, its folder missing.
     const QString missing = Path(QStringLiteral("missing/plain.txt"));
     auto typeWholeName = [missing](QWidget& dialog) {
@@ -371,7 +372,7 @@ void CommandsTest::aMissingFolderIsAnInvalidFilenameAndAFolderIsDenied() {
         QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
     };
     QCOMPARE(Encrypt({typeWholeName, ClickOk()}), (QStringList{"file dialog", "error tarvilon: Invalid filename."}));
-    QCOMPARE(form_->OpenDialog1->FileName(), missing);
+    QCOMPARE(QString::fromStdString(form_->OpenDialog1->FileName()), missing);
     // A folder where the output should go.
     WriteFile(Path(QStringLiteral("a/plain.txt")), "\xE0");
     QVERIFY(QDir(Path("a")).mkdir(kEncrypted));
@@ -385,7 +386,7 @@ void CommandsTest::theOutputGoesToTheFolderLastChosenInEitherDialog() {
     const QString cipher = Path(QStringLiteral("b/cipher.txt"));
     WriteFile(plain, "\xE0");
     WriteFile(cipher, "A");
-    form_->Edit1->setText(QStringLiteral("1"));
+    form_->Edit1->SetText("1");
 
     Encrypt({Choose(plain), PressEnter()});
     QCOMPARE(QDir::currentPath(), QDir(Path("a")).canonicalPath());
@@ -408,7 +409,7 @@ void CommandsTest::anOutputWithAnotherHardLinkKeepsIt() {
     const QString output = Path("a/" + kEncrypted);
     WriteFile(output, "the previous output");
     QCOMPARE(::link(QFile::encodeName(output).constData(), QFile::encodeName(Path("b/other.txt")).constData()), 0);
-    form_->Edit1->setText(QStringLiteral("3"));
+    form_->Edit1->SetText("3");
     QCOMPARE(Encrypt({Choose(plain), PressEnter()}), (QStringList{"file dialog", "beep", kEncryptedOk}));
     QCOMPARE(ReadFile(output), QByteArray("ABC"));
     QCOMPARE(ReadFile(Path("b/other.txt")), QByteArray("ABC"));

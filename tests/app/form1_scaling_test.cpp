@@ -14,9 +14,11 @@
 #include "app/Unit1.h"
 #include "tests/support/gui_test_main.h"
 #include "toolkit/layout_scale.h"
+#include "toolkit/qt/peers.h"
 
 using tarvilon::toolkit::TBounds;
 using tarvilon::toolkit::TLayoutScale;
+using tarvilon::toolkit::qt::WidgetOf;
 
 namespace {
 
@@ -32,7 +34,8 @@ private slots:
 };
 
 void Form1ScalingTest::layoutGrowsWithTheTextHeight() {
-    TForm1 form;
+    TForm1 form1;
+    const QWidget& form = *WidgetOf(form1);
     QCOMPARE(form.logicalDpiY(), 120);
 
     QFont windowFont(QStringLiteral("MS Sans Serif"));
@@ -43,20 +46,21 @@ void Form1ScalingTest::layoutGrowsWithTheTextHeight() {
     QVERIFY2(scale.Changes(), "the window font's text height should grow at 120 ppi");
 
     QCOMPARE(form.font().pixelSize(), 14);
-    QCOMPARE(form.Edit1->font().pixelSize(), 14);  // the window font
+    QCOMPARE(WidgetOf<QLineEdit>(*form1.Edit1)->font().pixelSize(), 14);  // the window font
     QCOMPARE(form.size(), QSize(scale.Apply(313), scale.Apply(91)));
     QCOMPARE(form.minimumSize(), form.maximumSize());
     QCOMPARE(form.pos(), QPoint(388, 264));  // a place on the screen, not in the layout
 
-    QCOMPARE(form.Bevel1->geometry(), Rect(scale.Apply(TBounds{8, 8, 297, 49})));
-    QCOMPARE(form.Button1->geometry(), Rect(scale.Apply(TBounds{16, 16, 137, 33})));
-    QCOMPARE(form.Button2->geometry(), Rect(scale.Apply(TBounds{160, 16, 137, 33})));
-    QCOMPARE(form.Edit1->geometry(), Rect(scale.Apply(TBounds{264, 64, 41, 21})));
-    QCOMPARE(form.Button1->font().pixelSize(), scale.Apply(19));
-    QCOMPARE(form.Button2->font().pixelSize(), scale.Apply(19));
-    QCOMPARE(form.Label3->font().pixelSize(), scale.Apply(16));
-    QCOMPARE(form.Label3->pos(), QPoint(scale.Apply(8), scale.Apply(64)));
-    QCOMPARE(form.Label3->size(), form.Label3->sizeHint());  // sized to its scaled text
+    QCOMPARE(WidgetOf<QFrame>(*form1.Bevel1)->geometry(), Rect(scale.Apply(TBounds{8, 8, 297, 49})));
+    QCOMPARE(WidgetOf<QPushButton>(*form1.Button1)->geometry(), Rect(scale.Apply(TBounds{16, 16, 137, 33})));
+    QCOMPARE(WidgetOf<QPushButton>(*form1.Button2)->geometry(), Rect(scale.Apply(TBounds{160, 16, 137, 33})));
+    QCOMPARE(WidgetOf<QLineEdit>(*form1.Edit1)->geometry(), Rect(scale.Apply(TBounds{264, 64, 41, 21})));
+    QCOMPARE(WidgetOf<QPushButton>(*form1.Button1)->font().pixelSize(), scale.Apply(19));
+    QCOMPARE(WidgetOf<QPushButton>(*form1.Button2)->font().pixelSize(), scale.Apply(19));
+    QCOMPARE(WidgetOf<QLabel>(*form1.Label3)->font().pixelSize(), scale.Apply(16));
+    const QLabel& label = *WidgetOf<QLabel>(*form1.Label3);
+    QCOMPARE(label.pos(), QPoint(scale.Apply(8), scale.Apply(64)));
+    QCOMPARE(label.size(), label.sizeHint());  // sized to its scaled text
 }
 
 TARVILON_GUI_TEST_MAIN(Form1ScalingTest)

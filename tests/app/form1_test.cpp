@@ -21,8 +21,8 @@
 #include "app/Unit1.h"
 #include "tests/support/gui_test_main.h"
 #include "tests/support/modal_script.h"
-#include "toolkit/open_dialog.h"
-#include "toolkit/system_colours.h"
+#include "toolkit/qt/peers.h"
+#include "toolkit/qt/system_colours.h"
 
 class Form1Test : public QObject {
     Q_OBJECT
@@ -52,15 +52,25 @@ private slots:
     void aScreenReaderSeesEveryControlByNameAndNoBevel();
 
 private:
-    QWidget* Control(const QString& name) const { return form_->findChild<QWidget*>(name); }
+    QWidget* Window() const { return tarvilon::toolkit::qt::WidgetOf(*form_); }
+    QWidget* Control(const QString& name) const { return Window()->findChild<QWidget*>(name); }
+    template <class Widget>
+    static Widget* W(const tarvilon::toolkit::TControl* control) {
+        return tarvilon::toolkit::qt::WidgetOf<Widget>(*control);
+    }
+    QPushButton* Button1() const { return W<QPushButton>(form_->Button1); }
+    QPushButton* Button2() const { return W<QPushButton>(form_->Button2); }
+    QLineEdit* Edit1() const { return W<QLineEdit>(form_->Edit1); }
+    QLabel* Label3() const { return W<QLabel>(form_->Label3); }
+    QFrame* Bevel1() const { return W<QFrame>(form_->Bevel1); }
 
     std::unique_ptr<TForm1> form_;
 };
 
 void Form1Test::init() {
     form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    form_->Show();
+    QVERIFY(QTest::qWaitForWindowActive(Window()));
 }
 
 void Form1Test::cleanup() {
@@ -69,14 +79,14 @@ void Form1Test::cleanup() {
 }
 
 void Form1Test::windowHasItsDesignedFrame() {
-    QCOMPARE(form_->windowTitle(), QString::fromUtf8("тарвилон"));
-    QCOMPARE(form_->pos(), QPoint(388, 264));  // the outer corner, at every start
-    QCOMPARE(form_->size(), QSize(313, 91));   // the client area
-    QCOMPARE(form_->minimumSize(), QSize(313, 91));
-    QCOMPARE(form_->maximumSize(), QSize(313, 91));
-    QCOMPARE(form_->windowOpacity(), 1.0);
+    QCOMPARE(Window()->windowTitle(), QString::fromUtf8("тарвилон"));
+    QCOMPARE(Window()->pos(), QPoint(388, 264));  // the outer corner, at every start
+    QCOMPARE(Window()->size(), QSize(313, 91));   // the client area
+    QCOMPARE(Window()->minimumSize(), QSize(313, 91));
+    QCOMPARE(Window()->maximumSize(), QSize(313, 91));
+    QCOMPARE(Window()->windowOpacity(), 1.0);
 
-    const Qt::WindowFlags flags = form_->windowFlags();
+    const Qt::WindowFlags flags = Window()->windowFlags();
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
     QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));  // only the buttons asked for
     QVERIFY(flags.testFlag(Qt::WindowTitleHint));
@@ -88,7 +98,7 @@ void Form1Test::windowHasItsDesignedFrame() {
     const QImage icon(QStringLiteral(":/tarvilon.png"));
     QCOMPARE(icon.size(), QSize(32, 32));
     QVERIFY(icon.colorCount() > 0 && icon.colorCount() <= 16);
-    QCOMPARE(form_->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
+    QCOMPARE(Window()->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
              icon.convertToFormat(QImage::Format_ARGB32));
 }
 
@@ -159,42 +169,42 @@ void Form1Test::controlsAsDesigned() {
 
 void Form1Test::controlsAreCreatedInOrderAndOwnTheirDialogs() {
     QStringList created;
-    for (QObject* child : form_->children())
+    for (QObject* child : Window()->children())
         if (child->isWidgetType()) created << child->objectName();
     // Later ones lie above earlier ones: the buttons above the bevel.
     QCOMPARE(created, (QStringList{"Bevel1", "Label3", "Button1", "Edit1", "Button2"}));
 
-    QCOMPARE(form_->Button1, Control("Button1"));
-    QCOMPARE(form_->Bevel1, Control("Bevel1"));
-    QCOMPARE(form_->Label3, Control("Label3"));
-    QCOMPARE(form_->Edit1, Control("Edit1"));
-    QCOMPARE(form_->Button2, Control("Button2"));
-    QCOMPARE(form_->Bevel1->frameShape(), QFrame::Panel);
-    QCOMPARE(form_->Bevel1->frameShadow(), QFrame::Sunken);
+    QCOMPARE(static_cast<QWidget*>(Button1()), Control("Button1"));
+    QCOMPARE(static_cast<QWidget*>(Bevel1()), Control("Bevel1"));
+    QCOMPARE(static_cast<QWidget*>(Label3()), Control("Label3"));
+    QCOMPARE(static_cast<QWidget*>(Edit1()), Control("Edit1"));
+    QCOMPARE(static_cast<QWidget*>(Button2()), Control("Button2"));
+    QCOMPARE(Bevel1()->frameShape(), QFrame::Panel);
+    QCOMPARE(Bevel1()->frameShadow(), QFrame::Sunken);
     QVERIFY(form_->OpenDialog1 && form_->OpenDialog2 && form_->OpenDialog1 != form_->OpenDialog2);
-    QCOMPARE(form_->OpenDialog1->parent(), form_.get());
-    QCOMPARE(form_->OpenDialog2->parent(), form_.get());
-    QCOMPARE(form_->OpenDialog1->FileName(), QString());
+    QCOMPARE(&form_->OpenDialog1->Owner(), static_cast<tarvilon::toolkit::TForm*>(form_.get()));
+    QCOMPARE(&form_->OpenDialog2->Owner(), static_cast<tarvilon::toolkit::TForm*>(form_.get()));
+    QCOMPARE(QString::fromStdString(form_->OpenDialog1->FileName()), QString());
 }
 
 void Form1Test::backgroundFollowsThePalette() {
-    using tarvilon::toolkit::GradientInactiveCaption;
-    QCOMPARE(form_->palette().color(QPalette::Window),
-             GradientInactiveCaption(QApplication::palette(form_.get())));
+    using tarvilon::toolkit::qt::GradientInactiveCaption;
+    QCOMPARE(Window()->palette().color(QPalette::Window),
+             GradientInactiveCaption(QApplication::palette(Window())));
     // The window is filled with it; the label and the bevel show it through.
-    QCOMPARE(form_->grab().toImage().pixelColor(4, 4), form_->palette().color(QPalette::Window));
+    QCOMPARE(Window()->grab().toImage().pixelColor(4, 4), Window()->palette().color(QPalette::Window));
 
     // A change of the user's scheme while the window is open.
     const QPalette before = QApplication::palette();
     QPalette dark(QColor(60, 60, 60), QColor(30, 30, 30));
     dark.setColor(QPalette::Highlight, QColor(20, 80, 160));
     QApplication::setPalette(dark);
-    const QColor darkCaption = GradientInactiveCaption(QApplication::palette(form_.get()));
+    const QColor darkCaption = GradientInactiveCaption(QApplication::palette(Window()));
     QCOMPARE(darkCaption, QColor(28, 43, 63));
-    QTRY_COMPARE(form_->palette().color(QPalette::Window), darkCaption);
+    QTRY_COMPARE(Window()->palette().color(QPalette::Window), darkCaption);
     QApplication::setPalette(before);
-    QTRY_COMPARE(form_->palette().color(QPalette::Window),
-                 GradientInactiveCaption(QApplication::palette(form_.get())));
+    QTRY_COMPARE(Window()->palette().color(QPalette::Window),
+                 GradientInactiveCaption(QApplication::palette(Window())));
 }
 
 void Form1Test::focusStartsOnTheEncryptButton() {
@@ -238,16 +248,16 @@ void Form1Test::keysMoveTheFocus() {
 }
 
 void Form1Test::arrowsInTheCountBoxMoveTheCaret() {
-    form_->Edit1->setFocus(Qt::OtherFocusReason);
-    QTest::keyClicks(form_->Edit1, QStringLiteral("127"));
-    QTest::keyClick(form_->Edit1, Qt::Key_Left);
-    QTest::keyClick(form_->Edit1, Qt::Key_Up);  // a one-line box: nowhere to go, no focus change
-    QCOMPARE(QApplication::focusWidget(), form_->Edit1);
-    QTest::keyClick(form_->Edit1, Qt::Key_Home);
-    QTest::keyClick(form_->Edit1, Qt::Key_Right);
-    QCOMPARE(form_->Edit1->cursorPosition(), 1);
-    QTest::keyClick(form_->Edit1, Qt::Key_Down);
-    QCOMPARE(QApplication::focusWidget(), form_->Edit1);
+    Edit1()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(Edit1(), QStringLiteral("127"));
+    QTest::keyClick(Edit1(), Qt::Key_Left);
+    QTest::keyClick(Edit1(), Qt::Key_Up);  // a one-line box: nowhere to go, no focus change
+    QCOMPARE(QApplication::focusWidget(), Edit1());
+    QTest::keyClick(Edit1(), Qt::Key_Home);
+    QTest::keyClick(Edit1(), Qt::Key_Right);
+    QCOMPARE(Edit1()->cursorPosition(), 1);
+    QTest::keyClick(Edit1(), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), Edit1());
 }
 
 void Form1Test::spaceOrEnterPressesTheFocusedButton_data() {
@@ -270,8 +280,8 @@ void Form1Test::spaceOrEnterPressesTheFocusedButton() {
     QFETCH(int, button1Clicks);
     QFETCH(int, button2Clicks);
 
-    QSignalSpy clicks1(form_->Button1, &QPushButton::clicked);
-    QSignalSpy clicks2(form_->Button2, &QPushButton::clicked);
+    QSignalSpy clicks1(Button1(), &QPushButton::clicked);
+    QSignalSpy clicks2(Button2(), &QPushButton::clicked);
     Control(focused)->setFocus(Qt::TabFocusReason);
     // A press runs the button's command: its file dialog, cancelled here, then
     // the message that no file was chosen.
@@ -285,8 +295,8 @@ void Form1Test::spaceOrEnterPressesTheFocusedButton() {
     QCOMPARE(script.Log().size(), pressed ? 2 : 0);
     // Back from the dialogs, as a window manager gives the window back the
     // keyboard: the focus is where it was.
-    form_->activateWindow();
-    QTRY_VERIFY(form_->isActiveWindow());
+    Window()->activateWindow();
+    QTRY_VERIFY(Window()->isActiveWindow());
     QVERIFY(QApplication::focusWidget());
     QCOMPARE(QApplication::focusWidget()->objectName(), focused);
 }
@@ -294,76 +304,76 @@ void Form1Test::spaceOrEnterPressesTheFocusedButton() {
 void Form1Test::aFocusedButtonIsDrawnAsTheDefault() {
     // Neither button is the window's default, but the one with the focus is
     // drawn as the default while it has it.
-    QVERIFY(form_->Button1->isDefault());
-    QVERIFY(!form_->Button2->isDefault());
-    QTest::keyClick(form_->Button1, Qt::Key_Tab);  // into the count box
-    QVERIFY(!form_->Button1->isDefault());
-    QVERIFY(!form_->Button2->isDefault());
-    QTest::keyClick(form_->Edit1, Qt::Key_Tab);
-    QVERIFY(!form_->Button1->isDefault());
-    QVERIFY(form_->Button2->isDefault());
+    QVERIFY(Button1()->isDefault());
+    QVERIFY(!Button2()->isDefault());
+    QTest::keyClick(Button1(), Qt::Key_Tab);  // into the count box
+    QVERIFY(!Button1()->isDefault());
+    QVERIFY(!Button2()->isDefault());
+    QTest::keyClick(Edit1(), Qt::Key_Tab);
+    QVERIFY(!Button1()->isDefault());
+    QVERIFY(Button2()->isDefault());
 }
 
 void Form1Test::countBoxTakesAnyTextWithoutLimit() {
-    QCOMPARE(form_->Edit1->text(), QString());
-    QCOMPARE(form_->Edit1->maxLength(), std::numeric_limits<int>::max());
-    form_->Edit1->setFocus(Qt::OtherFocusReason);
-    QTest::keyClicks(form_->Edit1, QStringLiteral(" -12x "));
-    QTest::sendKeyEvent(QTest::Click, form_->Edit1, Qt::Key_unknown, QString::fromUtf8("ы"),
+    QCOMPARE(Edit1()->text(), QString());
+    QCOMPARE(Edit1()->maxLength(), std::numeric_limits<int>::max());
+    Edit1()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(Edit1(), QStringLiteral(" -12x "));
+    QTest::sendKeyEvent(QTest::Click, Edit1(), Qt::Key_unknown, QString::fromUtf8("ы"),
                         Qt::NoModifier);
-    QCOMPARE(form_->Edit1->text(), QString::fromUtf8(" -12x ы"));
+    QCOMPARE(Edit1()->text(), QString::fromUtf8(" -12x ы"));
 
     // Longer than Qt's usual limit of 32767 characters, pasted in one go.
     const QString longText(40000, u'7');
     QApplication::clipboard()->setText(longText);
-    QTest::keyClick(form_->Edit1, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(form_->Edit1, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(form_->Edit1->text().size(), longText.size());
+    QTest::keyClick(Edit1(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Edit1(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Edit1()->text().size(), longText.size());
 }
 
 void Form1Test::countBoxSelectsAllWhenEnteredWithTheKeyboard() {
-    form_->Edit1->setFocus(Qt::OtherFocusReason);
-    QTest::keyClicks(form_->Edit1, QStringLiteral("25"));
+    Edit1()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(Edit1(), QStringLiteral("25"));
 
-    QTest::keyClick(form_->Edit1, Qt::Key_Tab);      // to Button2
-    QTest::keyClick(form_->Button2, Qt::Key_Left);   // back by arrow
-    QCOMPARE(QApplication::focusWidget(), form_->Edit1);
-    QCOMPARE(form_->Edit1->selectedText(), QStringLiteral("25"));
+    QTest::keyClick(Edit1(), Qt::Key_Tab);      // to Button2
+    QTest::keyClick(Button2(), Qt::Key_Left);   // back by arrow
+    QCOMPARE(QApplication::focusWidget(), Edit1());
+    QCOMPARE(Edit1()->selectedText(), QStringLiteral("25"));
 
-    QTest::keyClick(form_->Edit1, Qt::Key_Backtab, Qt::ShiftModifier);  // to Button1
-    QTest::keyClick(form_->Button1, Qt::Key_Tab);                      // back by Tab
-    QCOMPARE(form_->Edit1->selectedText(), QStringLiteral("25"));
+    QTest::keyClick(Edit1(), Qt::Key_Backtab, Qt::ShiftModifier);  // to Button1
+    QTest::keyClick(Button1(), Qt::Key_Tab);                      // back by Tab
+    QCOMPARE(Edit1()->selectedText(), QStringLiteral("25"));
 
     // A click puts the caret where it lands and selects nothing.
-    QTest::keyClick(form_->Edit1, Qt::Key_Tab);
-    QTest::mouseClick(form_->Edit1, Qt::LeftButton, {}, QPoint(30, 10));
-    QCOMPARE(QApplication::focusWidget(), form_->Edit1);
-    QCOMPARE(form_->Edit1->selectedText(), QString());
+    QTest::keyClick(Edit1(), Qt::Key_Tab);
+    QTest::mouseClick(Edit1(), Qt::LeftButton, {}, QPoint(30, 10));
+    QCOMPARE(QApplication::focusWidget(), Edit1());
+    QCOMPARE(Edit1()->selectedText(), QString());
 }
 
 void Form1Test::aScreenReaderNamesTheCountBoxByItsLabel() {
-    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(form_->Edit1);
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(Edit1());
     QVERIFY(box);
     QCOMPARE(box->text(QAccessible::Name), QString::fromUtf8("количество шифруемых символов"));
     const auto labels = box->relations(QAccessible::Label);  // the box is labelled by ...
     QCOMPARE(labels.size(), 1);
-    QCOMPARE(labels.first().first->object(), form_->Label3);
+    QCOMPARE(labels.first().first->object(), Label3());
     // ... and nothing else changes: the label draws its text as before and
     // gives no accelerator.
-    QCOMPARE(form_->Label3->buddy(), form_->Edit1);
-    QVERIFY(QKeySequence::mnemonic(form_->Label3->text()).isEmpty());
-    QCOMPARE(form_->Label3->textFormat(), Qt::PlainText);
+    QCOMPARE(Label3()->buddy(), Edit1());
+    QVERIFY(QKeySequence::mnemonic(Label3()->text()).isEmpty());
+    QCOMPARE(Label3()->textFormat(), Qt::PlainText);
 }
 
 void Form1Test::aScreenReaderSeesEveryControlByNameAndNoBevel() {
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Window());
     QVERIFY(window);
     QCOMPARE(window->text(QAccessible::Name), QString::fromUtf8("тарвилон"));
     QStringList seen;
     for (int i = 0; i < window->childCount(); ++i) {
         QAccessibleInterface* control = window->child(i);
         QVERIFY(control);
-        QCOMPARE(control->parent()->object(), form_.get());
+        QCOMPARE(control->parent()->object(), Window());
         QCOMPARE(window->indexOfChild(control), i);
         seen << QStringLiteral("%1 %2").arg(control->role()).arg(control->text(QAccessible::Name));
     }
@@ -374,7 +384,7 @@ void Form1Test::aScreenReaderSeesEveryControlByNameAndNoBevel() {
                                 as(QAccessible::Button, "шифровать"),
                                 as(QAccessible::EditableText, "количество шифруемых символов"),
                                 as(QAccessible::Button, "дешифровать")}));
-    QCOMPARE(window->indexOfChild(QAccessible::queryAccessibleInterface(form_->Bevel1)), -1);
+    QCOMPARE(window->indexOfChild(QAccessible::queryAccessibleInterface(Bevel1())), -1);
 }
 
 TARVILON_GUI_TEST_MAIN(Form1Test)

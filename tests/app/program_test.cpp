@@ -15,12 +15,13 @@
 #include "app/Unit1.h"
 #include "app/run_application.h"
 #include "toolkit/application.h"
+#include "toolkit/qt/peers.h"
 
 namespace {
 
 struct Seen {
     bool loopRan = false;
-    QString title;
+    std::string title;
     QString style;
     bool mainIsForm1 = false;
     bool form1Visible = false;
@@ -43,9 +44,10 @@ void CloseTheMainWindowOnceRunning() {
         seen.title = application.Title();
         seen.style = QApplication::style()->name();
         seen.mainIsForm1 = Form1 && application.MainForm() == Form1;
-        seen.form1Visible = Form1 && Form1->isVisible();
+        seen.form1Visible = Form1 && Form1->Visible();
         seen.dontUseNativeDialogs = QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
-        if (Form1) Form1->close();  // what the close button, Alt+F4 or the menu's Close do
+        // What the close button, Alt+F4 or the menu's Close do.
+        if (Form1) tarvilon::toolkit::qt::WidgetOf(*Form1)->close();
     });
 }
 
@@ -63,7 +65,7 @@ int main(int argc, char** argv) {
     };
     expect(exitCode == 0, "the program ends with exit code 0 once its window is closed");
     expect(seen.loopRan, "the message loop ran");
-    expect(seen.title == QStringLiteral("tarvilon"), "the application title is \"tarvilon\"");
+    expect(seen.title == "tarvilon", "the application title is \"tarvilon\"");
     expect(seen.style == QStringLiteral("windows"), "the classic Windows style is in use");
     expect(seen.mainIsForm1, "Form1, the first form created, is the main window");
     expect(seen.form1Visible, "the main window is shown while the loop runs");

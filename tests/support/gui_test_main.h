@@ -12,8 +12,8 @@
 #define TARVILON_GUI_TEST_MAIN(TestObject)                               \
     int main(int argc, char** argv) {                                    \
         QStandardPaths::setTestModeEnabled(true);                        \
-        tarvilon::toolkit::TApplication application(argc, argv);        \
-        application.SetTitle(QStringLiteral("tarvilon"));               \
+        tarvilon::toolkit::TApplication application(argc, argv);         \
+        application.SetTitle("tarvilon");                                \
         TestObject test;                                                 \
         return QTest::qExec(&test, argc, argv);                          \
     }

@@ -45,7 +45,7 @@
 #include <vector>
 
 #include "toolkit/application.h"
-#include "toolkit/information_message.h"
+#include "toolkit/qt/information_dialog.h"
 
 namespace tarvilon::test {
 
@@ -92,7 +92,7 @@ private:
 
     static QString Describe(QWidget& window) {
         if (qobject_cast<QFileDialog*>(&window)) return QStringLiteral("file dialog");
-        if (auto* info = qobject_cast<toolkit::TInformationDialog*>(&window))
+        if (auto* info = qobject_cast<toolkit::qt::TInformationDialog*>(&window))
             return info->windowTitle() + QStringLiteral(": ") + info->MessageLabel()->text();
         if (auto* box = qobject_cast<QMessageBox*>(&window)) {
             const bool errorBox = box->icon() == QMessageBox::Critical &&

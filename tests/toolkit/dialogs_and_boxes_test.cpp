@@ -12,17 +12,22 @@
 #include <QtTest>
 
 #include <functional>
+#include <string>
 
 #include "tests/support/gui_test_main.h"
+#include "tests/support/layout_form.h"
 #include "tests/support/modal_script.h"
 #include "toolkit/application.h"
-#include "toolkit/dialog_placement.h"
-#include "toolkit/information_message.h"
+#include "toolkit/messages.h"
 #include "toolkit/open_dialog.h"
+#include "toolkit/qt/dialog_placement.h"
+#include "toolkit/qt/peers.h"
 
 using tarvilon::test::In;
 using tarvilon::test::ModalScript;
+using tarvilon::test::TLayoutForm;
 using tarvilon::toolkit::TApplication;
+using tarvilon::toolkit::qt::WidgetOf;
 
 namespace {
 
@@ -35,9 +40,9 @@ struct SeenDialog {
     QFont font;
 };
 
-// Opens the dialog of that kind the way the program does, with `owner` as
-// the file dialog's owner, reads it as it is shown and closes it.
-SeenDialog Show(Kind kind, QWidget* owner, const QString& text = QStringLiteral("x")) {
+// Opens the dialog of that kind the way the program does, the file dialog as
+// one of `form`, reads it as it is shown and closes it.
+SeenDialog Show(Kind kind, tarvilon::toolkit::TForm& form, const QString& text = QStringLiteral("x")) {
     SeenDialog seen;
     ModalScript script({In<QDialog>([&seen](QDialog& dialog) {
         seen.frame = dialog.frameGeometry();
@@ -48,15 +53,15 @@ SeenDialog Show(Kind kind, QWidget* owner, const QString& text = QStringLiteral(
     })});
     switch (kind) {
         case Kind::kFileDialog: {
-            tarvilon::toolkit::TOpenDialog dialog(owner);
+            tarvilon::toolkit::TOpenDialog dialog(form, "OpenDialog1");
             dialog.Execute();
             break;
         }
         case Kind::kInformationMessage:
-            tarvilon::toolkit::ShowInformationMessage(text);
+            tarvilon::toolkit::ShowInformationMessage(text.toStdString());
             break;
         case Kind::kErrorBox:
-            TApplication::Instance().ShowException(text);
+            TApplication::Instance().ShowException(text.toStdString());
             break;
     }
     return seen;
@@ -82,14 +87,15 @@ private slots:
     void aBoxIsWideEnoughForItsCaption();
 
 private:
-    QWidget* main_ = nullptr;  // the application's main form, kept to the end
+    TLayoutForm* mainForm_ = nullptr;  // the application's main form, kept to the end
+    QWidget* main_ = nullptr;          // its window
 };
 
 void DialogsAndBoxesTest::initTestCase() {
     QVERIFY2(Second(), "the desktop has two screens");
     QVERIFY(Primary() != Second());
-    TApplication::Instance().CreateForm(main_);
-    main_->resize(313, 91);
+    TApplication::Instance().CreateForm(mainForm_);
+    main_ = WidgetOf(*mainForm_);
 }
 
 void DialogsAndBoxesTest::cleanup() {
@@ -100,12 +106,13 @@ void DialogsAndBoxesTest::cleanup() {
 void DialogsAndBoxesTest::eachAppearsOnItsOwnersScreenOrThePrimaryOne_data() {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<bool>("mainShown");     // on the second screen
-    QTest::addColumn<bool>("fileDialogOwned");  // by the main form
+    QTest::addColumn<bool>("fileDialogOwned");  // by the main form, else by a hidden one
     QTest::addColumn<bool>("onSecond");      // else on the primary screen
     QTest::addColumn<bool>("thirdDown");     // else in the middle
 
     QTest::newRow("file dialog of a form on the second screen") << Kind::kFileDialog << true << true << true << true;
-    QTest::newRow("file dialog without an owner") << Kind::kFileDialog << true << false << false << true;
+    QTest::newRow("file dialog of a hidden form, without an owner")
+        << Kind::kFileDialog << true << false << false << true;
     QTest::newRow("information message, main form shown on the second screen")
         << Kind::kInformationMessage << true << false << true << false;
     QTest::newRow("information message, main form hidden")
@@ -128,15 +135,16 @@ void DialogsAndBoxesTest::eachAppearsOnItsOwnersScreenOrThePrimaryOne() {
         QCOMPARE(main_->screen(), Second());
     }
 
-    const SeenDialog seen = Show(kind, fileDialogOwned ? main_ : nullptr);
+    TLayoutForm hidden;
+    const SeenDialog seen = Show(kind, fileDialogOwned ? *mainForm_ : static_cast<tarvilon::toolkit::TForm&>(hidden));
 
     QVERIFY2(!seen.frame.isEmpty(), "the dialog was shown");
     // A box belongs to the main form while it is shown, so it blocks it.
     QWidget* owner = kind == Kind::kFileDialog ? (fileDialogOwned ? main_ : nullptr) : (mainShown ? main_ : nullptr);
     QCOMPARE(seen.owner, owner);
     const QRect area = (onSecond ? Second() : Primary())->availableGeometry();
-    const QPoint place = thirdDown ? tarvilon::toolkit::DialogTopLeft(area, seen.frame.size())
-                                   : tarvilon::toolkit::MessageTopLeft(area, seen.frame.size());
+    const QPoint place = thirdDown ? tarvilon::toolkit::qt::DialogTopLeft(area, seen.frame.size())
+                                   : tarvilon::toolkit::qt::MessageTopLeft(area, seen.frame.size());
     QCOMPARE(seen.frame.topLeft(), place);
 }
 
@@ -154,9 +162,9 @@ void DialogsAndBoxesTest::aBoxIsWideEnoughForItsCaption() {
     QFETCH(Kind, kind);
     QFETCH(QString, title);
     TApplication& application = TApplication::Instance();
-    const QString before = application.Title();
-    application.SetTitle(title);
-    const SeenDialog seen = Show(kind, nullptr, QStringLiteral("x"));
+    const std::string before = application.Title();
+    application.SetTitle(title.toStdString());
+    const SeenDialog seen = Show(kind, *mainForm_, QStringLiteral("x"));
     application.SetTitle(before);
 
     // The caption whole, with room beside it for the window icon and the

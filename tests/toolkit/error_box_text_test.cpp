@@ -1,4 +1,4 @@
-#include "toolkit/error_box.h"
+#include "toolkit/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ void PrintTo(const TextCase& c, std::ostream* out) { *out << '"' << c.failure <<
 class ErrorBoxTextTest : public testing::TestWithParam<TextCase> {};
 
 TEST_P(ErrorBoxTextTest, AddsAFullStopAfterACharacterAboveIt) {
-    EXPECT_EQ(ErrorBoxText(QString::fromUtf8(GetParam().failure)).toStdString(), GetParam().shown);
+    EXPECT_EQ(ErrorBoxText(GetParam().failure), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(

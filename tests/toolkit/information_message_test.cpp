@@ -1,6 +1,6 @@
 // The information message, shown for real and answered with keys.
 
-#include "toolkit/information_message.h"
+#include "toolkit/messages.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -12,11 +12,12 @@
 
 #include "tests/support/gui_test_main.h"
 #include "tests/support/modal_script.h"
+#include "toolkit/qt/information_dialog.h"
 
 using tarvilon::test::ModalScript;
 using tarvilon::test::ModalStep;
 using tarvilon::toolkit::ShowInformationMessage;
-using tarvilon::toolkit::TInformationDialog;
+using tarvilon::toolkit::qt::TInformationDialog;
 
 namespace {
 
@@ -92,7 +93,7 @@ private slots:
 void InformationMessageTest::looksAsAMessageBoxShould() {
     SeenMessage seen;
     ModalScript script({Look(seen)});
-    ShowInformationMessage(QString::fromUtf8("шифрование выполненно успешно!"));
+    ShowInformationMessage("шифрование выполненно успешно!");
 
     QCOMPARE(script.Log(), QStringList{QString::fromUtf8("Information: шифрование выполненно успешно!")});  // no beep
     QCOMPARE(seen.title, QStringLiteral("Information"));
@@ -126,7 +127,7 @@ void InformationMessageTest::aMessageUpToHalfTheScreenStaysOnOneLine() {
     QVERIFY(MessageWidth(message) < HalfTheScreen());
     SeenMessage seen;
     ModalScript script({Look(seen)});
-    ShowInformationMessage(message);
+    ShowInformationMessage(message.toStdString());
     QVERIFY2(seen.labelHeight < 2 * seen.lineHeight, "on one line");
     QVERIFY(seen.labelWidth > MessageWidth(message));
 }
@@ -144,7 +145,7 @@ void InformationMessageTest::aLongerMessageWrapsAtHalfTheScreen() {
     QFETCH(int, lines);
     SeenMessage seen;
     ModalScript script({Look(seen)});
-    ShowInformationMessage(message);
+    ShowInformationMessage(message.toStdString());
     QVERIFY2(seen.labelHeight >= lines * seen.lineHeight, "wrapped");
     // Lines as long as half the screen allows: no narrower, no wider.
     QVERIFY2(seen.labelWidth <= HalfTheScreen(), qPrintable(QString::number(seen.labelWidth)));
@@ -169,7 +170,7 @@ void InformationMessageTest::theseKeysPressYes() {
         QTRY_VERIFY(!box.isVisible());
         result = box.result();
     }});
-    ShowInformationMessage(QStringLiteral("x"));
+    ShowInformationMessage("x");
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(script.Log().size(), 1);  // closed by the key, not by the script
 }
@@ -181,7 +182,7 @@ void InformationMessageTest::escapeDoesNothingButTheCloseBoxDismisses() {
         openAfterEscape = window.isVisible();
         window.close();  // the close box
     }});
-    ShowInformationMessage(QStringLiteral("x"));
+    ShowInformationMessage("x");
     QVERIFY(openAfterEscape);
     QCOMPARE(script.Log().size(), 1);
 }

@@ -16,12 +16,15 @@
 #include <memory>
 
 #include "tests/support/gui_test_main.h"
+#include "tests/support/layout_form.h"
 #include "tests/support/modal_script.h"
-#include "toolkit/dialog_placement.h"
+#include "toolkit/qt/dialog_placement.h"
+#include "toolkit/qt/peers.h"
 
 using tarvilon::test::In;
 using tarvilon::test::ModalScript;
 using tarvilon::toolkit::TOpenDialog;
+using tarvilon::toolkit::qt::WidgetOf;
 
 namespace {
 
@@ -67,7 +70,7 @@ private:
     QString Path(const QString& name) const { return QDir(folder_->path()).filePath(name); }
 
     std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<QWidget> owner_;
+    std::unique_ptr<tarvilon::test::TLayoutForm> owner_;
     QString startDirectory_;
 };
 
@@ -78,10 +81,9 @@ void OpenDialogTest::init() {
     QDir(folder_->path()).mkdir(QStringLiteral("sub"));
     QFile existing(Path(QStringLiteral("sub/plain.txt")));
     QVERIFY(existing.open(QIODevice::WriteOnly));
-    owner_ = std::make_unique<QWidget>();
-    owner_->resize(313, 91);
-    owner_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(owner_.get()));
+    owner_ = std::make_unique<tarvilon::test::TLayoutForm>();
+    owner_->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(WidgetOf(*owner_)));
 }
 
 void OpenDialogTest::cleanup() {
@@ -107,17 +109,17 @@ void OpenDialogTest::okStoresTheFullPathAndMakesItsFolderCurrent() {
     QFETCH(QString, folder);
     typed.replace(QStringLiteral("$"), folder_->path());
 
-    TOpenDialog dialog(owner_.get());
+    TOpenDialog dialog(*owner_, "OpenDialog1");
     ModalScript script({In<QFileDialog>([&](QFileDialog& d) { TypeNameAndPressEnter(d, typed); })});
     QVERIFY(dialog.Execute());
 
-    QCOMPARE(dialog.FileName(), Path(chosen));
+    QCOMPARE(QString::fromStdString(dialog.FileName()), Path(chosen));
     QCOMPARE(QDir::current().canonicalPath(), QDir(Path(folder)).canonicalPath());
 }
 
 void OpenDialogTest::aRelativeNameIsTakenInTheFolderShown() {
     QString shownFolder;
-    TOpenDialog dialog(owner_.get());
+    TOpenDialog dialog(*owner_, "OpenDialog1");
     ModalScript script({In<QFileDialog>([&](QFileDialog& d) {
         d.setDirectory(Path(QStringLiteral("sub")));
         shownFolder = d.directory().absolutePath();
@@ -126,7 +128,7 @@ void OpenDialogTest::aRelativeNameIsTakenInTheFolderShown() {
     QVERIFY(dialog.Execute());
 
     QCOMPARE(shownFolder, Path(QStringLiteral("sub")));
-    QCOMPARE(dialog.FileName(), Path(QStringLiteral("sub/other.txt")));
+    QCOMPARE(QString::fromStdString(dialog.FileName()), Path(QStringLiteral("sub/other.txt")));
     QCOMPARE(QDir::current().canonicalPath(), QDir(shownFolder).canonicalPath());
 }
 
@@ -134,11 +136,11 @@ void OpenDialogTest::aNameInAMissingFolderIsAcceptedAndTheDirectoryStays() {
     QVERIFY(QDir::setCurrent(folder_->path()));
     const QString missing = Path(QStringLiteral("gone/new.txt"));
 
-    TOpenDialog dialog(owner_.get());
+    TOpenDialog dialog(*owner_, "OpenDialog1");
     ModalScript script({In<QFileDialog>([&](QFileDialog& d) { TypeNameAndPressEnter(d, missing); })});
     QVERIFY(dialog.Execute());
 
-    QCOMPARE(dialog.FileName(), missing);
+    QCOMPARE(QString::fromStdString(dialog.FileName()), missing);
     QCOMPARE(QDir::current().canonicalPath(), QDir(folder_->path()).canonicalPath());
 }
 
@@ -146,8 +148,8 @@ void OpenDialogTest::cancelKeepsTheNameAndTheDirectory() {
     const QString before = Path(QStringLiteral("sub/plain.txt"));
     QVERIFY(QDir::setCurrent(folder_->path()));
 
-    TOpenDialog dialog(owner_.get());
-    dialog.SetFileName(before);
+    TOpenDialog dialog(*owner_, "OpenDialog1");
+    dialog.SetFileName(before.toStdString());
     ModalScript script({In<QFileDialog>([&](QFileDialog& d) {
         // Typing another name and navigating elsewhere must not count.
         auto* edit = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -158,13 +160,13 @@ void OpenDialogTest::cancelKeepsTheNameAndTheDirectory() {
     })});
     QVERIFY(!dialog.Execute());
 
-    QCOMPARE(dialog.FileName(), before);
+    QCOMPARE(QString::fromStdString(dialog.FileName()), before);
     QCOMPARE(QDir::current().canonicalPath(), QDir(folder_->path()).canonicalPath());
 }
 
 void OpenDialogTest::opensWithTheLastChosenPathFilledIn() {
     const QString chosen = Path(QStringLiteral("sub/plain.txt"));
-    TOpenDialog dialog(owner_.get());
+    TOpenDialog dialog(*owner_, "OpenDialog1");
     {
         ModalScript script({In<QFileDialog>([&](QFileDialog& d) { TypeNameAndPressEnter(d, chosen); })});
         QVERIFY(dialog.Execute());
@@ -182,11 +184,11 @@ void OpenDialogTest::opensWithTheLastChosenPathFilledIn() {
 
     QCOMPARE(shownFolder, Path(QStringLiteral("sub")));
     QCOMPARE(shownName, QStringLiteral("plain.txt"));  // in its folder: the full path
-    QCOMPARE(dialog.FileName(), chosen);
+    QCOMPARE(QString::fromStdString(dialog.FileName()), chosen);
 }
 
 void OpenDialogTest::hasTheProgramsSettingsAndPlace() {
-    TOpenDialog dialog(owner_.get());
+    TOpenDialog dialog(*owner_, "OpenDialog1");
     QStringList filters;
     QFileDialog::FileMode mode = QFileDialog::Directory;
     QString suffix = QStringLiteral("unset");
@@ -216,8 +218,8 @@ void OpenDialogTest::hasTheProgramsSettingsAndPlace() {
     QVERIFY(!native);
     QVERIFY(grip);
     QCOMPARE(modality, Qt::ApplicationModal);
-    QCOMPARE(parent, owner_.get());
-    QCOMPARE(place, tarvilon::toolkit::DialogTopLeft(owner_->screen()->availableGeometry(), size));
+    QCOMPARE(parent, WidgetOf(*owner_));
+    QCOMPARE(place, tarvilon::toolkit::qt::DialogTopLeft(WidgetOf(*owner_)->screen()->availableGeometry(), size));
 }
 
 TARVILON_GUI_TEST_MAIN(OpenDialogTest)

@@ -1,8 +1,8 @@
-#include "toolkit/system_colours.h"
+#include "toolkit/qt/system_colours.h"
 
 #include <gtest/gtest.h>
 
-namespace tarvilon::toolkit {
+namespace tarvilon::toolkit::qt {
 namespace {
 
 QPalette Scheme(QColor window, QColor inactiveHighlight) {
@@ -28,4 +28,4 @@ TEST(GradientInactiveCaption, FollowsADarkScheme) {
 }
 
 }  // namespace
-}  // namespace tarvilon::toolkit
+}  // namespace tarvilon::toolkit::qt

@@ -3,9 +3,9 @@
 
 #include <windows.h>
 
-#include "toolkit/interface/application.h"
-#include "toolkit/interface/backend.h"
-#include "toolkit/interface/form.h"
+#include "toolkit/application.h"
+#include "toolkit/backend.h"
+#include "toolkit/form.h"
 #include "toolkit/win32/peers.h"
 #include "toolkit/win32/utf16.h"
 

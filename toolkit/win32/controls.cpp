@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "toolkit/interface/controls.h"
+#include "toolkit/controls.h"
 #include "toolkit/win32/peers.h"
 #include "toolkit/win32/utf16.h"
 

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "toolkit/interface/messages.h"
-#include "toolkit/interface/placement.h"
+#include "toolkit/messages.h"
+#include "toolkit/placement.h"
 #include "toolkit/win32/peers.h"
 #include "toolkit/win32/utf16.h"
 

@@ -11,10 +11,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "toolkit/interface/application.h"
-#include "toolkit/interface/backend.h"
-#include "toolkit/interface/controls.h"
-#include "toolkit/interface/form.h"
+#include "toolkit/application.h"
+#include "toolkit/backend.h"
+#include "toolkit/controls.h"
+#include "toolkit/form.h"
 #include "toolkit/layout_scale.h"
 #include "toolkit/win32/peers.h"
 #include "toolkit/win32/utf16.h"
@@ -176,6 +176,10 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
                 if (TControlPeer* control = ControlOf(*form, reinterpret_cast<HWND>(lParam)))
                     form->form.Clicked(control->control);
             return 0;
+        case WM_GETFONT:
+            // The window font, as a dialog made from a template with a font
+            // answers; the dialog manager keeps none set by WM_SETFONT.
+            return reinterpret_cast<LRESULT>(form->windowFont.Get());
         case WM_CTLCOLORDLG:  // the form's own background, which the dialog manager paints
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN: {

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "toolkit/interface/messages.h"
-#include "toolkit/interface/placement.h"
+#include "toolkit/messages.h"
+#include "toolkit/placement.h"
 #include "toolkit/layout_scale.h"
 #include "toolkit/win32/peers.h"
 #include "toolkit/win32/utf16.h"

@@ -11,8 +11,9 @@
 
 #include <vector>
 
-#include "toolkit/interface/open_dialog.h"
-#include "toolkit/interface/placement.h"
+#include "toolkit/form.h"
+#include "toolkit/open_dialog.h"
+#include "toolkit/placement.h"
 #include "toolkit/win32/peers.h"
 #include "toolkit/win32/utf16.h"
 
@@ -55,7 +56,7 @@ bool TOpenDialog::Execute() {
 
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = win32::DialogOwner();
+    dialog.hwndOwner = owner_.Visible() ? owner_.Peer().window : nullptr;
     dialog.lpstrFilter = L"*.txt\0*.txt\0";
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = name.data();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "toolkit/form_layout.h"
-#include "toolkit/interface/peer.h"
+#include "toolkit/peer.h"
 
 namespace tarvilon::toolkit {
 

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/interface/application.h"
+#include "toolkit/application.h"
 #include "toolkit/win32/utf16.h"
 
 namespace tarvilon::test::win32 {

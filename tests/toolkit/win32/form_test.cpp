@@ -15,10 +15,10 @@
 
 #include "form_Unit1.h"
 #include "tests/support/win32/modal_script.h"
-#include "toolkit/interface/application.h"
-#include "toolkit/interface/form.h"
-#include "toolkit/interface/messages.h"
-#include "toolkit/interface/placement.h"
+#include "toolkit/application.h"
+#include "toolkit/form.h"
+#include "toolkit/messages.h"
+#include "toolkit/placement.h"
 #include "toolkit/win32/peers.h"
 #include "toolkit/win32/utf16.h"
 

@@ -12,9 +12,9 @@
 
 #include "form_Unit1.h"
 #include "tests/support/win32/modal_script.h"
-#include "toolkit/interface/form.h"
-#include "toolkit/interface/open_dialog.h"
-#include "toolkit/interface/placement.h"
+#include "toolkit/form.h"
+#include "toolkit/open_dialog.h"
+#include "toolkit/placement.h"
 #include "toolkit/win32/peers.h"
 #include "toolkit/win32/utf16.h"
 

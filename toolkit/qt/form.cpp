@@ -1,0 +1,208 @@
+// A form on Qt: a top-level widget with its controls from the layout's
+// table, the layout scaling rule at the screen's resolution, system colour 28
+// following the palette, a single fixed border without maximize.
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <limits>
+
+#include "toolkit/backend.h"
+#include "toolkit/controls.h"
+#include "toolkit/form.h"
+#include "toolkit/layout_scale.h"
+#include "toolkit/qt/peers.h"
+#include "toolkit/qt/system_colours.h"
+
+namespace tarvilon::toolkit {
+namespace {
+
+QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+// A font of the layout at a character height in pixels. Designer fonts know
+// only point sizes, and the layout is designed in pixels. Qt has no
+// character sets: fontconfig picks a face that has the characters.
+QFont FontOf(const TFontLayout& layout, int pixelSize) {
+    QFont font;
+    font.setFamilies(QStringList{Text(layout.family)});
+    font.setPixelSize(pixelSize);
+    font.setBold(layout.bold);
+    font.setItalic(layout.italic);
+    font.setUnderline(layout.underline);
+    return font;
+}
+
+// The platform's text height of a font: ascent plus descent, the same for
+// every character, "0" included.
+int ZeroHeight(const QFont& font) { return QFontMetrics(font).height(); }
+
+QWidget* NewWidget(const TControlLayout& layout, QWidget* parent) {
+    switch (layout.kind) {
+        case TControlKind::kBevel: {
+            // A box, lowered: one line, dark above and left, light below and
+            // right, which is Qt's sunken Panel (Qt's Box draws a double
+            // etched line).
+            auto* bevel = new QFrame(parent);
+            bevel->setFrameShape(QFrame::Panel);
+            bevel->setFrameShadow(QFrame::Sunken);
+            bevel->setLineWidth(1);
+            return bevel;
+        }
+        case TControlKind::kLabel: {
+            auto* label = new QLabel(parent);
+            label->setTextFormat(Qt::PlainText);  // no markup, no accelerator
+            label->setText(Text(layout.text));
+            return label;
+        }
+        case TControlKind::kButton: {
+            auto* button = new QPushButton(parent);
+            button->setText(Text(layout.text));
+            // Not the window's default, but drawn as the default while it
+            // has the focus.
+            button->setAutoDefault(true);
+            button->setDefault(false);
+            return button;
+        }
+        case TControlKind::kEdit: {
+            auto* edit = new QLineEdit(parent);
+            edit->setMaxLength(std::numeric_limits<int>::max());  // no limit
+            edit->setText(Text(layout.text));
+            return edit;
+        }
+    }
+    return new QWidget(parent);
+}
+
+QWidget* ControlWidget(const TFormPeer& form, std::string_view name) {
+    for (const TControlPeer* control : form.controls)
+        if (control->layout.name == name) return control->widget;
+    return nullptr;
+}
+
+// The window font at the screen's resolution, then the scale of the whole
+// layout by its text height. Qt 6 usually scales the whole window by the
+// screen's pixel ratio itself and reports 96 here; then nothing changes.
+void ApplyFontsAndScale(TFormPeer& form) {
+    QWidget& window = *form.widget;
+    const TFontLayout& designed = form.layout.font;
+    TLayoutScale scale(1, 1);
+    int windowPixelSize = designed.pixelSize;
+    if (designed.pixelSize > 0) {
+        windowPixelSize = WindowFontPixelSize(designed.pixelSize, window.logicalDpiY());
+        const QFont windowFont = FontOf(designed, windowPixelSize);
+        window.setFont(windowFont);
+        scale = TLayoutScale(ZeroHeight(windowFont), ZeroHeight(FontOf(designed, designed.pixelSize)));
+    }
+
+    for (const TControlPeer* control : form.controls) {
+        QWidget& widget = *control->widget;
+        if (control->layout.ownFont)
+            widget.setFont(FontOf(control->layout.font, ControlFontPixelSize(control->layout, scale, windowPixelSize)));
+        // A label that sizes itself takes the size of its text in its font.
+        const QSize text = widget.sizeHint();
+        const TBounds b = PlacedBounds(control->layout, scale, text.width(), text.height());
+        widget.setGeometry(b.left, b.top, b.width, b.height);
+    }
+    window.resize(scale.Apply(form.layout.clientWidth), scale.Apply(form.layout.clientHeight));
+}
+
+// One fixed size; a title bar with the system menu, minimize and close, but
+// no maximize.
+void ApplyBorder(QWidget& window) {
+    window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    window.setFixedSize(window.size());
+}
+
+}  // namespace
+
+namespace qt {
+
+void TFormWidget::FollowPalette() {
+    // Our own palette change comes back as a PaletteChange; ignore it.
+    followingPalette_ = true;
+    QPalette own;  // sets the one role; the others stay inherited
+    own.setColor(QPalette::Window, GradientInactiveCaption(QApplication::palette(this)));
+    setPalette(own);
+    followingPalette_ = false;
+}
+
+void TFormWidget::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    const bool schemeChanged =
+        event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange;
+    if (schemeChanged && !followingPalette_) FollowPalette();
+}
+
+}  // namespace qt
+
+void TPeerDeleter::operator()(TFormPeer* peer) const noexcept {
+    delete peer->widget.data();
+    delete peer;
+}
+
+void TPeerDeleter::operator()(TControlPeer* peer) const noexcept {
+    delete peer->widget.data();
+    delete peer;
+}
+
+TPeerPtr<TFormPeer> NewFormPeer(TForm& form, const TFormLayout& layout) {
+    TPeerPtr<TFormPeer> peer(new TFormPeer(form, layout));
+    peer->widget = new qt::TFormWidget(form);
+    QWidget& window = *peer->widget;
+    window.setObjectName(Text(layout.name));
+    window.resize(layout.clientWidth, layout.clientHeight);
+    window.setWindowTitle(Text(layout.caption));
+    if (!layout.icon.empty()) window.setWindowIcon(QIcon(Text(layout.icon)));
+    return peer;
+}
+
+TPeerPtr<TControlPeer> NewControlPeer(TFormPeer& form, TControl& control, const TControlLayout& layout) {
+    TPeerPtr<TControlPeer> peer(new TControlPeer(control, layout));
+    QWidget* widget = NewWidget(layout, form.widget);
+    peer->widget = widget;
+    widget->setObjectName(Text(layout.name));
+    const TBounds& b = layout.bounds;
+    widget->setGeometry(b.left, b.top, b.width, b.height);
+    if (layout.handCursor) widget->setCursor(QCursor(Qt::PointingHandCursor));
+    if (auto* button = qobject_cast<QPushButton*>(widget))
+        QObject::connect(button, &QPushButton::clicked, button,
+                         [&owner = form.form, &control] { owner.Clicked(control); });
+    form.controls.push_back(peer.get());
+    return peer;
+}
+
+void CompleteForm(TFormPeer& form) {
+    // A label names the control it is the buddy of for a screen reader; its
+    // text has no "&", so it gives no accelerator.
+    for (const TControlPeer* control : form.controls)
+        if (!control->layout.buddy.empty())
+            if (auto* label = qobject_cast<QLabel*>(control->widget.data()))
+                label->setBuddy(ControlWidget(form, control->layout.buddy));
+    const auto& tabOrder = form.layout.tabOrder;
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(ControlWidget(form, tabOrder[i - 1]), ControlWidget(form, tabOrder[i]));
+
+    ApplyFontsAndScale(form);
+    ApplyBorder(*form.widget);
+    form.widget->FollowPalette();
+    form.widget->move(form.layout.left, form.layout.top);  // the outer corner, at every start
+}
+
+void ShowForm(TFormPeer& form) { form.widget->show(); }
+
+bool FormVisible(const TFormPeer& form) { return form.widget && form.widget->isVisible(); }
+
+}  // namespace tarvilon::toolkit

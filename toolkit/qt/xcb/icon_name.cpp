@@ -1,0 +1,102 @@
+// The icon name on X11: the ICCCM property WM_ICON_NAME (Latin-1) and the
+// EWMH one _NET_WM_ICON_NAME (UTF-8) of the window, written through Qt's own
+// connection to the X server. Qt 6 writes neither for a widget.
+
+#include "toolkit/qt/icon_name.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QObject>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace tarvilon::toolkit::qt {
+namespace {
+
+xcb_connection_t* X11Connection() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+void SetTextProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                     xcb_atom_t type, const QByteArray& text) {
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, type, 8,
+                        static_cast<uint32_t>(text.size()), text.constData());
+}
+
+// Writes both properties on the native window, which must exist.
+void WriteIconName(xcb_connection_t* connection, xcb_window_t window, const QString& name) {
+    const xcb_atom_t utf8String = Atom(connection, "UTF8_STRING");
+    const xcb_atom_t netWmIconName = Atom(connection, "_NET_WM_ICON_NAME");
+    if (utf8String != XCB_ATOM_NONE && netWmIconName != XCB_ATOM_NONE)
+        SetTextProperty(connection, window, netWmIconName, utf8String, name.toUtf8());
+    // WM_ICON_NAME of type STRING holds Latin-1 only; a name beyond it is
+    // left to the EWMH property, which every current taskbar reads.
+    const bool latin1 = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x100; });
+    if (latin1)
+        SetTextProperty(connection, window, XCB_ATOM_WM_ICON_NAME, XCB_ATOM_STRING, name.toLatin1());
+    else
+        xcb_delete_property(connection, window, XCB_ATOM_WM_ICON_NAME);
+    xcb_flush(connection);
+}
+
+// Lives as a child of the window and writes the name again whenever Qt gives
+// the window a new native window.
+class IconNameKeeper : public QObject {
+public:
+    IconNameKeeper(QWidget& window, xcb_connection_t* connection)
+        : QObject(&window), connection_(connection) {
+        setObjectName(QStringLiteral("tarvilon_icon_name"));
+        window.installEventFilter(this);
+    }
+
+    void SetName(const QString& name) {
+        name_ = name;
+        Write();
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WinIdChange) Write();
+        return false;
+    }
+
+private:
+    void Write() {
+        auto* window = static_cast<QWidget*>(parent());
+        // Before Qt has made the native window, WinIdChange brings us back.
+        if (window->testAttribute(Qt::WA_WState_Created) && window->internalWinId())
+            WriteIconName(connection_, static_cast<xcb_window_t>(window->internalWinId()), name_);
+    }
+
+    xcb_connection_t* connection_;
+    QString name_;
+};
+
+}  // namespace
+
+void SetIconName(QWidget& window, const QString& name) {
+    xcb_connection_t* connection = X11Connection();
+    if (!connection) return;  // another Qt platform: nothing to set
+    auto* keeper = static_cast<IconNameKeeper*>(
+        window.findChild<QObject*>(QStringLiteral("tarvilon_icon_name"), Qt::FindDirectChildrenOnly));
+    if (!keeper) keeper = new IconNameKeeper(window, connection);
+    keeper->SetName(name);
+}
+
+}  // namespace tarvilon::toolkit::qt
