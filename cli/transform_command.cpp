@@ -1,8 +1,5 @@
 #include "cli/transform_command.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <optional>
@@ -11,6 +8,7 @@
 #include "cli/input/chunk_size.h"
 #include "cli/cli_failure.h"
 #include "cli/counted_transform.h"
+#include "cli/file_status.h"
 #include "cli/input/fd_stream.h"
 #include "cli/input/mapped_file_source.h"
 #include "cli/output/output_destination.h"
@@ -28,8 +26,8 @@ bool IsStandardInput(const std::string& path) { return path.empty() || path == "
 
 // The input's bytes a run is expected to read, for the progress line: a count
 // of single-byte characters reads at most that many.
-std::uint64_t BytesToRead(const TransformOptions& options, const struct stat& input) {
-    const auto size = static_cast<std::uint64_t>(input.st_size);
+std::uint64_t BytesToRead(const TransformOptions& options, const FileStatus& input) {
+    const std::uint64_t size = input.size;
     const bool countLimitsReading = options.count && !options.utf8;
     return countLimitsReading ? std::min(size, *options.count) : size;
 }
@@ -39,21 +37,19 @@ struct OpenedInput {
     std::string name;
     UniqueFd owned;  // not open for standard input
     int fd;
-    struct stat status;
+    FileStatus status;
 };
 
 OpenedInput OpenInput(const std::string& path, const CliEnvironment& environment) {
     FileSystemCalls& os = environment.os;
     OpenedInput input{IsStandardInput(path) ? "standard input" : path, UniqueFd(os, -1), environment.input, {}};
     if (!IsStandardInput(path)) {
-        input.owned = UniqueFd(
-            os, RetryOnInterrupt([&] { return os.Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY, 0); }));
-        if (!input.owned.IsOpen()) throw NameCallFailure(os, input.name, path, errno);
+        input.owned = UniqueFd(os, OpenNamedInput(os, path));
         input.fd = input.owned.Get();
     }
-    if (os.Stat(input.fd, &input.status) != 0) throw FileCallFailure(input.name, errno);
-    // A folder opens but holds no text; say so before anything is written.
-    if (S_ISDIR(input.status.st_mode)) throw FileCallFailure(input.name, EISDIR);
+    input.status = StatusOf(os, input.fd, input.name);
+    // A folder opens on POSIX but holds no text; say so before anything is written.
+    if (input.status.kind == FileStatus::Kind::kFolder) throw FileCallFailure(input.name, EISDIR);
     return input;
 }
 
@@ -64,7 +60,7 @@ void RunTransform(const TransformOptions& options, CliEnvironment& environment) 
     OpenedInput opened = OpenInput(options.input, environment);
     const std::string& inputName = opened.name;
     const int inputFd = opened.fd;
-    const struct stat& input = opened.status;
+    const FileStatus& input = opened.status;
 
     const bool encrypt = options.direction == TCipherDirection::cdEncrypt;
     OutputRequest request{options.output, environment.output, input, options.utf8, options.sync,
@@ -75,8 +71,8 @@ void RunTransform(const TransformOptions& options, CliEnvironment& environment) 
     // its start, and pipes and devices cannot be mapped.
     std::optional<FdSource> stream;
     std::optional<MappedFileSource> mapped;
-    if (!options.count && S_ISREG(input.st_mode))
-        mapped.emplace(os, inputFd, static_cast<std::uint64_t>(input.st_size), inputName);
+    if (!options.count && input.kind == FileStatus::Kind::kRegular)
+        mapped.emplace(os, inputFd, input.size, inputName);
     else
         stream.emplace(os, inputFd, inputName);
     ByteSource& file = mapped ? static_cast<ByteSource&>(*mapped) : *stream;
@@ -100,7 +96,7 @@ void RunTransform(const TransformOptions& options, CliEnvironment& environment) 
         TransformWhole(source, sink, options.direction, buffer);
     progress.reset();
     // Everything that can fail fails before the output is made final.
-    if (opened.owned.Close() != 0 && errno != EINTR) throw FileCallFailure(inputName, errno);
+    if (opened.owned.Close() != 0 && !LastCallInterrupted()) throw FileCallFailure(inputName, LastCallFailure());
     destination->Commit();
 }
 

@@ -7,7 +7,7 @@
 // cannot be mapped, or beyond the size it had when opened, it reads.
 //
 // A file cut shorter while it is mapped raises SIGBUS on the next access
-// (the temporary output is removed then, see temp_file_signal_guard.h).
+// (the temporary output is removed then, see cli/posix/temp_file_signal_guard.h).
 
 #include <cstdint>
 #include <string>

@@ -59,6 +59,9 @@ public:
     // Creates a file that must not exist yet (ERROR_FILE_EXISTS), open for
     // reading and writing.
     virtual int CreateNew(const char* name) = 0;
+    // Kind, identity and size of the file a name leads to, links followed,
+    // without opening it for reading or writing: no share mode is in the way.
+    virtual int DescribeName(const char* name, FileInformation* information) = 0;
     // The name made absolute against the current folder (GetFullPathNameW).
     virtual int FullName(const char* name, std::string* full) = 0;
     // Puts `replacement` in place of the existing file `target`, which gives
@@ -86,6 +89,7 @@ public:
     int OpenForReading(const char* name) override;
     int OpenForWriting(const char* name) override;
     int CreateNew(const char* name) override;
+    int DescribeName(const char* name, FileInformation* information) override;
     int FullName(const char* name, std::string* full) override;
     int Replace(const char* target, const char* replacement) override;
     int Move(const char* from, const char* to) override;

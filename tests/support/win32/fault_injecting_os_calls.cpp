@@ -50,6 +50,9 @@ int FaultInjectingOsCalls::OpenForWriting(const char* name) {
 int FaultInjectingOsCalls::CreateNew(const char* name) {
     return ShouldFail("create", name) ? -1 : Ran(Opened(real_.CreateNew(name), name));
 }
+int FaultInjectingOsCalls::DescribeName(const char* name, FileInformation* information) {
+    return ShouldFail("describe name", name) ? -1 : Ran(real_.DescribeName(name, information));
+}
 int FaultInjectingOsCalls::FullName(const char* name, std::string* full) {
     return ShouldFail("full name", name) ? -1 : Ran(real_.FullName(name, full));
 }

@@ -4,7 +4,7 @@
 //
 // The kinds of call in CallLog: "open" (for reading or writing), "create",
 // "read", "write", "close", "describe", "seek", "flush", "delete on close",
-// "final name", "full name", "replace", "move", "delete".
+// "final name", "describe name", "full name", "replace", "move", "delete".
 
 #include "runtime/os_calls.h"
 #include "tests/support/fault_injection.h"
@@ -24,6 +24,7 @@ public:
     int OpenForReading(const char* name) override;
     int OpenForWriting(const char* name) override;
     int CreateNew(const char* name) override;
+    int DescribeName(const char* name, FileInformation* information) override;
     int FullName(const char* name, std::string* full) override;
     int Replace(const char* target, const char* replacement) override;
     int Move(const char* from, const char* to) override;
