@@ -83,6 +83,7 @@ int DescribeHandle(HANDLE file, FileInformation* information) {
     information->volumeSerial = about.dwVolumeSerialNumber;
     information->fileIndex = std::uint64_t{about.nFileIndexHigh} << 32 | about.nFileIndexLow;
     information->size = static_cast<std::int64_t>(std::uint64_t{about.nFileSizeHigh} << 32 | about.nFileSizeLow);
+    information->links = about.nNumberOfLinks;
     return 0;
 }
 
@@ -135,6 +136,22 @@ int Win32OsCalls::Flush(int fd) {
     const HANDLE file = HandleOf(fd);
     if (file == INVALID_HANDLE_VALUE) return -1;
     return ::FlushFileBuffers(file) ? 0 : -1;
+}
+
+int Win32OsCalls::Reserve(int fd, std::int64_t length) {
+    const HANDLE file = HandleOf(fd);
+    if (file == INVALID_HANDLE_VALUE) return -1;
+    FILE_ALLOCATION_INFO allocation{};
+    allocation.AllocationSize.QuadPart = length;
+    return ::SetFileInformationByHandle(file, FileAllocationInfo, &allocation, sizeof allocation) ? 0 : -1;
+}
+
+int Win32OsCalls::SetLength(int fd, std::int64_t length) {
+    const HANDLE file = HandleOf(fd);
+    if (file == INVALID_HANDLE_VALUE) return -1;
+    LARGE_INTEGER position{};
+    position.QuadPart = length;
+    return ::SetFilePointerEx(file, position, nullptr, FILE_BEGIN) && ::SetEndOfFile(file) ? 0 : -1;
 }
 
 int Win32OsCalls::SetDeleteOnClose(int fd, bool deleteOnClose) {
