@@ -50,9 +50,9 @@ void BM_FastTransform(benchmark::State& state, tarvilon::TCipherDirection direct
 // The program's chunk size.
 constexpr int64_t kChunk = 1 << 20;
 
-BENCHMARK(BM_Memcpy)->Arg(kChunk);
-BENCHMARK_CAPTURE(BM_FastTransform, Encrypt, tarvilon::TCipherDirection::cdEncrypt)->Arg(kChunk);
-BENCHMARK_CAPTURE(BM_FastTransform, Decrypt, tarvilon::TCipherDirection::cdDecrypt)->Arg(kChunk);
+BENCHMARK(BM_Memcpy)->Arg(16 << 10)->Arg(64 << 10)->Arg(256 << 10)->Arg(kChunk);
+BENCHMARK_CAPTURE(BM_FastTransform, Encrypt, tarvilon::TCipherDirection::cdEncrypt)->Arg(16 << 10)->Arg(64 << 10)->Arg(256 << 10)->Arg(kChunk);
+BENCHMARK_CAPTURE(BM_FastTransform, Decrypt, tarvilon::TCipherDirection::cdDecrypt)->Arg(16 << 10)->Arg(64 << 10)->Arg(256 << 10)->Arg(kChunk);
 
 }  // namespace
 

@@ -1,0 +1,344 @@
+#include "cli/text/utf8_cipher.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "cli/text/windows1251.h"
+#include "engine/nibble_lookup_tables.h"
+#include "engine/substitution_maps.h"
+#include "engine/vector_target.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace tarvilon::cli {
+namespace {
+
+// --- The tables ---------------------------------------------------------
+
+// What a byte says when it starts a UTF-8 character: how long the character
+// is (0: no character starts so) and the range its second byte must lie in,
+// which is narrower after E0, ED, F0 and F4 (no overlong forms, surrogates or
+// characters above U+10FFFF).
+struct Lead {
+    unsigned char length;
+    unsigned char secondLow, secondHigh;
+};
+
+constexpr std::array<Lead, 256> MakeLeads() {
+    std::array<Lead, 256> leads{};
+    for (int b = 0; b < 0x80; ++b) leads[b] = {1, 0, 0};
+    for (int b = 0xC2; b <= 0xDF; ++b) leads[b] = {2, 0x80, 0xBF};
+    for (int b = 0xE0; b <= 0xEF; ++b) leads[b] = {3, 0x80, 0xBF};
+    for (int b = 0xF0; b <= 0xF4; ++b) leads[b] = {4, 0x80, 0xBF};
+    leads[0xE0].secondLow = 0xA0;
+    leads[0xED].secondHigh = 0x9F;
+    leads[0xF0].secondLow = 0x90;
+    leads[0xF4].secondHigh = 0x8F;
+    return leads;
+}
+constexpr std::array<Lead, 256> kLeads = MakeLeads();
+
+// The UTF-8 of the decipherment of each byte; length 0 for the bytes that
+// decipher to the unassigned 0x98.
+struct Utf8Bytes {
+    unsigned char length;
+    unsigned char bytes[3];
+};
+
+constexpr std::array<Utf8Bytes, 256> MakeDecryptToUtf8() {
+    std::array<Utf8Bytes, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+        const unsigned char plain = kDecryptMap[b];
+        const char32_t c = windows1251::ToUnicode(plain);
+        if (plain < 0x80)
+            table[b] = {1, {plain, 0, 0}};
+        else if (c == 0)
+            table[b] = {0, {0, 0, 0}};
+        else if (c < 0x800)
+            table[b] = {2, {static_cast<unsigned char>(0xC0 | c >> 6), static_cast<unsigned char>(0x80 | (c & 0x3F)), 0}};
+        else
+            table[b] = {3,
+                        {static_cast<unsigned char>(0xE0 | c >> 12), static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F)),
+                         static_cast<unsigned char>(0x80 | (c & 0x3F))}};
+    }
+    return table;
+}
+constexpr std::array<Utf8Bytes, 256> kDecryptToUtf8 = MakeDecryptToUtf8();
+
+// --- One character at a time ----------------------------------------------
+
+struct Cursor {
+    std::span<const unsigned char> in;
+    std::span<unsigned char> out;
+    std::size_t i = 0;  // next input byte
+    std::size_t o = 0;  // next output byte
+
+    Utf8Step Stop(Utf8Stop why, char32_t codePoint = 0) const { return {i, o, why, codePoint}; }
+};
+
+// Converts the character at c.i and moves past it; kDone when it did.
+inline Utf8Stop EncryptOneFromUtf8(Cursor& c, char32_t& codePoint) {
+    // A full output stops before the character is looked at: with a count,
+    // only the characters used are checked.
+    if (c.o == c.out.size()) return Utf8Stop::kOutputFull;
+    const unsigned char first = c.in[c.i];
+    const Lead lead = kLeads[first];
+    if (lead.length == 1) {
+        c.out[c.o++] = kEncryptMap[first];
+        ++c.i;
+        return Utf8Stop::kDone;
+    }
+    if (lead.length == 0) return Utf8Stop::kInvalid;
+    char32_t cp = first & (0x7F >> lead.length);
+    for (std::size_t k = 1; k < lead.length; ++k) {
+        if (c.i + k == c.in.size()) return Utf8Stop::kIncomplete;
+        const unsigned char next = c.in[c.i + k];
+        const unsigned char low = k == 1 ? lead.secondLow : 0x80, high = k == 1 ? lead.secondHigh : 0xBF;
+        if (next < low || next > high) return Utf8Stop::kInvalid;
+        cp = cp << 6 | (next & 0x3F);
+    }
+    const int b = windows1251::FromUnicode(cp);
+    if (b < 0) {
+        codePoint = cp;
+        return Utf8Stop::kUnmappable;
+    }
+    c.out[c.o++] = kEncryptMap[b];
+    c.i += lead.length;
+    return Utf8Stop::kDone;
+}
+
+inline Utf8Stop DecryptOneToUtf8(Cursor& c) {
+    const Utf8Bytes& utf8 = kDecryptToUtf8[c.in[c.i]];
+    if (utf8.length == 0) return Utf8Stop::kUnassigned;
+    if (c.out.size() - c.o < utf8.length) return Utf8Stop::kOutputFull;
+    for (std::size_t k = 0; k < utf8.length; ++k) c.out[c.o++] = utf8.bytes[k];
+    ++c.i;
+    return Utf8Stop::kDone;
+}
+
+// Converts characters until the input reaches `until` (or ends).
+inline std::optional<Utf8Step> EncryptFromUtf8Until(Cursor& c, std::size_t until) {
+    while (c.i < until) {
+        char32_t codePoint = 0;
+        const Utf8Stop stop = EncryptOneFromUtf8(c, codePoint);
+        if (stop != Utf8Stop::kDone) return c.Stop(stop, codePoint);
+    }
+    return std::nullopt;
+}
+
+inline std::optional<Utf8Step> DecryptToUtf8Until(Cursor& c, std::size_t until) {
+    while (c.i < until) {
+        const Utf8Stop stop = DecryptOneToUtf8(c);
+        if (stop != Utf8Stop::kDone) return c.Stop(stop);
+    }
+    return std::nullopt;
+}
+
+Utf8Step EncryptFromUtf8Scalar(std::span<const unsigned char> utf8, std::span<unsigned char> cipher) {
+    Cursor c{utf8, cipher};
+    if (const auto stop = EncryptFromUtf8Until(c, utf8.size())) return *stop;
+    return c.Stop(Utf8Stop::kDone);
+}
+
+Utf8Step DecryptToUtf8Scalar(std::span<const unsigned char> cipher, std::span<unsigned char> utf8) {
+    Cursor c{cipher, utf8};
+    if (const auto stop = DecryptToUtf8Until(c, cipher.size())) return *stop;
+    return c.Stop(Utf8Stop::kDone);
+}
+
+// --- Sixteen bytes at a time ------------------------------------------------
+
+// For a mask of kept lanes of eight, their indices in order (the rest
+// zeroed), and how many there are: PSHUFB then packs the kept lanes.
+struct Packing {
+    std::array<std::array<unsigned char, 8>, 256> indices;
+    std::array<unsigned char, 256> counts;
+};
+
+constexpr Packing MakePacking() {
+    Packing p{};
+    for (int mask = 0; mask < 256; ++mask) {
+        int n = 0;
+        for (int lane = 0; lane < 8; ++lane)
+            if (mask >> lane & 1) p.indices[mask][n++] = static_cast<unsigned char>(lane);
+        for (int k = n; k < 8; ++k) p.indices[mask][k] = 0x80;
+        p.counts[mask] = static_cast<unsigned char>(n);
+    }
+    return p;
+}
+constexpr Packing kPacking = MakePacking();
+
+// For a mask of eight lanes that become two bytes (the others one), the
+// PSHUFB indices that spread [first bytes of the eight lanes, second bytes of
+// the eight lanes] into the UTF-8 sequence.
+constexpr std::array<std::array<unsigned char, 16>, 256> MakeSpreading() {
+    std::array<std::array<unsigned char, 16>, 256> table{};
+    for (int mask = 0; mask < 256; ++mask) {
+        int n = 0;
+        for (int lane = 0; lane < 8; ++lane) {
+            table[mask][n++] = static_cast<unsigned char>(lane);
+            if (mask >> lane & 1) table[mask][n++] = static_cast<unsigned char>(8 + lane);
+        }
+        for (int k = n; k < 16; ++k) table[mask][k] = 0x80;
+    }
+    return table;
+}
+constexpr std::array<std::array<unsigned char, 16>, 256> kSpreading = MakeSpreading();
+
+#if defined(__x86_64__)
+#define TARVILON_HAVE_VECTOR_VARIANTS 1
+
+TARVILON_BEGIN_TARGET("ssse3")
+namespace ssse3 {
+#include "engine/vector_ssse3.inc"
+#include "engine/substitution_vector.inc"
+
+inline __m128i Bytes(unsigned char b) { return _mm_set1_epi8(static_cast<char>(b)); }
+
+template <TCipherDirection kDirection>
+inline __m128i Map(__m128i v, const VectorTables& tables) {
+    return reinterpret_cast<__m128i>(MapVector<kDirection>(reinterpret_cast<Vec>(v), tables));
+}
+
+// Sixteen bytes of input, ASCII and the letters А..я, Ё, ё (D0 xx, D1 xx),
+// give their enciphered bytes; any other character goes through the tables.
+Utf8Step EncryptFromUtf8(std::span<const unsigned char> utf8, std::span<unsigned char> cipher) {
+    Cursor c{utf8, cipher};
+    const VectorTables tables = LoadTables(kEncryptTables);
+    // A block reads one byte past its sixteen (the second byte of a letter
+    // that starts in the last lane) and writes up to sixteen.
+    while (c.i + 17 <= utf8.size() && c.o + 16 <= cipher.size()) {
+        const unsigned char* at = utf8.data() + c.i;
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const int high = _mm_movemask_epi8(v);
+        if (high == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(cipher.data() + c.o), Map<TCipherDirection::cdEncrypt>(v, tables));
+            c.i += 16;
+            c.o += 16;
+            continue;
+        }
+        // In each lane, the byte after it, as the second byte of a letter.
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+        const __m128i lead = _mm_cmpeq_epi8(_mm_and_si128(v, Bytes(0xFE)), Bytes(0xD0));
+        const __m128i continues = _mm_cmpeq_epi8(_mm_and_si128(next, Bytes(0xC0)), Bytes(0x80));
+        // The code point less U+0400: six bits of the second byte, 0x40 more after D1.
+        const __m128i t = _mm_or_si128(_mm_and_si128(next, Bytes(0x3F)), _mm_slli_epi16(_mm_and_si128(v, Bytes(1)), 6));
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(t, Bytes(0x0F)), _mm_cmpgt_epi8(Bytes(0x50), t));
+        const __m128i capitalYo = _mm_cmpeq_epi8(t, Bytes(0x01)), smallYo = _mm_cmpeq_epi8(t, Bytes(0x51));
+        const __m128i pair = _mm_and_si128(_mm_and_si128(lead, continues),
+                                           _mm_or_si128(letter, _mm_or_si128(capitalYo, smallYo)));
+        const int pairs = _mm_movemask_epi8(pair);
+        // Every byte from 0x80 up must be the first or the second of a pair.
+        const int pairBytes = (pairs | pairs << 1) & 0xFFFF;
+        if (high != pairBytes) {
+            const int firstOther = __builtin_ctz(static_cast<unsigned>(high & ~pairBytes));
+            if (const auto stop = EncryptFromUtf8Until(c, c.i + static_cast<std::size_t>(firstOther) + 1)) return *stop;
+            continue;
+        }
+        // А..я is U+0410 + (byte - 0xC0); Ё (t 0x01) is 0xA8, ё (t 0x51) 0xB8.
+        __m128i letters = _mm_add_epi8(t, Bytes(0xB0));
+        letters = _mm_sub_epi8(letters, _mm_and_si128(capitalYo, Bytes(0x09)));
+        letters = _mm_sub_epi8(letters, _mm_and_si128(smallYo, Bytes(0x49)));
+        const __m128i plain = _mm_or_si128(_mm_and_si128(pair, letters), _mm_andnot_si128(pair, v));
+        const __m128i enciphered = Map<TCipherDirection::cdEncrypt>(plain, tables);
+        // Keep every lane but the second bytes of the pairs.
+        const int keep = ~(pairs << 1) & 0xFFFF;
+        const int low = keep & 0xFF, highHalf = keep >> 8;
+        const __m128i indices = _mm_add_epi8(
+            _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kPacking.indices[low].data())),
+                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kPacking.indices[highHalf].data()))),
+            _mm_set_epi64x(0x0808080808080808, 0));
+        const __m128i packed = _mm_shuffle_epi8(enciphered, indices);
+        unsigned char* out = cipher.data() + c.o;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), packed);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + kPacking.counts[low]), _mm_unpackhi_epi64(packed, packed));
+        c.o += kPacking.counts[low] + kPacking.counts[highHalf];
+        c.i += 16 + static_cast<std::size_t>(pairs >> 15);
+    }
+    if (const auto stop = EncryptFromUtf8Until(c, utf8.size())) return *stop;
+    return c.Stop(Utf8Stop::kDone);
+}
+
+// Sixteen enciphered bytes whose decipherment is ASCII or А..я, Ё, ё give
+// their UTF-8; a block with any other byte goes through the tables.
+Utf8Step DecryptToUtf8(std::span<const unsigned char> cipher, std::span<unsigned char> utf8) {
+    Cursor c{cipher, utf8};
+    const VectorTables tables = LoadTables(kDecryptTables);
+    // A block writes up to 32 bytes.
+    while (c.i + 16 <= cipher.size() && c.o + 32 <= utf8.size()) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cipher.data() + c.i));
+        const __m128i plain = Map<TCipherDirection::cdDecrypt>(v, tables);
+        unsigned char* out = utf8.data() + c.o;
+        const int high = _mm_movemask_epi8(plain);
+        if (high == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), plain);
+            c.i += 16;
+            c.o += 16;
+            continue;
+        }
+        const __m128i isHigh = _mm_cmpgt_epi8(_mm_setzero_si128(), plain);
+        const __m128i letter = _mm_and_si128(isHigh, _mm_cmpgt_epi8(plain, Bytes(0xBF)));       // C0..FF
+        const __m128i lastSixteen = _mm_and_si128(isHigh, _mm_cmpgt_epi8(plain, Bytes(0xEF)));  // F0..FF
+        const __m128i capitalYo = _mm_cmpeq_epi8(plain, Bytes(0xA8)), smallYo = _mm_cmpeq_epi8(plain, Bytes(0xB8));
+        const __m128i yo = _mm_or_si128(capitalYo, smallYo);
+        const int fast = _mm_movemask_epi8(_mm_or_si128(letter, yo));
+        if (fast != high) {
+            const int firstOther = __builtin_ctz(static_cast<unsigned>(high & ~fast));
+            if (const auto stop = DecryptToUtf8Until(c, c.i + static_cast<std::size_t>(firstOther) + 1)) return *stop;
+            continue;
+        }
+        // C0..EF are D0 90..D0 BF, F0..FF are D1 80..D1 8F, A8 is D0 81, B8 D1 91.
+        const __m128i first = _mm_sub_epi8(Bytes(0xD0), _mm_or_si128(lastSixteen, smallYo));
+        __m128i second = _mm_sub_epi8(plain, Bytes(0x30));
+        second = _mm_sub_epi8(second, _mm_and_si128(lastSixteen, Bytes(0x40)));
+        second = _mm_add_epi8(second, _mm_and_si128(yo, Bytes(0x09)));
+        const __m128i firsts = _mm_or_si128(_mm_and_si128(isHigh, first), _mm_andnot_si128(isHigh, plain));
+        const int low = high & 0xFF, highHalf = high >> 8;
+        const __m128i lowLanes = _mm_shuffle_epi8(
+            _mm_unpacklo_epi64(firsts, second), _mm_loadu_si128(reinterpret_cast<const __m128i*>(kSpreading[low].data())));
+        const __m128i highLanes =
+            _mm_shuffle_epi8(_mm_unpackhi_epi64(firsts, second),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(kSpreading[highHalf].data())));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), lowLanes);
+        out += 8 + kPacking.counts[low];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), highLanes);
+        c.o += 16 + kPacking.counts[low] + kPacking.counts[highHalf];
+        c.i += 16;
+    }
+    if (const auto stop = DecryptToUtf8Until(c, cipher.size())) return *stop;
+    return c.Stop(Utf8Stop::kDone);
+}
+
+}  // namespace ssse3
+TARVILON_END_TARGET
+#endif
+
+std::vector<Utf8CipherVariant> DetectVariants() {
+    std::vector<Utf8CipherVariant> variants{{"scalar", EncryptFromUtf8Scalar, DecryptToUtf8Scalar}};
+#ifdef TARVILON_HAVE_VECTOR_VARIANTS
+    if (__builtin_cpu_supports("ssse3")) variants.push_back({"ssse3", ssse3::EncryptFromUtf8, ssse3::DecryptToUtf8});
+#endif
+    return variants;
+}
+
+}  // namespace
+
+std::span<const Utf8CipherVariant> Utf8CipherVariants() {
+    static const std::vector<Utf8CipherVariant> variants = DetectVariants();
+    return variants;
+}
+
+Utf8Step EncryptFromUtf8(std::span<const unsigned char> utf8, std::span<unsigned char> cipher) {
+    static const auto best = Utf8CipherVariants().back().encryptFromUtf8;
+    return best(utf8, cipher);
+}
+
+Utf8Step DecryptToUtf8(std::span<const unsigned char> cipher, std::span<unsigned char> utf8) {
+    static const auto best = Utf8CipherVariants().back().decryptToUtf8;
+    return best(cipher, utf8);
+}
+
+}  // namespace tarvilon::cli
