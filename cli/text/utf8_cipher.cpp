@@ -111,6 +111,7 @@ inline Utf8Stop EncryptOneFromUtf8(Cursor& c, char32_t& codePoint) {
 }
 
 inline Utf8Stop DecryptOneToUtf8(Cursor& c) {
+    if (c.o == c.out.size()) return Utf8Stop::kOutputFull;
     const Utf8Bytes& utf8 = kDecryptToUtf8[c.in[c.i]];
     if (utf8.length == 0) return Utf8Stop::kUnassigned;
     if (c.out.size() - c.o < utf8.length) return Utf8Stop::kOutputFull;
@@ -231,21 +232,20 @@ Utf8Step EncryptFromUtf8(std::span<const unsigned char> utf8, std::span<unsigned
         const __m128i pair = _mm_and_si128(_mm_and_si128(lead, continues),
                                            _mm_or_si128(letter, _mm_or_si128(capitalYo, smallYo)));
         const int pairs = _mm_movemask_epi8(pair);
-        // Every byte from 0x80 up must be the first or the second of a pair.
+        // Every byte from 0x80 up must be the first or the second of a
+        // pair; the lanes before the first that is not are done here, that
+        // character by the tables.
         const int pairBytes = (pairs | pairs << 1) & 0xFFFF;
-        if (high != pairBytes) {
-            const int firstOther = __builtin_ctz(static_cast<unsigned>(high & ~pairBytes));
-            if (const auto stop = EncryptFromUtf8Until(c, c.i + static_cast<std::size_t>(firstOther) + 1)) return *stop;
-            continue;
-        }
+        const int others = high & ~pairBytes;
+        const int lanes = others != 0 ? __builtin_ctz(static_cast<unsigned>(others)) : 16;
         // А..я is U+0410 + (byte - 0xC0); Ё (t 0x01) is 0xA8, ё (t 0x51) 0xB8.
         __m128i letters = _mm_add_epi8(t, Bytes(0xB0));
         letters = _mm_sub_epi8(letters, _mm_and_si128(capitalYo, Bytes(0x09)));
         letters = _mm_sub_epi8(letters, _mm_and_si128(smallYo, Bytes(0x49)));
         const __m128i plain = _mm_or_si128(_mm_and_si128(pair, letters), _mm_andnot_si128(pair, v));
         const __m128i enciphered = Map<TCipherDirection::cdEncrypt>(plain, tables);
-        // Keep every lane but the second bytes of the pairs.
-        const int keep = ~(pairs << 1) & 0xFFFF;
+        // Keep those lanes but the second bytes of the pairs.
+        const int keep = ~(pairs << 1) & ((1 << lanes) - 1);
         const int low = keep & 0xFF, highHalf = keep >> 8;
         const __m128i indices = _mm_add_epi8(
             _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kPacking.indices[low].data())),
@@ -256,7 +256,14 @@ Utf8Step EncryptFromUtf8(std::span<const unsigned char> utf8, std::span<unsigned
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out), packed);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + kPacking.counts[low]), _mm_unpackhi_epi64(packed, packed));
         c.o += kPacking.counts[low] + kPacking.counts[highHalf];
-        c.i += 16 + static_cast<std::size_t>(pairs >> 15);
+        if (others == 0) {
+            c.i += 16 + static_cast<std::size_t>(pairs >> 15);  // a pair in the last lane ends past the block
+            continue;
+        }
+        c.i += static_cast<std::size_t>(lanes);
+        char32_t codePoint = 0;
+        const Utf8Stop stop = EncryptOneFromUtf8(c, codePoint);
+        if (stop != Utf8Stop::kDone) return c.Stop(stop, codePoint);
     }
     if (const auto stop = EncryptFromUtf8Until(c, utf8.size())) return *stop;
     return c.Stop(Utf8Stop::kDone);
@@ -284,12 +291,10 @@ Utf8Step DecryptToUtf8(std::span<const unsigned char> cipher, std::span<unsigned
         const __m128i lastSixteen = _mm_and_si128(isHigh, _mm_cmpgt_epi8(plain, Bytes(0xEF)));  // F0..FF
         const __m128i capitalYo = _mm_cmpeq_epi8(plain, Bytes(0xA8)), smallYo = _mm_cmpeq_epi8(plain, Bytes(0xB8));
         const __m128i yo = _mm_or_si128(capitalYo, smallYo);
-        const int fast = _mm_movemask_epi8(_mm_or_si128(letter, yo));
-        if (fast != high) {
-            const int firstOther = __builtin_ctz(static_cast<unsigned>(high & ~fast));
-            if (const auto stop = DecryptToUtf8Until(c, c.i + static_cast<std::size_t>(firstOther) + 1)) return *stop;
-            continue;
-        }
+        // The lanes before the first byte that deciphers to anything else
+        // are done here, that byte by the tables.
+        const int others = high & ~_mm_movemask_epi8(_mm_or_si128(letter, yo));
+        const int lanes = others != 0 ? __builtin_ctz(static_cast<unsigned>(others)) : 16;
         // C0..EF are D0 90..D0 BF, F0..FF are D1 80..D1 8F, A8 is D0 81, B8 D1 91.
         const __m128i first = _mm_sub_epi8(Bytes(0xD0), _mm_or_si128(lastSixteen, smallYo));
         __m128i second = _mm_sub_epi8(plain, Bytes(0x30));
@@ -302,11 +307,16 @@ Utf8Step DecryptToUtf8(std::span<const unsigned char> cipher, std::span<unsigned
         const __m128i highLanes =
             _mm_shuffle_epi8(_mm_unpackhi_epi64(firsts, second),
                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(kSpreading[highHalf].data())));
+        // Lanes from the first other byte on give bytes past the count,
+        // which later blocks overwrite.
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), lowLanes);
-        out += 8 + kPacking.counts[low];
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), highLanes);
-        c.o += 16 + kPacking.counts[low] + kPacking.counts[highHalf];
-        c.i += 16;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 + kPacking.counts[low]), highLanes);
+        const int done = (1 << lanes) - 1;
+        c.o += static_cast<std::size_t>(lanes) + kPacking.counts[high & done & 0xFF] + kPacking.counts[(high & done) >> 8];
+        c.i += static_cast<std::size_t>(lanes);
+        if (others == 0) continue;
+        const Utf8Stop stop = DecryptOneToUtf8(c);
+        if (stop != Utf8Stop::kDone) return c.Stop(stop);
     }
     if (const auto stop = DecryptToUtf8Until(c, cipher.size())) return *stop;
     return c.Stop(Utf8Stop::kDone);
