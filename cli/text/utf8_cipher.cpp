@@ -1,6 +1,7 @@
 #include "cli/text/utf8_cipher.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -324,12 +325,158 @@ Utf8Step DecryptToUtf8(std::span<const unsigned char> cipher, std::span<unsigned
 
 }  // namespace ssse3
 TARVILON_END_TARGET
+
+TARVILON_BEGIN_TARGET("avx2")
+namespace avx2 {
+#include "engine/vector_avx2.inc"
+#include "engine/substitution_vector.inc"
+
+inline __m256i Bytes(unsigned char b) { return _mm256_set1_epi8(static_cast<char>(b)); }
+
+template <TCipherDirection kDirection>
+inline __m256i Map(__m256i v, const VectorTables& tables) {
+    return reinterpret_cast<__m256i>(MapVector<kDirection>(reinterpret_cast<Vec>(v), tables));
+}
+
+inline __m128i Load8(const std::array<unsigned char, 8>& bytes) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes.data()));
+}
+inline __m128i Load16(const std::array<unsigned char, 16>& bytes) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data()));
+}
+inline void Store8(unsigned char* at, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(at), v); }
+inline void Store16(unsigned char* at, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v); }
+
+// The lanes below `lanes` of 32.
+inline std::uint32_t LanesBelow(int lanes) { return lanes == 32 ? ~0u : (1u << lanes) - 1; }
+
+// As the SSSE3 variant, 32 bytes at a time; the packing goes by eight
+// lanes, as PSHUFB works within each 16-byte half.
+Utf8Step EncryptFromUtf8(std::span<const unsigned char> utf8, std::span<unsigned char> cipher) {
+    Cursor c{utf8, cipher};
+    const VectorTables tables = LoadTables(kEncryptTables);
+    while (c.i + 33 <= utf8.size() && c.o + 32 <= cipher.size()) {
+        const unsigned char* at = utf8.data() + c.i;
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
+        if (high == 0) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(cipher.data() + c.o),
+                                Map<TCipherDirection::cdEncrypt>(v, tables));
+            c.i += 32;
+            c.o += 32;
+            continue;
+        }
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+        const __m256i lead = _mm256_cmpeq_epi8(_mm256_and_si256(v, Bytes(0xFE)), Bytes(0xD0));
+        const __m256i continues = _mm256_cmpeq_epi8(_mm256_and_si256(next, Bytes(0xC0)), Bytes(0x80));
+        // The second byte plus 0x30 after D0, 0x70 after D1: А..я land on
+        // C0..FF; Ё (D0 81) on B1 and ё (D1 91) on 01, no other pair there.
+        const __m256i afterD1 = _mm256_and_si256(_mm256_slli_epi16(v, 6), Bytes(0x40));
+        const __m256i letters = _mm256_add_epi8(_mm256_add_epi8(next, Bytes(0x30)), afterD1);
+        const __m256i letter = _mm256_cmpeq_epi8(_mm256_max_epu8(letters, Bytes(0xC0)), letters);
+        const __m256i capitalYo = _mm256_cmpeq_epi8(letters, Bytes(0xB1));
+        const __m256i smallYo = _mm256_cmpeq_epi8(letters, Bytes(0x01));
+        const __m256i pair = _mm256_and_si256(_mm256_and_si256(lead, continues),
+                                              _mm256_or_si256(letter, _mm256_or_si256(capitalYo, smallYo)));
+        const auto pairs = static_cast<std::uint32_t>(_mm256_movemask_epi8(pair));
+        const std::uint32_t others = high & ~(pairs | pairs << 1);
+        const int lanes = others != 0 ? __builtin_ctz(others) : 32;
+        __m256i plain = _mm256_sub_epi8(letters, _mm256_and_si256(capitalYo, Bytes(0x09)));
+        plain = _mm256_add_epi8(plain, _mm256_and_si256(smallYo, Bytes(0xB7)));
+        plain = _mm256_blendv_epi8(v, plain, pair);
+        const __m256i enciphered = Map<TCipherDirection::cdEncrypt>(plain, tables);
+        const std::uint32_t keep = ~(pairs << 1) & LanesBelow(lanes);
+        const unsigned k0 = keep & 0xFF, k1 = keep >> 8 & 0xFF, k2 = keep >> 16 & 0xFF, k3 = keep >> 24;
+        const __m128i offsets = _mm_set_epi64x(0x0808080808080808, 0);
+        const __m256i indices = _mm256_set_m128i(
+            _mm_add_epi8(_mm_unpacklo_epi64(Load8(kPacking.indices[k2]), Load8(kPacking.indices[k3])), offsets),
+            _mm_add_epi8(_mm_unpacklo_epi64(Load8(kPacking.indices[k0]), Load8(kPacking.indices[k1])), offsets));
+        const __m256i packed = _mm256_shuffle_epi8(enciphered, indices);
+        const __m128i low = _mm256_castsi256_si128(packed), highHalf = _mm256_extracti128_si256(packed, 1);
+        unsigned char* out = cipher.data() + c.o;
+        Store8(out, low);
+        out += kPacking.counts[k0];
+        Store8(out, _mm_unpackhi_epi64(low, low));
+        out += kPacking.counts[k1];
+        Store8(out, highHalf);
+        out += kPacking.counts[k2];
+        Store8(out, _mm_unpackhi_epi64(highHalf, highHalf));
+        c.o += static_cast<std::size_t>(out - (cipher.data() + c.o)) + kPacking.counts[k3];
+        if (others == 0) {
+            c.i += 32 + (pairs >> 31);  // a pair in the last lane ends past the block
+            continue;
+        }
+        c.i += static_cast<std::size_t>(lanes);
+        char32_t codePoint = 0;
+        const Utf8Stop stop = EncryptOneFromUtf8(c, codePoint);
+        if (stop != Utf8Stop::kDone) return c.Stop(stop, codePoint);
+    }
+    if (const auto stop = EncryptFromUtf8Until(c, utf8.size())) return *stop;
+    return c.Stop(Utf8Stop::kDone);
+}
+
+Utf8Step DecryptToUtf8(std::span<const unsigned char> cipher, std::span<unsigned char> utf8) {
+    Cursor c{cipher, utf8};
+    const VectorTables tables = LoadTables(kDecryptTables);
+    while (c.i + 32 <= cipher.size() && c.o + 64 <= utf8.size()) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cipher.data() + c.i));
+        const __m256i plain = Map<TCipherDirection::cdDecrypt>(v, tables);
+        unsigned char* out = utf8.data() + c.o;
+        const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(plain));
+        if (high == 0) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), plain);
+            c.i += 32;
+            c.o += 32;
+            continue;
+        }
+        const __m256i isHigh = _mm256_cmpgt_epi8(_mm256_setzero_si256(), plain);
+        const __m256i letter = _mm256_and_si256(isHigh, _mm256_cmpgt_epi8(plain, Bytes(0xBF)));
+        const __m256i lastSixteen = _mm256_and_si256(isHigh, _mm256_cmpgt_epi8(plain, Bytes(0xEF)));
+        const __m256i smallYo = _mm256_cmpeq_epi8(plain, Bytes(0xB8));
+        const __m256i yo = _mm256_or_si256(_mm256_cmpeq_epi8(plain, Bytes(0xA8)), smallYo);
+        const std::uint32_t others = high & ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(letter, yo)));
+        const int lanes = others != 0 ? __builtin_ctz(others) : 32;
+        const __m256i first = _mm256_sub_epi8(Bytes(0xD0), _mm256_or_si256(lastSixteen, smallYo));
+        __m256i second = _mm256_sub_epi8(plain, Bytes(0x30));
+        second = _mm256_sub_epi8(second, _mm256_and_si256(lastSixteen, Bytes(0x40)));
+        second = _mm256_add_epi8(second, _mm256_and_si256(yo, Bytes(0x09)));
+        const __m256i firsts = _mm256_blendv_epi8(plain, first, isHigh);
+        // Lanes 0-7 and 16-23, then 8-15 and 24-31, each beside its second bytes.
+        const __m256i even = _mm256_unpacklo_epi64(firsts, second), odd = _mm256_unpackhi_epi64(firsts, second);
+        const unsigned m0 = high & 0xFF, m1 = high >> 8 & 0xFF, m2 = high >> 16 & 0xFF, m3 = high >> 24;
+        const __m256i spreadEven =
+            _mm256_shuffle_epi8(even, _mm256_set_m128i(Load16(kSpreading[m2]), Load16(kSpreading[m0])));
+        const __m256i spreadOdd =
+            _mm256_shuffle_epi8(odd, _mm256_set_m128i(Load16(kSpreading[m3]), Load16(kSpreading[m1])));
+        // Lanes from the first other byte on give bytes past the count,
+        // which later blocks overwrite.
+        Store16(out, _mm256_castsi256_si128(spreadEven));
+        out += 8 + kPacking.counts[m0];
+        Store16(out, _mm256_castsi256_si128(spreadOdd));
+        out += 8 + kPacking.counts[m1];
+        Store16(out, _mm256_extracti128_si256(spreadEven, 1));
+        out += 8 + kPacking.counts[m2];
+        Store16(out, _mm256_extracti128_si256(spreadOdd, 1));
+        const std::uint32_t done = high & LanesBelow(lanes);
+        c.o += static_cast<std::size_t>(lanes + __builtin_popcount(done));
+        c.i += static_cast<std::size_t>(lanes);
+        if (others == 0) continue;
+        const Utf8Stop stop = DecryptOneToUtf8(c);
+        if (stop != Utf8Stop::kDone) return c.Stop(stop);
+    }
+    if (const auto stop = DecryptToUtf8Until(c, cipher.size())) return *stop;
+    return c.Stop(Utf8Stop::kDone);
+}
+
+}  // namespace avx2
+TARVILON_END_TARGET
 #endif
 
 std::vector<Utf8CipherVariant> DetectVariants() {
     std::vector<Utf8CipherVariant> variants{{"scalar", EncryptFromUtf8Scalar, DecryptToUtf8Scalar}};
 #ifdef TARVILON_HAVE_VECTOR_VARIANTS
     if (__builtin_cpu_supports("ssse3")) variants.push_back({"ssse3", ssse3::EncryptFromUtf8, ssse3::DecryptToUtf8});
+    if (__builtin_cpu_supports("avx2")) variants.push_back({"avx2", avx2::EncryptFromUtf8, avx2::DecryptToUtf8});
 #endif
     return variants;
 }

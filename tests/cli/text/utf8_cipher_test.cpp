@@ -225,7 +225,9 @@ TEST(Utf8CipherChoiceTest, TheWidestVariantTheProcessorRunsIsUsed) {
     EXPECT_EQ(chosen.produced, last.produced);
     EXPECT_EQ(a, b);
 #if defined(__x86_64__)
-    EXPECT_STREQ(cli::Utf8CipherVariants().back().name, __builtin_cpu_supports("ssse3") ? "ssse3" : "scalar");
+    EXPECT_STREQ(cli::Utf8CipherVariants().back().name, __builtin_cpu_supports("avx2")    ? "avx2"
+                                                        : __builtin_cpu_supports("ssse3") ? "ssse3"
+                                                                                          : "scalar");
 #endif
 }
 
