@@ -212,13 +212,18 @@ Utf8Step EncryptFromUtf8(std::span<const unsigned char> utf8, std::span<unsigned
     const VectorTables tables = LoadTables(kEncryptTables);
     // A block reads one byte past its sixteen (the second byte of a letter
     // that starts in the last lane) and writes up to sixteen.
-    while (c.i + 17 <= utf8.size() && c.o + 16 <= cipher.size()) {
-        const unsigned char* at = utf8.data() + c.i;
+    // Blocks are read from `base`: c.i, or one byte before it when the last
+    // block ended with the first byte of a letter (`carried`), so that the
+    // next block's address never waits for this one's result.
+    std::size_t base = c.i;
+    int carried = 0;
+    while (base + 17 <= utf8.size() && c.o + 16 <= cipher.size()) {
+        const unsigned char* at = utf8.data() + base;
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         const int high = _mm_movemask_epi8(v);
-        if (high == 0) {
+        if (high == 0) {  // not after a letter either: its second byte is high
             _mm_storeu_si128(reinterpret_cast<__m128i*>(cipher.data() + c.o), Map<TCipherDirection::cdEncrypt>(v, tables));
-            c.i += 16;
+            base += 16;
             c.o += 16;
             continue;
         }
@@ -236,8 +241,8 @@ Utf8Step EncryptFromUtf8(std::span<const unsigned char> utf8, std::span<unsigned
         // Every byte from 0x80 up must be the first or the second of a
         // pair; the lanes before the first that is not are done here, that
         // character by the tables.
-        const int pairBytes = (pairs | pairs << 1) & 0xFFFF;
-        const int others = high & ~pairBytes;
+        const int seconds = (pairs << 1 | carried) & 0xFFFF;
+        const int others = high & ~(pairs | seconds);
         const int lanes = others != 0 ? __builtin_ctz(static_cast<unsigned>(others)) : 16;
         // А..я is U+0410 + (byte - 0xC0); Ё (t 0x01) is 0xA8, ё (t 0x51) 0xB8.
         __m128i letters = _mm_add_epi8(t, Bytes(0xB0));
@@ -246,7 +251,7 @@ Utf8Step EncryptFromUtf8(std::span<const unsigned char> utf8, std::span<unsigned
         const __m128i plain = _mm_or_si128(_mm_and_si128(pair, letters), _mm_andnot_si128(pair, v));
         const __m128i enciphered = Map<TCipherDirection::cdEncrypt>(plain, tables);
         // Keep those lanes but the second bytes of the pairs.
-        const int keep = ~(pairs << 1) & ((1 << lanes) - 1);
+        const int keep = ~seconds & ((1 << lanes) - 1);
         const int low = keep & 0xFF, highHalf = keep >> 8;
         const __m128i indices = _mm_add_epi8(
             _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kPacking.indices[low].data())),
@@ -258,14 +263,18 @@ Utf8Step EncryptFromUtf8(std::span<const unsigned char> utf8, std::span<unsigned
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + kPacking.counts[low]), _mm_unpackhi_epi64(packed, packed));
         c.o += kPacking.counts[low] + kPacking.counts[highHalf];
         if (others == 0) {
-            c.i += 16 + static_cast<std::size_t>(pairs >> 15);  // a pair in the last lane ends past the block
+            carried = pairs >> 15;
+            base += 16;
             continue;
         }
-        c.i += static_cast<std::size_t>(lanes);
+        c.i = base + static_cast<std::size_t>(lanes);
         char32_t codePoint = 0;
         const Utf8Stop stop = EncryptOneFromUtf8(c, codePoint);
         if (stop != Utf8Stop::kDone) return c.Stop(stop, codePoint);
+        base = c.i;
+        carried = 0;
     }
+    c.i = base + static_cast<std::size_t>(carried);
     if (const auto stop = EncryptFromUtf8Until(c, utf8.size())) return *stop;
     return c.Stop(Utf8Stop::kDone);
 }
@@ -355,14 +364,19 @@ inline std::uint32_t LanesBelow(int lanes) { return lanes == 32 ? ~0u : (1u << l
 Utf8Step EncryptFromUtf8(std::span<const unsigned char> utf8, std::span<unsigned char> cipher) {
     Cursor c{utf8, cipher};
     const VectorTables tables = LoadTables(kEncryptTables);
-    while (c.i + 33 <= utf8.size() && c.o + 32 <= cipher.size()) {
-        const unsigned char* at = utf8.data() + c.i;
+    // Blocks are read from `base`: c.i, or one byte before it when the last
+    // block ended with the first byte of a letter (`carried`), so that the
+    // next block's address never waits for this one's result.
+    std::size_t base = c.i;
+    std::uint32_t carried = 0;
+    while (base + 33 <= utf8.size() && c.o + 32 <= cipher.size()) {
+        const unsigned char* at = utf8.data() + base;
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
         const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
-        if (high == 0) {
+        if (high == 0) {  // not after a letter either: its second byte is high
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(cipher.data() + c.o),
                                 Map<TCipherDirection::cdEncrypt>(v, tables));
-            c.i += 32;
+            base += 32;
             c.o += 32;
             continue;
         }
@@ -379,13 +393,14 @@ Utf8Step EncryptFromUtf8(std::span<const unsigned char> utf8, std::span<unsigned
         const __m256i pair = _mm256_and_si256(_mm256_and_si256(lead, continues),
                                               _mm256_or_si256(letter, _mm256_or_si256(capitalYo, smallYo)));
         const auto pairs = static_cast<std::uint32_t>(_mm256_movemask_epi8(pair));
-        const std::uint32_t others = high & ~(pairs | pairs << 1);
+        const std::uint32_t seconds = pairs << 1 | carried;
+        const std::uint32_t others = high & ~(pairs | seconds);
         const int lanes = others != 0 ? __builtin_ctz(others) : 32;
         __m256i plain = _mm256_sub_epi8(letters, _mm256_and_si256(capitalYo, Bytes(0x09)));
         plain = _mm256_add_epi8(plain, _mm256_and_si256(smallYo, Bytes(0xB7)));
         plain = _mm256_blendv_epi8(v, plain, pair);
         const __m256i enciphered = Map<TCipherDirection::cdEncrypt>(plain, tables);
-        const std::uint32_t keep = ~(pairs << 1) & LanesBelow(lanes);
+        const std::uint32_t keep = ~seconds & LanesBelow(lanes);
         const unsigned k0 = keep & 0xFF, k1 = keep >> 8 & 0xFF, k2 = keep >> 16 & 0xFF, k3 = keep >> 24;
         const __m128i offsets = _mm_set_epi64x(0x0808080808080808, 0);
         const __m256i indices = _mm256_set_m128i(
@@ -403,14 +418,18 @@ Utf8Step EncryptFromUtf8(std::span<const unsigned char> utf8, std::span<unsigned
         Store8(out, _mm_unpackhi_epi64(highHalf, highHalf));
         c.o += static_cast<std::size_t>(out - (cipher.data() + c.o)) + kPacking.counts[k3];
         if (others == 0) {
-            c.i += 32 + (pairs >> 31);  // a pair in the last lane ends past the block
+            carried = pairs >> 31;
+            base += 32;
             continue;
         }
-        c.i += static_cast<std::size_t>(lanes);
+        c.i = base + static_cast<std::size_t>(lanes);
         char32_t codePoint = 0;
         const Utf8Stop stop = EncryptOneFromUtf8(c, codePoint);
         if (stop != Utf8Stop::kDone) return c.Stop(stop, codePoint);
+        base = c.i;
+        carried = 0;
     }
+    c.i = base + carried;
     if (const auto stop = EncryptFromUtf8Until(c, utf8.size())) return *stop;
     return c.Stop(Utf8Stop::kDone);
 }
