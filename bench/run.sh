@@ -124,6 +124,12 @@ measure_place() {
   add iconv-decrypt "LC_ALL=C tr '$cipher' '$plain' < in.enc | iconv -f CP1251 -t UTF-8 > out.1"
   add encrypt-utf8 "'$cli' encrypt --utf8 --no-sync -o out.1 in.utf8"
   add decrypt-utf8 "'$cli' decrypt --utf8 --no-sync -o out.1 in.enc"
+  # What reading the input and writing the output take without any work
+  # between: no program that does one after the other can be faster.
+  add read-utf8 "cat in.utf8 > /dev/null"
+  add read-enc "cat in.enc > /dev/null"
+  add write-enc "dd if=/dev/zero of=out.1 bs=256K count=1024 status=none"
+  add write-utf8 "dd if=/dev/zero of=out.1 bs=256K count=$((($(stat -c %s in.utf8) + (256 << 10) - 1) >> 18)) status=none"
   add dd-fsync "dd if=in of=out.1 bs=1M conv=fsync status=none"
   add encrypt-sync "'$cli' encrypt -o out.1 in"
   if [ "$first" = yes ]; then  # pipes do not depend on the folder
@@ -161,6 +167,14 @@ measure_place() {
     peer_ms=$(median cat-utf8)
     r=$(ratio "$ms" "$peer_ms")
     row "" "" "cat of UTF-8" "$peer_ms ms" "${r}x" "<= 3 x cat" "$(verdict "$r <= 3")"
+    # Its input read and its output written, one after the other.
+    if [ $direction = encrypt ]; then
+      ms=$(awk -v a="$(median read-utf8)" -v b="$(median write-enc)" 'BEGIN { printf "%.1f", a + b }')
+    else
+      ms=$(awk -v a="$(median read-enc)" -v b="$(median write-utf8)" 'BEGIN { printf "%.1f", a + b }')
+    fi
+    peer_ms=$(median "iconv-$direction")
+    row "  reading and writing alone" "$ms ms" "iconv | tr" "$peer_ms ms" "$(ratio "$peer_ms" "$ms")x" "(at most, in turn)" ""
   done
   ms=$(median encrypt-sync)
   peer_ms=$(median dd-fsync)
