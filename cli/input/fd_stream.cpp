@@ -1,5 +1,7 @@
 #include "cli/input/fd_stream.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 
 #include "cli/cli_failure.h"
@@ -12,8 +14,17 @@ std::size_t FdSource::Read(std::span<unsigned char> buffer) {
     if (buffer.empty()) return 0;
     const ssize_t got = RetryOnInterrupt([&] { return os_.Read(fd_, buffer.data(), buffer.size()); });
     if (got < 0) throw FileCallFailure(name_, errno);
+    if (got == 0) CheckNotCutShorter();
     if (progress_) progress_->Advance(static_cast<std::uint64_t>(got));
     return static_cast<std::size_t>(got);
+}
+
+void FdSource::CheckNotCutShorter() {
+    if (!sizeWhenOpened_) return;
+    struct stat now {};
+    if (os_.Stat(fd_, &now) != 0) throw FileCallFailure(name_, errno);
+    if (static_cast<std::uint64_t>(now.st_size) < *sizeWhenOpened_)
+        throw CliFailure(name_, "the file changed while it was read");
 }
 
 void FdSink::Write(std::span<const unsigned char> bytes) {
