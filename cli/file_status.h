@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/file_system_calls.h"
+#include "runtime/os_calls.h"
 
 namespace tarvilon::cli {
 
@@ -29,14 +29,14 @@ inline bool IsSameFile(const FileStatus& a, const FileStatus& b) {
 }
 
 // The status of an open descriptor; raises CliFailure naming `name`.
-FileStatus StatusOf(FileSystemCalls& os, int fd, const std::string& name);
+FileStatus StatusOf(OsCalls& os, int fd, const std::string& name);
 
 // The status of the file the name leads to, links followed; no value when
 // nothing has that name. Raises CliFailure naming `path` otherwise.
-std::optional<FileStatus> StatusOfName(FileSystemCalls& os, const std::string& path);
+std::optional<FileStatus> StatusOfName(OsCalls& os, const std::string& path);
 
 // Opens an existing file named by the user to read it (Windows: others may
 // read it meanwhile, nobody may write it); raises CliFailure naming `path`.
-int OpenNamedInput(FileSystemCalls& os, const std::string& path);
+int OpenNamedInput(OsCalls& os, const std::string& path);
 
 }  // namespace tarvilon::cli

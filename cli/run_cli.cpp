@@ -50,7 +50,7 @@ int RunCli(std::span<const std::string> arguments, CliEnvironment& environment) 
     } catch (const CliFailure& failure) {
         Report(environment, FailureMessage(failure));
         return kExitFailure;
-    } catch (const std::exception& error) {  // the unforeseen: no memory, no iconv
+    } catch (const std::exception& error) {  // the unforeseen: no memory
         Report(environment, error.what());
         return kExitFailure;
     }

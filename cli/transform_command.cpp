@@ -3,20 +3,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
-#include <vector>
 
 #include "cli/input/chunk_size.h"
 #include "cli/cli_failure.h"
 #include "cli/counted_transform.h"
 #include "cli/file_status.h"
 #include "cli/input/fd_stream.h"
-#include "cli/input/mapped_file_source.h"
 #include "cli/output/output_destination.h"
 #include "cli/progress_line.h"
 #include "runtime/retry_on_interrupt.h"
 #include "cli/input/unique_fd.h"
-#include "cli/text/utf8_decoding_source.h"
-#include "cli/text/utf8_encoding_sink.h"
+#include "cli/text/utf8_decrypting_sink.h"
+#include "cli/text/utf8_encrypting_source.h"
 #include "cli/whole_transform.h"
 
 namespace tarvilon::cli {
@@ -67,33 +65,27 @@ void RunTransform(const TransformOptions& options, CliEnvironment& environment) 
                           environment.spoolFolder};
     const auto destination = OpenOutput(os, request);
 
-    // A whole regular file is read through mapped pages; a count reads only
-    // its start, and pipes and devices cannot be mapped.
-    std::optional<FdSource> stream;
-    std::optional<MappedFileSource> mapped;
-    if (!options.count && input.kind == FileStatus::Kind::kRegular)
-        mapped.emplace(os, inputFd, input.size, inputName);
-    else
-        stream.emplace(os, inputFd, inputName);
-    ByteSource& file = mapped ? static_cast<ByteSource&>(*mapped) : *stream;
+    FdSource file(os, inputFd, inputName);
+    if (input.kind == FileStatus::Kind::kRegular) file.ExpectSize(input.size);
     std::optional<ProgressLine> progress;
     if (ShouldShowProgress(environment.errorIsTerminal, input)) {
         progress.emplace(environment.error, BytesToRead(options, input));
-        if (mapped) mapped->ReportTo(&*progress);
-        if (stream) stream->ReportTo(&*progress);
+        file.ReportTo(&*progress);
     }
-    std::optional<Utf8DecodingSource> fromUtf8;
+    // The UTF-8 conversions do the substitution as they convert.
+    std::optional<Utf8EncryptingSource> fromUtf8;
     if (options.utf8 && encrypt) fromUtf8.emplace(file, inputName);
-    std::optional<Utf8EncodingSink> toUtf8;
+    std::optional<Utf8DecryptingSink> toUtf8;
     if (options.utf8 && !encrypt) toUtf8.emplace(destination->Sink(), inputName);
     ByteSource& source = fromUtf8 ? static_cast<ByteSource&>(*fromUtf8) : file;
     ByteSink& sink = toUtf8 ? static_cast<ByteSink&>(*toUtf8) : destination->Sink();
+    const auto direction = options.utf8 ? std::nullopt : std::optional(options.direction);
 
-    std::vector<unsigned char> buffer(kChunkSize);
+    ChunkBuffer buffer;
     if (options.count)
-        TransformCounted(source, sink, *options.count, options.direction, buffer);
+        TransformCounted(source, sink, *options.count, direction, buffer.Span());
     else
-        TransformWhole(source, sink, options.direction, buffer);
+        TransformWhole(source, sink, direction, buffer.Span());
     progress.reset();
     // Everything that can fail fails before the output is made final.
     if (opened.owned.Close() != 0 && !LastCallInterrupted()) throw FileCallFailure(inputName, LastCallFailure());

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "cli/cli_failure.h"
+#include "cli/file_status.h"
 #include "cli/progress_line.h"
 #include "runtime/retry_on_interrupt.h"
 
@@ -12,8 +13,15 @@ std::size_t FdSource::Read(std::span<unsigned char> buffer) {
     if (buffer.empty()) return 0;
     const ssize_t got = RetryOnInterrupt([&] { return os_.Read(fd_, buffer.data(), buffer.size()); });
     if (got < 0) throw FileCallFailure(name_, LastCallFailure());
+    if (got == 0) CheckNotCutShorter();
     if (progress_) progress_->Advance(static_cast<std::uint64_t>(got));
     return static_cast<std::size_t>(got);
+}
+
+void FdSource::CheckNotCutShorter() {
+    if (!sizeWhenOpened_) return;
+    if (StatusOf(os_, fd_, name_).size < *sizeWhenOpened_)
+        throw CliFailure(name_, "the file changed while it was read");
 }
 
 void FdSink::Write(std::span<const unsigned char> bytes) {

@@ -24,13 +24,13 @@ FileStatus StatusFrom(const struct stat& info) {
 
 }  // namespace
 
-FileStatus StatusOf(FileSystemCalls& os, int fd, const std::string& name) {
+FileStatus StatusOf(OsCalls& os, int fd, const std::string& name) {
     struct stat info {};
     if (os.Stat(fd, &info) != 0) throw FileCallFailure(name, errno);
     return StatusFrom(info);
 }
 
-std::optional<FileStatus> StatusOfName(FileSystemCalls& os, const std::string& path) {
+std::optional<FileStatus> StatusOfName(OsCalls& os, const std::string& path) {
     struct stat info {};
     if (RetryOnInterrupt([&] { return os.StatPath(path.c_str(), &info); }) != 0) {
         if (errno == ENOENT) return std::nullopt;
@@ -39,7 +39,7 @@ std::optional<FileStatus> StatusOfName(FileSystemCalls& os, const std::string& p
     return StatusFrom(info);
 }
 
-int OpenNamedInput(FileSystemCalls& os, const std::string& path) {
+int OpenNamedInput(OsCalls& os, const std::string& path) {
     const int fd = RetryOnInterrupt([&] { return os.Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY, 0); });
     if (fd < 0) throw NameCallFailure(os, path, path, errno);
     return fd;

@@ -20,13 +20,13 @@ FileStatus StatusFrom(const FileInformation& information) {
 
 }  // namespace
 
-FileStatus StatusOf(FileSystemCalls& os, int fd, const std::string& name) {
+FileStatus StatusOf(OsCalls& os, int fd, const std::string& name) {
     FileInformation information;
     if (os.Describe(fd, &information) != 0) throw FileCallFailure(name, LastCallFailure());
     return StatusFrom(information);
 }
 
-std::optional<FileStatus> StatusOfName(FileSystemCalls& os, const std::string& path) {
+std::optional<FileStatus> StatusOfName(OsCalls& os, const std::string& path) {
     FileInformation information;
     if (os.DescribeName(path.c_str(), &information) != 0) {
         // A missing folder on the way is the replacement's to report.
@@ -37,7 +37,7 @@ std::optional<FileStatus> StatusOfName(FileSystemCalls& os, const std::string& p
     return StatusFrom(information);
 }
 
-int OpenNamedInput(FileSystemCalls& os, const std::string& path) {
+int OpenNamedInput(OsCalls& os, const std::string& path) {
     const int fd = os.OpenForReading(path.c_str());
     if (fd < 0) throw FileCallFailure(path, LastCallFailure());
     return fd;
