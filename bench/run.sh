@@ -1,137 +1,265 @@
 #!/usr/bin/env bash
-# Speed and memory of tarvilon-cli, measured side by side in one run:
-#  - whole-file encryption and decryption of a 256 MiB Windows-1251 text held
-#    in the page cache, to a new file, beside `LC_ALL=C tr` with the same
-#    pairing and beside `cat` copying the same file (goals: at least 4 times
-#    faster than tr, at most 1.3 times the time of cat);
-#  - the same with the default sync to disk, beside a synced copy (dd
-#    conv=fsync): no goal, the disk sets the pace;
-#  - the in-memory transform of a 1 MiB buffer beside memcpy (Google
-#    Benchmark; goal: at least half the speed);
-#  - the maximum resident size of runs over large inputs (goal: under 16 MiB).
-# Prints medians and ratios; exits 1 when a goal is missed.
+# Speed and memory of tarvilon-cli and the window's start-up, each beside a
+# peer that runs in the same rounds (one run of every command per round, so
+# that a change of load on the machine falls on both alike). Prints one
+# table of every goal, met or MISSED, and exits 1 when one is missed.
+#
+#   whole files (256 MiB of Russian text), encrypt and decrypt, file to file
+#     (--no-sync) and pipe to pipe: at most 1.1 x the time of cat on the
+#     same input (tr printed beside);
+#   --utf8 encrypt (UTF-8 in) and decrypt (UTF-8 out): at least 8 x faster
+#     than iconv | tr doing the same, at most 3 x the time of cat on the UTF-8
+#     side of the data;
+#   in memory: the transform at least 0.7 of the faster of memcpy and a copy
+#     loop, on a 64 KiB buffer (in the cache) and a 1 MiB one;
+#   memory: the maximum resident size of every kind of run under 16 MiB;
+#   the window: start to first mapped window within 1.2 x of a bare Qt
+#     window with the same controls (under Xvfb and openbox).
+#
+# The files are measured on tmpfs (/dev/shm) and on the disk (/var/tmp, or
+# the build folder where /var/tmp is no disk), held in the page cache; the
+# output's old blocks are synced away before each run.
 #
 #   bench/run.sh [BUILD_DIR]     default: build (configured and built if needed)
-#   BENCH_DIR=FOLDER             where the files go; default: $TMPDIR or /tmp
-#   BENCH_RUNS=N                 timed runs per command; default: 20
+#   BENCH_DIR=FOLDER             measure the files there only
+#   BENCH_RUNS=N                 rounds; default: 10
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/x11-session.bash
 
+repo=$(pwd)
 build=${1:-build}
-runs=${BENCH_RUNS:-20}
-cli=$build/cli/tarvilon-cli
-transform_benchmark=$build/bench/tarvilon_transform_benchmark
-for tool in hyperfine /usr/bin/time; do
+runs=${BENCH_RUNS:-10}
+for tool in /usr/bin/time iconv tr Xvfb openbox; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is missing: run scripts/install-deps" >&2; exit 2; }
 done
-if [ ! -x "$cli" ] || [ ! -x "$transform_benchmark" ]; then
-  cmake -S . -B "$build" >/dev/null
+targets=(tarvilon tarvilon-cli tarvilon_transform_benchmark tarvilon_bare_window tarvilon_map_timer)
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" >/dev/null
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" >/dev/null
+build=$(realpath "$build")
+cli=$build/cli/tarvilon-cli
+
+if [ -n "${BENCH_DIR:-}" ]; then
+  places=("$BENCH_DIR")
+else
+  disk=/var/tmp
+  [ "$(stat -f -c %T "$disk")" != tmpfs ] || disk=$build
+  places=(/dev/shm "$disk")
 fi
-cmake --build "$build" -j "$(nproc)" --target tarvilon-cli tarvilon_transform_benchmark >/dev/null
 
-work=$(mktemp -d "${BENCH_DIR:-${TMPDIR:-/tmp}}/tarvilon-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-cli=$(realpath "$cli")
+table=$(mktemp)
+cleanup() { rm -f "$table" "$table.missed"; rm -rf "${work:-}"; }
+trap cleanup EXIT
+# row WHAT MEDIAN_MS PEER PEER_MS RATIO GOAL VERDICT
+row() { printf '  %-40s %9s   %-14s %9s %7s   %-20s %s\n' "$@" >> "$table"; }
+heading() { printf '%s\n' "$1" >> "$table"; }
+# verdict CONDITION: met or MISSED; a miss is remembered in a file, as
+# verdicts are taken in subshells.
+verdict() {
+  if awk "BEGIN { exit !($1) }"; then echo met; else echo MISSED; touch "$table.missed"; fi
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-# 256 MiB of Russian text with punctuation, capitals and CRLF line breaks,
-# doubled from the test fixture.
-size=$((256 << 20))
-cp tests/cli/fixtures/letter-1251.txt "$work/in"
-while [ "$(stat -c %s "$work/in")" -lt "$size" ]; do
-  cat "$work/in" "$work/in" > "$work/in.next" && mv "$work/in.next" "$work/in"
-done
-truncate -s "$size" "$work/in"
-"$cli" encrypt --no-sync -o "$work/in.enc" "$work/in"
-cat "$work/in" "$work/in.enc" > /dev/null  # into the page cache
+# --- Timed rounds --------------------------------------------------------
 
-# The pairing as tr sets; full stop and comma in octal to keep commas out of
-# hyperfine's CSV.
+# One round runs each command once; times go to times/NAME, one a line.
+declare -a names commands
+add() { names+=("$1"); commands+=("$2"); }
+run_rounds() {
+  local r i t0 t1
+  for ((r = 0; r < runs; r++)); do
+    for ((i = 0; i < ${#names[@]}; i++)); do
+      rm -f out.*
+      sync
+      t0=$EPOCHREALTIME
+      eval "${commands[$i]}" || { echo "bench: '${commands[$i]}' failed" >&2; exit 1; }
+      t1=$EPOCHREALTIME
+      echo $((${t1/./} - ${t0/./})) >> "times/${names[$i]}"
+    done
+  done
+  rm -f out.*
+}
+median() {  # in ms
+  sort -n "times/$1" | awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.1f", m / 1000 }'
+}
+
+# The pairing as tr sets it.
 plain='\340-\377\270\056\054 '
 cipher='A-Z0-9'
 
-cd "$work"
-hyperfine --style none --warmup 2 --runs "$runs" --export-csv times.csv \
-  --prepare 'rm -f out.*; sync' \
-  -n cat "cat in > out.cat" \
-  -n tr-encrypt "LC_ALL=C tr '$plain' '$cipher' < in > out.tr-enc" \
-  -n tr-decrypt "LC_ALL=C tr '$cipher' '$plain' < in.enc > out.tr-dec" \
-  -n cli-encrypt-nosync "'$cli' encrypt --no-sync -o out.enc in" \
-  -n cli-decrypt-nosync "'$cli' decrypt --no-sync -o out.dec in.enc" \
-  -n dd-fsync "dd if=in of=out.dd bs=1M conv=fsync status=none" \
-  -n cli-encrypt "'$cli' encrypt -o out.enc in" \
-  -n cli-decrypt "'$cli' decrypt -o out.dec in.enc" > /dev/null
-
-# Same bytes as tr: the pairing is the same.
-LC_ALL=C tr "$plain" "$cipher" < in > check.tr
-"$cli" encrypt -o check.cli in
-cmp -s check.tr check.cli || { echo "bench: tarvilon-cli and tr disagree" >&2; exit 1; }
-rm -f check.* out.*
-
-median() { awk -F, -v name="$1" '$1 == name { print $4 * 1000 }' times.csv; }
-# verdict CONDITION: "met" or "MISSED"; a miss is remembered in a file, as
-# verdicts are taken in subshells.
-verdict() {
-  if awk "BEGIN { exit !($1) }"; then echo met; else echo MISSED; touch "$work/missed"; fi
+# 256 MiB of Russian text with punctuation, capitals and line breaks, from
+# the test fixture; its encipherment; its UTF-8 (made by iconv).
+make_inputs() {
+  local size=$((256 << 20))
+  cp "$repo/tests/cli/fixtures/letter-1251.txt" in
+  while [ "$(stat -c %s in)" -lt "$size" ]; do cat in in > in.next && mv in.next in; done
+  truncate -s "$size" in
+  LC_ALL=C tr "$plain" "$cipher" < in > in.enc
+  iconv -f CP1251 -t UTF-8 < in > in.utf8
+  # The program's bytes are checked against the peers' once.
+  "$cli" encrypt --no-sync -o check in && cmp -s check in.enc || return 1
+  "$cli" decrypt --no-sync -o check in.enc && cmp -s check <(LC_ALL=C tr "$cipher" "$plain" < in.enc) || return 1
+  "$cli" encrypt --utf8 --no-sync -o check in.utf8 && cmp -s check in.enc || return 1
+  "$cli" decrypt --utf8 --no-sync -o check in.enc &&
+    cmp -s check <(LC_ALL=C tr "$cipher" "$plain" < in.enc | iconv -f CP1251 -t UTF-8) || return 1
+  rm -f check
+  cat in in.enc in.utf8 > /dev/null  # into the page cache
 }
 
-cat_ms=$(median cat)
-fs=$(stat -f -c %T .)
-printf 'tarvilon-cli, 256 MiB Windows-1251 text in the page cache, files in %s (%s), %s runs, medians\n\n' \
-  "${BENCH_DIR:-${TMPDIR:-/tmp}}" "$fs" "$runs"
-printf '%-40s %10s %9s %9s\n' "to a new file" "median" "vs tr" "vs cat"
-printf '%-40s %7.1f ms\n' "cat" "$cat_ms"
-for direction in encrypt decrypt; do
-  printf '%-40s %7.1f ms\n' "tr ($direction)" "$(median tr-$direction)"
-done
-for direction in encrypt decrypt; do
-  ms=$(median cli-$direction-nosync)
-  tr_ms=$(median tr-$direction)
-  faster=$(awk -v a="$tr_ms" -v b="$ms" 'BEGIN { printf "%.2f", a / b }')
-  slower=$(awk -v a="$ms" -v b="$cat_ms" 'BEGIN { printf "%.2f", a / b }')
-  printf '%-40s %7.1f ms %8sx %8sx   >= 4x faster than tr: %s, <= 1.3x cat: %s\n' \
-    "tarvilon-cli $direction --no-sync" "$ms" "$faster" "$slower" \
-    "$(verdict "$faster >= 4")" "$(verdict "$slower <= 1.3")"
-done
-echo
-dd_ms=$(median dd-fsync)
-printf '%-40s %10s %9s\n' "synced to disk (the default)" "median" "vs dd"
-printf '%-40s %7.1f ms\n' "dd bs=1M conv=fsync" "$dd_ms"
-for direction in encrypt decrypt; do
-  ms=$(median cli-$direction)
-  printf '%-40s %7.1f ms %8sx\n' "tarvilon-cli $direction" "$ms" \
-    "$(awk -v a="$ms" -v b="$dd_ms" 'BEGIN { printf "%.2f", a / b }')"
-done
+measure_place() {
+  local place=$1 first=$2 fs
+  work=$(mktemp -d "$place/tarvilon-bench.XXXXXX")
+  cd "$work"
+  mkdir times
+  make_inputs || { echo "bench: tarvilon-cli and the peers disagree" >&2; exit 1; }
+  names=() commands=()
+  add cat-in "cat in > out.1"
+  add cat-enc "cat in.enc > out.1"
+  add cat-utf8 "cat in.utf8 > out.1"
+  add tr-encrypt "LC_ALL=C tr '$plain' '$cipher' < in > out.1"
+  add tr-decrypt "LC_ALL=C tr '$cipher' '$plain' < in.enc > out.1"
+  add encrypt "'$cli' encrypt --no-sync -o out.1 in"
+  add decrypt "'$cli' decrypt --no-sync -o out.1 in.enc"
+  add iconv-encrypt "iconv -f UTF-8 -t CP1251 < in.utf8 | LC_ALL=C tr '$plain' '$cipher' > out.1"
+  add iconv-decrypt "LC_ALL=C tr '$cipher' '$plain' < in.enc | iconv -f CP1251 -t UTF-8 > out.1"
+  add encrypt-utf8 "'$cli' encrypt --utf8 --no-sync -o out.1 in.utf8"
+  add decrypt-utf8 "'$cli' decrypt --utf8 --no-sync -o out.1 in.enc"
+  # What reading the input and writing the output take without any work
+  # between: no program that does one after the other can be faster.
+  add read-utf8 "cat in.utf8 > /dev/null"
+  add read-enc "cat in.enc > /dev/null"
+  add write-enc "dd if=/dev/zero of=out.1 bs=256K count=1024 status=none"
+  add write-utf8 "dd if=/dev/zero of=out.1 bs=256K count=$((($(stat -c %s in.utf8) + (256 << 10) - 1) >> 18)) status=none"
+  add dd-fsync "dd if=in of=out.1 bs=1M conv=fsync status=none"
+  add encrypt-sync "'$cli' encrypt -o out.1 in"
+  if [ "$first" = yes ]; then  # pipes do not depend on the folder
+    add pipe-cat-in "cat in | cat | cat > /dev/null"
+    add pipe-cat-enc "cat in.enc | cat | cat > /dev/null"
+    add pipe-encrypt "cat in | '$cli' encrypt | cat > /dev/null"
+    add pipe-decrypt "cat in.enc | '$cli' decrypt | cat > /dev/null"
+  fi
+  run_rounds
 
-# The in-memory transform: medians of five repetitions.
-"$OLDPWD/$transform_benchmark" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-  --benchmark_format=csv > transform.csv 2> transform.context
-rate() { awk -F, -v name="\"$1_median\"" '$1 == name { print $6 / 1e9 }' transform.csv; }
-variant=$(awk '$1 == "fast_transform:" { print $2 }' transform.context)
-memcpy_rate=$(rate BM_Memcpy/1048576)
-echo
-printf '%-40s %10s %9s\n' "in memory, 1 MiB buffer ($variant)" "GB/s" "vs memcpy"
-printf '%-40s %10.1f\n' "memcpy" "$memcpy_rate"
-for direction in Encrypt Decrypt; do
-  r=$(rate "BM_FastTransform/$direction/1048576")
-  ratio=$(awk -v a="$r" -v b="$memcpy_rate" 'BEGIN { printf "%.2f", a / b }')
-  printf '%-40s %10.1f %9s   >= 0.5 of memcpy: %s\n' "transform ($direction)" "$r" "$ratio" "$(verdict "$ratio >= 0.5")"
-done
+  fs=$(stat -f -c %T .)
+  heading "files in $place ($fs), 256 MiB of Windows-1251 text, $(($(stat -c %s in.utf8) >> 20)) MiB of UTF-8"
+  local direction ms peer_ms r
+  for direction in encrypt decrypt; do
+    ms=$(median "$direction")
+    peer_ms=$(median "$([ $direction = encrypt ] && echo cat-in || echo cat-enc)")
+    r=$(ratio "$ms" "$peer_ms")
+    row "$direction, file to file" "$ms ms" "cat" "$peer_ms ms" "${r}x" "<= 1.1 x cat" "$(verdict "$r <= 1.1")"
+    peer_ms=$(median "tr-$direction")
+    row "" "" "tr" "$peer_ms ms" "$(ratio "$peer_ms" "$ms")x" "(faster than tr)" ""
+  done
+  if [ "$first" = yes ]; then
+    for direction in encrypt decrypt; do
+      ms=$(median "pipe-$direction")
+      peer_ms=$(median "$([ $direction = encrypt ] && echo pipe-cat-in || echo pipe-cat-enc)")
+      r=$(ratio "$ms" "$peer_ms")
+      row "$direction, pipe to pipe" "$ms ms" "cat" "$peer_ms ms" "${r}x" "<= 1.1 x cat" "$(verdict "$r <= 1.1")"
+    done
+  fi
+  for direction in encrypt decrypt; do
+    ms=$(median "$direction-utf8")
+    peer_ms=$(median "iconv-$direction")
+    r=$(ratio "$peer_ms" "$ms")
+    row "$direction --utf8, file to file" "$ms ms" "iconv | tr" "$peer_ms ms" "${r}x" ">= 8 x faster" "$(verdict "$r >= 8")"
+    peer_ms=$(median cat-utf8)
+    r=$(ratio "$ms" "$peer_ms")
+    row "" "" "cat of UTF-8" "$peer_ms ms" "${r}x" "<= 3 x cat" "$(verdict "$r <= 3")"
+    # Its input read and its output written, one after the other.
+    if [ $direction = encrypt ]; then
+      ms=$(awk -v a="$(median read-utf8)" -v b="$(median write-enc)" 'BEGIN { printf "%.1f", a + b }')
+    else
+      ms=$(awk -v a="$(median read-enc)" -v b="$(median write-utf8)" 'BEGIN { printf "%.1f", a + b }')
+    fi
+    peer_ms=$(median "iconv-$direction")
+    row "  reading and writing alone" "$ms ms" "iconv | tr" "$peer_ms ms" "$(ratio "$peer_ms" "$ms")x" "(at most, in turn)" ""
+  done
+  ms=$(median encrypt-sync)
+  peer_ms=$(median dd-fsync)
+  row "encrypt, synced (the default)" "$ms ms" "dd conv=fsync" "$peer_ms ms" "$(ratio "$ms" "$peer_ms")x" "(no goal)" ""
 
-# Resident size: whole files with and without conversion, and a count whose
-# padding is four times the input.
-"$cli" decrypt --no-sync --utf8 -o in.utf8 in.enc
-rss() {  # rss LABEL COMMAND...
-  /usr/bin/time -f %M -o rss.txt "${@:2}" > /dev/null
-  local mib
-  mib=$(awk '{ printf "%.1f", $1 / 1024 }' rss.txt)
-  printf '%-40s %10s   < 16 MiB: %s\n' "$1" "$mib" "$(verdict "$mib < 16")"
+  if [ "$first" = yes ]; then
+    # Resident size: whole files with and without conversion, a count whose
+    # padding is four times the input, pipes.
+    heading "maximum resident size"
+    rss() {  # rss WHAT COMMAND...
+      /usr/bin/time -f %M -o rss.txt "${@:2}" > /dev/null
+      local mib
+      mib=$(awk '{ printf "%.1f", $1 / 1024 }' rss.txt)
+      row "$1" "$mib MiB" "" "" "" "< 16 MiB" "$(verdict "$mib < 16")"
+    }
+    rss "encrypt, 256 MiB" "$cli" encrypt -o out.rss in
+    rss "decrypt, 256 MiB" "$cli" decrypt -o out.rss in.enc
+    rss "decrypt --utf8, 256 MiB" "$cli" decrypt --utf8 -o out.rss in.enc
+    rss "encrypt --utf8, UTF-8 of 256 MiB" "$cli" encrypt --utf8 -o out.rss in.utf8
+    rss "decrypt --utf8 to standard output" "$cli" decrypt --utf8 in.enc
+    rss "encrypt -n 1 GiB (768 MiB of padding)" "$cli" encrypt -n $((1 << 30)) -o out.rss in
+    rss "encrypt, pipe to pipe" sh -c "cat in | '$cli' encrypt | cat > /dev/null"
+    rm -f out.rss rss.txt
+  fi
+  cd "$repo"
+  rm -rf "$work"
 }
-echo
-printf '%-40s %10s\n' "maximum resident size" "MiB"
-rss "encrypt, 256 MiB" "$cli" encrypt -o out.rss in
-rss "decrypt, 256 MiB" "$cli" decrypt -o out.rss in.enc
-rss "decrypt --utf8, 256 MiB" "$cli" decrypt --utf8 -o out.rss in.enc
-rss "encrypt --utf8, $(($(stat -c %s in.utf8) >> 20)) MiB of UTF-8" "$cli" encrypt --utf8 -o out.rss in.utf8
-rss "encrypt -n 1 GiB (768 MiB of padding)" "$cli" encrypt -n $((1 << 30)) -o out.rss in
-rss "encrypt, 256 MiB from a pipe to a pipe" sh -c "cat in | '$cli' encrypt | cat > /dev/null"
-[ ! -e "$work/missed" ]
+
+uptime_before=$(uptime | sed 's/.*load average: //')
+for ((p = 0; p < ${#places[@]}; p++)); do
+  measure_place "${places[$p]}" "$([ "$p" -eq 0 ] && echo yes || echo no)"
+done
+
+# --- In memory -----------------------------------------------------------
+
+context=$(mktemp)
+"$build/bench/tarvilon_transform_benchmark" --benchmark_repetitions="$runs" --benchmark_min_time=0.2 \
+  --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true --benchmark_format=csv 2> "$context" > "$build/bench/transform.csv"
+rate() { awk -F, -v name="\"$1_median\"" '$1 == name { printf "%.1f", $6 / 1e9 }' "$build/bench/transform.csv"; }
+variant=$(awk '$1 == "fast_transform:" { print $2 }' "$context")
+utf8_variant=$(awk '$1 == "utf8_cipher:" { print $2 }' "$context")
+rm -f "$context"
+heading "in memory (GB/s), the $variant transform in place"
+for size in 65536 1048576; do
+  memcpy_rate=$(rate "BM_Memcpy/$size")
+  loop_rate=$(rate "BM_CopyLoop/$size")
+  copy_rate=$(awk -v a="$memcpy_rate" -v b="$loop_rate" 'BEGIN { print (a > b ? a : b) }')
+  for direction in Encrypt Decrypt; do
+    r=$(rate "BM_FastTransform/$direction/$size")
+    q=$(ratio "$r" "$copy_rate")
+    row "${direction,,}, $((size >> 10)) KiB" "$r" "memcpy, loop" "$memcpy_rate, $loop_rate" "$q" ">= 0.7 of a copy" "$(verdict "$q >= 0.7")"
+  done
+done
+row "encrypt --utf8, 256 KiB ($utf8_variant)" "$(rate BM_EncryptFromUtf8/262144)" "" "" "" "(UTF-8 side)" ""
+row "decrypt --utf8, 256 KiB ($utf8_variant)" "$(rate BM_DecryptToUtf8/262144)" "" "" "" "(UTF-8 side)" ""
+
+# --- The window's start-up -----------------------------------------------
+
+x11_start 1280x1024
+trap 'x11_stop; cleanup' EXIT
+startup=$(mktemp -d)
+for ((r = 0; r < runs; r++)); do
+  "$build/bench/tarvilon_map_timer" "$build/bench/tarvilon_bare_window" >> "$startup/bare"
+  "$build/bench/tarvilon_map_timer" "$build/app/tarvilon" >> "$startup/window"
+done
+x11_stop
+column_median() {  # column_median FILE COLUMN
+  awk -v c="$2" '{ print $c }' "$1" | sort -n |
+    awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.1f", m }'
+}
+heading "the window"
+ms=$(column_median "$startup/window" 1)
+peer_ms=$(column_median "$startup/bare" 1)
+r=$(ratio "$ms" "$peer_ms")
+row "start to first mapped window" "$ms ms" "bare Qt window" "$peer_ms ms" "${r}x" "<= 1.2 x bare" "$(verdict "$r <= 1.2")"
+kib=$(column_median "$startup/window" 2)
+peer_kib=$(column_median "$startup/bare" 2)
+row "resident size 300 ms later" "$(awk -v k="$kib" 'BEGIN { printf "%.1f MiB", k / 1024 }')" "bare Qt window" \
+  "$(awk -v k="$peer_kib" 'BEGIN { printf "%.1f MiB", k / 1024 }')" "$(ratio "$kib" "$peer_kib")x" "(no goal)" ""
+rm -rf "$startup"
+
+cpu=$(lscpu | sed -n 's/^Model name: *//p' | head -n 1)
+printf 'tarvilon speed and memory: %s, %s rounds, medians; load average %s before, %s after\n\n' \
+  "$cpu" "$runs" "$uptime_before" "$(uptime | sed 's/.*load average: //')"
+printf '  %-40s %9s   %-14s %9s %7s   %-20s %s\n' "" "median" "peer" "median" "ratio" "goal" ""
+cat "$table"
+[ ! -e "$table.missed" ]

@@ -1,12 +1,22 @@
-// The in-memory transform beside memcpy of the same buffer: the fast path is
-// meant to run at least half as fast as a plain copy. bench/run.sh prints the
-// ratio; run this alone for the raw figures.
+// The in-memory work of a run beside copies of the same buffer: the fast
+// transform (in place, as the program does each chunk) beside memcpy and a
+// plain copy loop, for a buffer in the cache (64 KiB) and one that is not
+// (1 MiB); and the --utf8 conversions of the program's chunk. bench/run.sh
+// prints the ratios; run this alone for the raw figures.
+//
+// Two copies are the peer because glibc's memcpy is not always the fastest
+// copy: on some processors (AMD Zen 3 under KVM, measured) it copies 16 to
+// 64 KiB with REP MOVSB at a tenth of the speed of a loop of vector moves.
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
+#include "cli/text/utf8_cipher.h"
 #include "engine/fast_transform.h"
 
 namespace {
@@ -22,6 +32,10 @@ std::vector<unsigned char> SampleText(std::size_t size) {
     return text;
 }
 
+void Report(benchmark::State& state, std::size_t bytes) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+}
+
 void BM_Memcpy(benchmark::State& state) {
     const auto size = static_cast<std::size_t>(state.range(0));
     std::vector<unsigned char> source = SampleText(size), target(size);
@@ -30,37 +44,113 @@ void BM_Memcpy(benchmark::State& state) {
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
+    Report(state, size);
+}
+
+// Two vectors of 32 bytes a step: moves as wide as the processor takes
+// (AVX2 where there is, like the transform it is held to; two 16-byte moves
+// each elsewhere).
+typedef unsigned char Vector32 __attribute__((vector_size(32)));
+void CopyLoop(unsigned char* to, const unsigned char* from, std::size_t size) {
+    for (std::size_t i = 0; i + 64 <= size; i += 64) {
+        Vector32 a, b;
+        std::memcpy(&a, from + i, 32);
+        std::memcpy(&b, from + i + 32, 32);
+        std::memcpy(to + i, &a, 32);
+        std::memcpy(to + i + 32, &b, 32);
+    }
+}
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void CopyLoopAvx2(unsigned char* to, const unsigned char* from, std::size_t size) {
+    for (std::size_t i = 0; i + 64 <= size; i += 64) {
+        Vector32 a, b;
+        std::memcpy(&a, from + i, 32);
+        std::memcpy(&b, from + i + 32, 32);
+        std::memcpy(to + i, &a, 32);
+        std::memcpy(to + i + 32, &b, 32);
+    }
+}
+#endif
+
+void BM_CopyLoop(benchmark::State& state) {
+    const auto size = static_cast<std::size_t>(state.range(0));
+    std::vector<unsigned char> source = SampleText(size), target(size);
+    auto copy = CopyLoop;
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2")) copy = CopyLoopAvx2;
+#endif
+    for (auto _ : state) {
+        copy(target.data(), source.data(), size);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    Report(state, size);
 }
 
 void BM_FastTransform(benchmark::State& state, tarvilon::TCipherDirection direction) {
     const auto size = static_cast<std::size_t>(state.range(0));
     std::vector<unsigned char> buffer = SampleText(size);
     for (auto _ : state) {
-        // In place, as the program does with each chunk it reads. Encrypting
-        // encrypted text changes little after the first pass, but the work per
-        // byte does not depend on the bytes.
+        // Transforming transformed text changes little after the first pass,
+        // but the work per byte does not depend on the bytes.
         tarvilon::FastTransform(buffer, direction);
         benchmark::DoNotOptimize(buffer.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
+    Report(state, size);
 }
 
-// The program's chunk size.
-constexpr int64_t kChunk = 1 << 20;
+// The committed letter, repeated: Russian with capitals, quotes, a dash, №.
+std::vector<unsigned char> Letter(const char* file, std::size_t size) {
+    std::ifstream in(std::string(TARVILON_BENCH_FIXTURES) + "/" + file, std::ios::binary);
+    const std::vector<unsigned char> letter{std::istreambuf_iterator<char>(in), {}};
+    std::vector<unsigned char> text;
+    while (text.size() + letter.size() <= size) text.insert(text.end(), letter.begin(), letter.end());
+    return text;
+}
 
-BENCHMARK(BM_Memcpy)->Arg(kChunk);
-BENCHMARK_CAPTURE(BM_FastTransform, Encrypt, tarvilon::TCipherDirection::cdEncrypt)->Arg(kChunk);
-BENCHMARK_CAPTURE(BM_FastTransform, Decrypt, tarvilon::TCipherDirection::cdDecrypt)->Arg(kChunk);
+// Bytes per second of the UTF-8 side.
+void BM_EncryptFromUtf8(benchmark::State& state) {
+    const std::vector<unsigned char> utf8 = Letter("letter-utf8.txt", static_cast<std::size_t>(state.range(0)));
+    std::vector<unsigned char> out(utf8.size());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tarvilon::cli::EncryptFromUtf8(utf8, out));
+        benchmark::ClobberMemory();
+    }
+    Report(state, utf8.size());
+}
+
+void BM_DecryptToUtf8(benchmark::State& state) {
+    const std::vector<unsigned char> cipher = Letter("letter-1251.enc", static_cast<std::size_t>(state.range(0)) / 2);
+    std::vector<unsigned char> out(cipher.size() * 3);
+    std::size_t produced = 0;
+    for (auto _ : state) {
+        produced = tarvilon::cli::DecryptToUtf8(cipher, out).produced;
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    Report(state, produced);
+}
+
+constexpr int64_t kInCache = 64 << 10, kOutOfCache = 1 << 20;
+// The program's chunk, on its UTF-8 side.
+constexpr int64_t kChunk = 256 << 10;
+
+BENCHMARK(BM_Memcpy)->Arg(kInCache)->Arg(kOutOfCache);
+BENCHMARK(BM_CopyLoop)->Arg(kInCache)->Arg(kOutOfCache);
+BENCHMARK_CAPTURE(BM_FastTransform, Encrypt, tarvilon::TCipherDirection::cdEncrypt)->Arg(kInCache)->Arg(kOutOfCache);
+BENCHMARK_CAPTURE(BM_FastTransform, Decrypt, tarvilon::TCipherDirection::cdDecrypt)->Arg(kInCache)->Arg(kOutOfCache);
+BENCHMARK(BM_EncryptFromUtf8)->Arg(kChunk);
+BENCHMARK(BM_DecryptToUtf8)->Arg(kChunk);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    // In the report's header: which variant of the transform ran.
+    // In the report's header: which variants ran.
     benchmark::AddCustomContext("fast_transform", tarvilon::FastTransformTarget());
+    benchmark::AddCustomContext("utf8_cipher", tarvilon::cli::Utf8CipherVariants().back().name);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -15,17 +15,24 @@ namespace tarvilon::cli {
 // the window's wording for I/O failures ("File not found", "I/O error 28").
 class CliFailure : public std::runtime_error {
 public:
-    CliFailure(std::string name, std::string text, int errorCode = 0)
-        : std::runtime_error(name + ": " + text), name_(std::move(name)), text_(std::move(text)), errorCode_(errorCode) {}
+    CliFailure(std::string name, std::string text, int errorCode = 0, ErrorCodeKind kind = ErrorCodeKind::kErrno)
+        : std::runtime_error(name + ": " + text),
+          name_(std::move(name)),
+          text_(std::move(text)),
+          errorCode_(errorCode),
+          kind_(kind) {}
     const std::string& Name() const { return name_; }
     const std::string& Text() const { return text_; }
-    // The errno of the failed call behind it, or 0.
+    // The code of the failed call behind it, or 0, and its kind (errno, or
+    // on Windows the system's own code).
     int ErrorCode() const { return errorCode_; }
+    ErrorCodeKind CodeKind() const { return kind_; }
 
 private:
     std::string name_;
     std::string text_;
     int errorCode_;
+    ErrorCodeKind kind_;
 };
 
 // The command line makes no sense: exit code 2, with a pointer to --help.
@@ -48,10 +55,10 @@ CliFailure FileCallFailure(const std::string& name, const EInOutError& error);
 // missing folder on the way is "path not found".
 CliFailure NameCallFailure(OsCalls& os, const std::string& name, const std::string& path, int errorCode);
 
-// The text the command line shows for a failed call with this errno: the
+// The text the command line shows for a failed call with this code: the
 // window's, and where that is a bare "I/O error 30", the system's words for
 // the number after it: "I/O error 30 (Read-only file system)".
-std::string CommandLineErrorText(int errorCode);
+std::string CommandLineErrorText(int errorCode, ErrorCodeKind kind = ErrorCodeKind::kErrno);
 
 // A failure as the command line reports it after "tarvilon-cli: ": the name
 // quoted where it needs to be (the standard streams' names never are), and

@@ -8,7 +8,8 @@
 
 namespace tarvilon::cli {
 
-void TransformCounted(ByteSource& input, ByteSink& output, std::uint64_t count, TCipherDirection direction,
+void TransformCounted(ByteSource& input, ByteSink& output, std::uint64_t count,
+                      std::optional<TCipherDirection> direction,
                       std::span<unsigned char> buffer) {
     std::uint64_t remaining = count;
     bool dataEnded = false;
@@ -21,7 +22,7 @@ void TransformCounted(ByteSource& input, ByteSink& output, std::uint64_t count, 
             dataEnded = true;
         }
         const auto chunk = buffer.first(got);
-        FastTransform(chunk, direction);
+        if (direction) FastTransform(chunk, *direction);
         output.Write(chunk);
         remaining -= got;
     }

@@ -4,9 +4,12 @@
 // end of the input or at its first byte 26, and a shorter input is padded with
 // 26 up to the count, so the output always holds exactly `count` bytes. What
 // follows is not read. For counts of 1 to 127 the bytes are exactly those the
-// window writes; a large count is streamed, padding included.
+// window writes; a large count is streamed, padding included. Without a
+// direction the characters are taken as they come: the UTF-8 conversions map
+// them on the way (26 is left alone either way).
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "cli/input/byte_stream.h"
@@ -14,7 +17,8 @@
 
 namespace tarvilon::cli {
 
-void TransformCounted(ByteSource& input, ByteSink& output, std::uint64_t count, TCipherDirection direction,
+void TransformCounted(ByteSource& input, ByteSink& output, std::uint64_t count,
+                      std::optional<TCipherDirection> direction,
                       std::span<unsigned char> buffer);
 
 }  // namespace tarvilon::cli

@@ -1,9 +1,9 @@
 #include "cli/progress_line.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
+
+#include "cli/standard_streams.h"
 
 namespace tarvilon::cli {
 namespace {
@@ -24,8 +24,8 @@ std::string FormatSize(double bytes) {
 
 }  // namespace
 
-bool ShouldShowProgress(bool errorIsTerminal, const struct stat& input) {
-    return errorIsTerminal && S_ISREG(input.st_mode) && static_cast<std::uint64_t>(input.st_size) >= kLargeInput;
+bool ShouldShowProgress(bool errorIsTerminal, const FileStatus& input) {
+    return errorIsTerminal && input.kind == FileStatus::Kind::kRegular && input.size >= kLargeInput;
 }
 
 std::string FormatProgress(std::uint64_t done, std::uint64_t total, double seconds) {
@@ -56,12 +56,7 @@ void ProgressLine::Advance(std::uint64_t bytes) {
 
 void ProgressLine::Put(const std::string& text) const {
     // A progress line that cannot be shown is no reason to fail the run.
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd_, text.data() + written, text.size() - written);
-        if (n <= 0) return;
-        written += static_cast<std::size_t>(n);
-    }
+    WriteMessage(fd_, text);
 }
 
 }  // namespace tarvilon::cli

@@ -3,18 +3,18 @@
 // place at most a few times a second and wiped when the run ends, so that a
 // long run on a terminal shows that it moves and a short one shows nothing.
 
-#include <sys/stat.h>
-
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "cli/file_status.h"
+
 namespace tarvilon::cli {
 
 // Only a terminal gets a progress line, and only for a regular file large
 // enough to take a noticeable time.
-bool ShouldShowProgress(bool errorIsTerminal, const struct stat& input);
+bool ShouldShowProgress(bool errorIsTerminal, const FileStatus& input);
 
 // The line's text for `done` of `total` bytes after `seconds`.
 std::string FormatProgress(std::uint64_t done, std::uint64_t total, double seconds);

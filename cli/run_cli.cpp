@@ -1,11 +1,5 @@
 #include "cli/run_cli.h"
 
-#include <fcntl.h>
-#include <sys/epoll.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <exception>
 
 #include "cli/cli_failure.h"
@@ -13,6 +7,7 @@
 #include "cli/input/fd_stream.h"
 #include "cli/output/output_destination.h"
 #include "cli/run_preconditions.h"
+#include "cli/standard_streams.h"
 #include "cli/transform_command.h"
 #include "cli/usage_text.h"
 
@@ -20,10 +15,9 @@ namespace tarvilon::cli {
 namespace {
 
 void Report(const CliEnvironment& environment, const std::string& text) {
-    const std::string line = "tarvilon-cli: " + text + "\n";
     // Nowhere is left to report a failure to report; the exit code still tells.
     if (environment.error < 0) return;
-    [[maybe_unused]] const ssize_t ignored = ::write(environment.error, line.data(), line.size());
+    WriteMessage(environment.error, "tarvilon-cli: " + text + "\n");
 }
 
 void Print(CliEnvironment& environment, const std::string& text) {
@@ -32,38 +26,7 @@ void Print(CliEnvironment& environment, const std::string& text) {
         .Write(std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
 }
 
-// Whether standard descriptor `fd` was closed; if so, a placeholder takes it.
-// The placeholder is no file at all (an epoll instance): reading or writing
-// it fails, and /dev/stdin or /proc/self/fd/0 cannot open it again ("No such
-// device or address"), so that even by such a name the closed stream is not
-// mistaken for an empty input or a sink that takes everything. The calls go
-// straight to the system, not through the seam: this happens once, before
-// any run, and a test sees its effect by starting the program with its
-// descriptors closed.
-bool HoldIfClosed(int fd, bool& held) {
-    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) return false;
-    // The lowest free descriptor is taken, and the lower ones are open or
-    // held already: the placeholder lands on `fd`.
-    held = ::epoll_create1(EPOLL_CLOEXEC) == fd;
-    return true;
-}
-
 }  // namespace
-
-std::optional<CliEnvironment> ProcessEnvironment() {
-    CliEnvironment environment{SystemFileSystemCalls()};
-    for (int* fd : {&environment.input, &environment.output, &environment.error}) {
-        bool held = false;
-        if (HoldIfClosed(*fd, held)) {
-            if (!held) return std::nullopt;
-            *fd = -1;
-        }
-    }
-    environment.errorIsTerminal = environment.error >= 0 && ::isatty(environment.error) == 1;
-    const char* tmpdir = std::getenv("TMPDIR");
-    if (tmpdir && *tmpdir) environment.spoolFolder = tmpdir;
-    return environment;
-}
 
 int RunCli(std::span<const std::string> arguments, CliEnvironment& environment) {
     try {
@@ -87,7 +50,7 @@ int RunCli(std::span<const std::string> arguments, CliEnvironment& environment) 
     } catch (const CliFailure& failure) {
         Report(environment, FailureMessage(failure));
         return kExitFailure;
-    } catch (const std::exception& error) {  // the unforeseen: no memory, no iconv
+    } catch (const std::exception& error) {  // the unforeseen: no memory
         Report(environment, error.what());
         return kExitFailure;
     }

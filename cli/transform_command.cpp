@@ -1,24 +1,20 @@
 #include "cli/transform_command.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <optional>
-#include <vector>
 
 #include "cli/input/chunk_size.h"
 #include "cli/cli_failure.h"
 #include "cli/counted_transform.h"
+#include "cli/file_status.h"
 #include "cli/input/fd_stream.h"
-#include "cli/input/mapped_file_source.h"
 #include "cli/output/output_destination.h"
 #include "cli/progress_line.h"
 #include "runtime/retry_on_interrupt.h"
 #include "cli/input/unique_fd.h"
-#include "cli/text/utf8_decoding_source.h"
-#include "cli/text/utf8_encoding_sink.h"
+#include "cli/text/utf8_decrypting_sink.h"
+#include "cli/text/utf8_encrypting_source.h"
 #include "cli/whole_transform.h"
 
 namespace tarvilon::cli {
@@ -28,8 +24,8 @@ bool IsStandardInput(const std::string& path) { return path.empty() || path == "
 
 // The input's bytes a run is expected to read, for the progress line: a count
 // of single-byte characters reads at most that many.
-std::uint64_t BytesToRead(const TransformOptions& options, const struct stat& input) {
-    const auto size = static_cast<std::uint64_t>(input.st_size);
+std::uint64_t BytesToRead(const TransformOptions& options, const FileStatus& input) {
+    const std::uint64_t size = input.size;
     const bool countLimitsReading = options.count && !options.utf8;
     return countLimitsReading ? std::min(size, *options.count) : size;
 }
@@ -39,21 +35,19 @@ struct OpenedInput {
     std::string name;
     UniqueFd owned;  // not open for standard input
     int fd;
-    struct stat status;
+    FileStatus status;
 };
 
 OpenedInput OpenInput(const std::string& path, const CliEnvironment& environment) {
     FileSystemCalls& os = environment.os;
     OpenedInput input{IsStandardInput(path) ? "standard input" : path, UniqueFd(os, -1), environment.input, {}};
     if (!IsStandardInput(path)) {
-        input.owned = UniqueFd(
-            os, RetryOnInterrupt([&] { return os.Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY, 0); }));
-        if (!input.owned.IsOpen()) throw NameCallFailure(os, input.name, path, errno);
+        input.owned = UniqueFd(os, OpenNamedInput(os, path));
         input.fd = input.owned.Get();
     }
-    if (os.Stat(input.fd, &input.status) != 0) throw FileCallFailure(input.name, errno);
-    // A folder opens but holds no text; say so before anything is written.
-    if (S_ISDIR(input.status.st_mode)) throw FileCallFailure(input.name, EISDIR);
+    input.status = StatusOf(os, input.fd, input.name);
+    // A folder opens on POSIX but holds no text; say so before anything is written.
+    if (input.status.kind == FileStatus::Kind::kFolder) throw FileCallFailure(input.name, EISDIR);
     return input;
 }
 
@@ -64,43 +58,37 @@ void RunTransform(const TransformOptions& options, CliEnvironment& environment) 
     OpenedInput opened = OpenInput(options.input, environment);
     const std::string& inputName = opened.name;
     const int inputFd = opened.fd;
-    const struct stat& input = opened.status;
+    const FileStatus& input = opened.status;
 
     const bool encrypt = options.direction == TCipherDirection::cdEncrypt;
     OutputRequest request{options.output, environment.output, input, options.utf8, options.sync,
                           environment.spoolFolder};
     const auto destination = OpenOutput(os, request);
 
-    // A whole regular file is read through mapped pages; a count reads only
-    // its start, and pipes and devices cannot be mapped.
-    std::optional<FdSource> stream;
-    std::optional<MappedFileSource> mapped;
-    if (!options.count && S_ISREG(input.st_mode))
-        mapped.emplace(os, inputFd, static_cast<std::uint64_t>(input.st_size), inputName);
-    else
-        stream.emplace(os, inputFd, inputName);
-    ByteSource& file = mapped ? static_cast<ByteSource&>(*mapped) : *stream;
+    FdSource file(os, inputFd, inputName);
+    if (input.kind == FileStatus::Kind::kRegular) file.ExpectSize(input.size);
     std::optional<ProgressLine> progress;
     if (ShouldShowProgress(environment.errorIsTerminal, input)) {
         progress.emplace(environment.error, BytesToRead(options, input));
-        if (mapped) mapped->ReportTo(&*progress);
-        if (stream) stream->ReportTo(&*progress);
+        file.ReportTo(&*progress);
     }
-    std::optional<Utf8DecodingSource> fromUtf8;
+    // The UTF-8 conversions do the substitution as they convert.
+    std::optional<Utf8EncryptingSource> fromUtf8;
     if (options.utf8 && encrypt) fromUtf8.emplace(file, inputName);
-    std::optional<Utf8EncodingSink> toUtf8;
+    std::optional<Utf8DecryptingSink> toUtf8;
     if (options.utf8 && !encrypt) toUtf8.emplace(destination->Sink(), inputName);
     ByteSource& source = fromUtf8 ? static_cast<ByteSource&>(*fromUtf8) : file;
     ByteSink& sink = toUtf8 ? static_cast<ByteSink&>(*toUtf8) : destination->Sink();
+    const auto direction = options.utf8 ? std::nullopt : std::optional(options.direction);
 
-    std::vector<unsigned char> buffer(kChunkSize);
+    ChunkBuffer buffer;
     if (options.count)
-        TransformCounted(source, sink, *options.count, options.direction, buffer);
+        TransformCounted(source, sink, *options.count, direction, buffer.Span());
     else
-        TransformWhole(source, sink, options.direction, buffer);
+        TransformWhole(source, sink, direction, buffer.Span());
     progress.reset();
     // Everything that can fail fails before the output is made final.
-    if (opened.owned.Close() != 0 && errno != EINTR) throw FileCallFailure(inputName, errno);
+    if (opened.owned.Close() != 0 && !LastCallInterrupted()) throw FileCallFailure(inputName, LastCallFailure());
     destination->Commit();
 }
 

@@ -4,18 +4,13 @@
 
 namespace tarvilon::cli {
 
-void TransformWhole(ByteSource& input, ByteSink& output, TCipherDirection direction,
+void TransformWhole(ByteSource& input, ByteSink& output, std::optional<TCipherDirection> direction,
                     std::span<unsigned char> buffer) {
-    for (;;) {
-        std::span<unsigned char> chunk;
-        if (const auto view = input.View(buffer.size())) {
-            chunk = buffer.first(view->size());
-            FastTransform(*view, chunk, direction);  // no copy before the transform
-        } else {
-            chunk = buffer.first(input.Read(buffer));
-            FastTransform(chunk, direction);
-        }
-        if (chunk.empty()) return;
+    // Read, transform in place, write: the chunk stays in the processor's
+    // cache from the read to the write.
+    while (const std::size_t got = input.Read(buffer)) {
+        const auto chunk = buffer.first(got);
+        if (direction) FastTransform(chunk, *direction);
         output.Write(chunk);
     }
 }

@@ -3,14 +3,15 @@
 // than the window's block. Gives exactly CipherMap(direction)[b] for every byte
 // b; the window's block transfer keeps the per-character maps.
 //
-// The alphabets are a few contiguous ranges plus four single characters, so a
-// vector of bytes is mapped with a handful of compares, adds and selects. The
-// code is written once with the compiler's vector extensions and built for
-// 16-byte vectors (SSE2 on x86-64, NEON on ARM) and, on x86, also for AVX2,
-// which is taken when the processor has it. (Google Highway would give more
-// instruction sets, but its shared library, the only one Debian ships,
-// calibrates a timer whenever it is loaded: about 5 ms at each start of the
-// program, more than a whole run on a small file.)
+// A vector of bytes is mapped with three byte-shuffle lookups
+// (nibble_lookup_tables.h) and a handful of cheap operations. The code is
+// written once with the compiler's vector extensions and built, on x86-64,
+// for SSSE3 (16 bytes) and AVX2 (32 bytes); the widest the processor runs is
+// taken at run time. Elsewhere, and on x86-64 processors without SSSE3, the
+// plain table loop does it. (Google Highway would give more instruction sets,
+// but its shared library, the only one Debian ships, calibrates a timer
+// whenever it is loaded: about 5 ms at each start of the program, more than a
+// whole run on a small file.)
 
 #include <cstddef>
 #include <span>
@@ -28,7 +29,7 @@ void FastTransform(std::span<const unsigned char> from, std::span<unsigned char>
 // One way of doing the transform: the plain table loop, or vectors of a width.
 // `from` and `to` are the same buffer or do not overlap.
 struct FastTransformVariant {
-    const char* name;  // "scalar", "vector16", "avx2"
+    const char* name;  // "scalar", "ssse3", "avx2"
     void (*transform)(const unsigned char* from, unsigned char* to, std::size_t size, TCipherDirection direction);
 };
 

@@ -8,7 +8,7 @@
 //   ё (0xB8) -> 6    . -> 7    , -> 8    space -> 9
 //
 // The contiguous ranges are deliberate: they let a vector loop do the mapping
-// with a few compares and adds.
+// with a few table lookups (nibble_lookup_tables.h).
 
 #include <array>
 #include <cstddef>

@@ -38,7 +38,9 @@
 // violation, 32); the temporary file is marked to go when it is closed until
 // it is complete; ReplaceFileW puts it in place, keeping the old file's
 // attributes and ACL, or MoveFileExW with write-through for a new name; links
-// are followed by the name the system gives the open file.
+// are followed by the name the system gives the open file. A file with
+// several hard links, or in a folder the user may not add to, is copied into
+// as above; there is no owner to keep.
 //
 // Failures raise EInOutError.
 
@@ -62,7 +64,7 @@ struct ReplaceOptions {
     TemporaryNameGuard* guard = nullptr;  // none: nothing guards a named temporary file
     // Where a result to be copied into a file waits when the file's own
     // folder cannot take it.
-    std::string asideFolder = "/tmp";
+    std::string asideFolder = SystemTemporaryFolder();
 };
 
 class ReplacingFile {

@@ -26,6 +26,10 @@ struct TemporaryFile {
     std::string markedName;
 };
 
+// The system's folder for temporary files: POSIX /tmp, Windows the one
+// GetTempPathW names.
+std::string SystemTemporaryFolder();
+
 // A new file in `folder`, unnamed where the file system allows. `mode` is
 // narrowed by the umask (and a default ACL of the folder) like any new file's.
 TemporaryFile CreateTemporaryFile(OsCalls& os, const std::string& folder, mode_t mode,

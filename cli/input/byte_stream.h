@@ -3,7 +3,6 @@
 // (a file, a UTF-8 conversion, a temporary output) are stacked as these.
 
 #include <cstddef>
-#include <optional>
 #include <span>
 
 namespace tarvilon::cli {
@@ -14,14 +13,6 @@ public:
     // Fills the start of `buffer` with the next bytes and returns how many;
     // 0 only at the end. Raises CliFailure.
     virtual std::size_t Read(std::span<unsigned char> buffer) = 0;
-
-    // The next bytes (at most `most`) where they already sit in memory, valid
-    // until the next call, and passed over; empty at the end. A source without
-    // such memory says nothing, and is read with Read.
-    virtual std::optional<std::span<const unsigned char>> View(std::size_t most) {
-        static_cast<void>(most);
-        return std::nullopt;
-    }
 };
 
 class ByteSink {

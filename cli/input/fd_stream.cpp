@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "cli/cli_failure.h"
+#include "cli/file_status.h"
 #include "cli/progress_line.h"
 #include "runtime/retry_on_interrupt.h"
 
@@ -11,16 +12,23 @@ namespace tarvilon::cli {
 std::size_t FdSource::Read(std::span<unsigned char> buffer) {
     if (buffer.empty()) return 0;
     const ssize_t got = RetryOnInterrupt([&] { return os_.Read(fd_, buffer.data(), buffer.size()); });
-    if (got < 0) throw FileCallFailure(name_, errno);
+    if (got < 0) throw FileCallFailure(name_, LastCallFailure());
+    if (got == 0) CheckNotCutShorter();
     if (progress_) progress_->Advance(static_cast<std::uint64_t>(got));
     return static_cast<std::size_t>(got);
+}
+
+void FdSource::CheckNotCutShorter() {
+    if (!sizeWhenOpened_) return;
+    if (StatusOf(os_, fd_, name_).size < *sizeWhenOpened_)
+        throw CliFailure(name_, "the file changed while it was read");
 }
 
 void FdSink::Write(std::span<const unsigned char> bytes) {
     while (!bytes.empty()) {
         const ssize_t n = RetryOnInterrupt([&] { return os_.Write(fd_, bytes.data(), bytes.size()); });
         // A write that takes nothing would otherwise be repeated for ever.
-        if (n <= 0) throw FileCallFailure(name_, n < 0 ? errno : EIO);
+        if (n <= 0) throw FileCallFailure(name_, n < 0 ? LastCallFailure() : EInOutError(EIO));
         bytes = bytes.subspan(static_cast<std::size_t>(n));
     }
 }

@@ -4,6 +4,7 @@
 // chunks). Failures name the file as the user knows it.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "cli/input/byte_stream.h"
@@ -18,13 +19,21 @@ public:
     FdSource(OsCalls& os, int fd, std::string name) : os_(os), fd_(fd), name_(std::move(name)) {}
     // Told of every byte read, for the progress line.
     void ReportTo(ProgressLine* progress) { progress_ = progress; }
+    // For a regular file: its size when it was opened. Finding the end while
+    // the file is then shorter means another program cut it during the run,
+    // and what was read is no whole file: that raises CliFailure ("the file
+    // changed while it was read") instead of ending the input.
+    void ExpectSize(std::uint64_t sizeWhenOpened) { sizeWhenOpened_ = sizeWhenOpened; }
     std::size_t Read(std::span<unsigned char> buffer) override;
 
 private:
+    void CheckNotCutShorter();
+
     OsCalls& os_;
     int fd_;
     std::string name_;
     ProgressLine* progress_ = nullptr;
+    std::optional<std::uint64_t> sizeWhenOpened_;
 };
 
 class FdSink final : public ByteSink {

@@ -1,13 +1,10 @@
 #include "cli/output/output_destination.h"
 
-#include <cerrno>
 #include <memory>
 
 #include "cli/cli_failure.h"
 #include "cli/output/direct_output.h"
 #include "cli/output/replacing_output.h"
-#include "runtime/retry_on_interrupt.h"
-#include "cli/output/same_file.h"
 #include "cli/output/spooled_output.h"
 
 namespace tarvilon::cli {
@@ -29,20 +26,14 @@ std::unique_ptr<OutputDestination> HeldIfNeeded(FileSystemCalls& os, const Outpu
 
 std::unique_ptr<OutputDestination> OpenStandardOutput(FileSystemCalls& os, const OutputRequest& request) {
     const std::string name = OutputName(request.path);
-    struct stat info {};
-    if (os.Stat(request.standardOutput, &info) != 0) throw FileCallFailure(name, errno);
-    if (IsSameFile(info, request.input)) throw SameFileRefusal(name);
+    if (IsSameFile(StatusOf(os, request.standardOutput, name), request.input)) throw SameFileRefusal(name);
     return HeldIfNeeded(os, request, std::make_unique<DirectOutput>(os, request.standardOutput, name));
 }
 
 std::unique_ptr<OutputDestination> OpenNamedOutput(FileSystemCalls& os, const OutputRequest& request) {
     const std::string& path = request.path;
-    struct stat target {};
-    if (RetryOnInterrupt([&] { return os.StatPath(path.c_str(), &target); }) != 0) {
-        if (errno != ENOENT) throw NameCallFailure(os, path, path, errno);  // ENOENT: a new file
-    } else if (IsSameFile(target, request.input)) {
-        throw SameFileRefusal(path);
-    }
+    const std::optional<FileStatus> target = StatusOfName(os, path);  // none: a new file
+    if (target && IsSameFile(*target, request.input)) throw SameFileRefusal(path);
     auto output = std::make_unique<ReplacingOutput>(os, path, request.sync, request.spoolFolder);
     if (!output->WritesDirectly()) return output;
     return HeldIfNeeded(os, request, std::move(output));

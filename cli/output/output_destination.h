@@ -9,17 +9,16 @@
 // - A run that can still find an error in its input after writing has begun
 //   (the UTF-8 conversions) writes a direct output only once the whole result
 //   is known good: first into an unnamed temporary file, then copied.
-// - The output is refused when it is the input itself (same device and inode:
-//   the same name, a symbolic or a hard link, or standard input or output
-//   redirected to it). Nothing is read or written then.
-
-#include <sys/stat.h>
+// - The output is refused when it is the input itself (the same file: the
+//   same name, a symbolic or a hard link, or standard input or output
+//   redirected to it; see file_status.h). Nothing is read or written then.
 
 #include <memory>
 #include <string>
 
-#include "cli/input/byte_stream.h"
+#include "cli/file_status.h"
 #include "cli/file_system_calls.h"
+#include "cli/input/byte_stream.h"
 
 namespace tarvilon::cli {
 
@@ -36,7 +35,7 @@ public:
 struct OutputRequest {
     std::string path;  // "" or "-": standard output
     int standardOutput = 1;
-    struct stat input {};       // the opened input
+    FileStatus input;             // the opened input
     bool holdUntilValid = false;  // write a direct output only after success
     bool sync = true;             // a replaced file reaches the disk before the rename
     std::string spoolFolder;      // where held output waits, and a result to be copied into -o

@@ -8,7 +8,7 @@
 
 #include "cli/input/fd_stream.h"
 #include "cli/output/output_destination.h"
-#include "cli/output/temp_file_signal_guard.h"
+#include "cli/output/guarded_names.h"
 #include "runtime/replacing_file.h"
 
 namespace tarvilon::cli {
@@ -25,7 +25,7 @@ public:
 
 private:
     std::string name_;
-    SignalGuardedNames guard_;  // outlives the file and its temporary name
+    GuardedNames guard_;  // outlives the file and its temporary name
     std::optional<ReplacingFile> file_;
     std::optional<FdSink> sink_;
 };

@@ -1,12 +1,12 @@
 #include "cli/output/spooled_output.h"
 
-#include <unistd.h>
+#include <stdio.h>
 
-#include <cerrno>
 #include <vector>
 
 #include "cli/input/chunk_size.h"
 #include "cli/cli_failure.h"
+#include "runtime/retry_on_interrupt.h"
 #include "runtime/temporary_file.h"
 
 namespace tarvilon::cli {
@@ -31,11 +31,11 @@ SpooledOutput::SpooledOutput(FileSystemCalls& os, std::unique_ptr<OutputDestinat
       spoolSink_(os, spool_.Get(), folder) {}
 
 void SpooledOutput::Commit() {
-    if (os_.Seek(spool_.Get(), 0, SEEK_SET) != 0) throw FileCallFailure(folder_, errno);
+    if (os_.Seek(spool_.Get(), 0, SEEK_SET) != 0) throw FileCallFailure(folder_, LastCallFailure());
     FdSource spool(os_, spool_.Get(), folder_);
     std::vector<unsigned char> buffer(kChunkSize);
     while (const std::size_t got = spool.Read(buffer)) target_->Sink().Write(std::span(buffer).first(got));
-    if (spool_.Close() != 0 && errno != EINTR) throw FileCallFailure(folder_, errno);
+    if (spool_.Close() != 0 && !LastCallInterrupted()) throw FileCallFailure(folder_, LastCallFailure());
     target_->Commit();
 }
 

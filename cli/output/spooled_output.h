@@ -10,7 +10,7 @@
 #include "cli/input/fd_stream.h"
 #include "cli/file_system_calls.h"
 #include "cli/output/output_destination.h"
-#include "cli/output/temp_file_signal_guard.h"
+#include "cli/output/guarded_names.h"
 #include "cli/input/unique_fd.h"
 
 namespace tarvilon::cli {
@@ -26,7 +26,7 @@ private:
     FileSystemCalls& os_;
     std::unique_ptr<OutputDestination> target_;
     std::string folder_;  // names the spool in messages (a full /tmp, say)
-    SignalGuardedNames guard_;
+    GuardedNames guard_;
     UniqueFd spool_;
     FdSink spoolSink_;
 };

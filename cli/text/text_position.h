@@ -11,10 +11,8 @@ namespace tarvilon::cli {
 
 class TextPosition {
 public:
-    // Moves past valid UTF-8: a character starts at every byte that is not a
-    // continuation byte (10xxxxxx).
-    void PassUtf8(std::span<const unsigned char> text);
-    // Moves past single-byte text: every byte is a character.
+    // Moves past single-byte text: every byte is a character. (The UTF-8
+    // side is followed through its Windows-1251 form, one byte a character.)
     void PassSingleByte(std::span<const unsigned char> text);
 
     std::uint64_t Line() const { return line_; }

@@ -29,6 +29,8 @@ EInOutError FolderFailure(int errorCode) {
 
 }  // namespace
 
+std::string SystemTemporaryFolder() { return "/tmp"; }
+
 TemporaryFile CreateTemporaryFile(OsCalls& os, const std::string& folder, mode_t mode,
                                   TemporaryNameGuard* guard) {
     TemporaryFile file{UniqueFd(os, RetryOnInterrupt([&] {

@@ -61,6 +61,32 @@ int ToUtf8(std::wstring_view wide, std::string* out) {
     return 0;
 }
 
+int DescribeHandle(HANDLE file, FileInformation* information) {
+    *information = {};
+    ::SetLastError(NO_ERROR);
+    switch (::GetFileType(file)) {
+        case FILE_TYPE_DISK:
+            break;
+        case FILE_TYPE_CHAR:
+            information->kind = FileKind::kCharacter;
+            return 0;
+        case FILE_TYPE_PIPE:
+            information->kind = FileKind::kPipe;
+            return 0;
+        default:
+            return ::GetLastError() == NO_ERROR ? 0 : -1;
+    }
+    BY_HANDLE_FILE_INFORMATION about{};
+    if (!::GetFileInformationByHandle(file, &about)) return -1;
+    information->kind = FileKind::kDisk;
+    information->folder = (about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    information->volumeSerial = about.dwVolumeSerialNumber;
+    information->fileIndex = std::uint64_t{about.nFileIndexHigh} << 32 | about.nFileIndexLow;
+    information->size = static_cast<std::int64_t>(std::uint64_t{about.nFileSizeHigh} << 32 | about.nFileSizeLow);
+    information->links = about.nNumberOfLinks;
+    return 0;
+}
+
 }  // namespace
 
 ssize_t Win32OsCalls::Read(int fd, void* buffer, std::size_t size) {
@@ -92,28 +118,7 @@ int Win32OsCalls::Close(int fd) {
 int Win32OsCalls::Describe(int fd, FileInformation* information) {
     const HANDLE file = HandleOf(fd);
     if (file == INVALID_HANDLE_VALUE) return -1;
-    *information = {};
-    ::SetLastError(NO_ERROR);
-    switch (::GetFileType(file)) {
-        case FILE_TYPE_DISK:
-            break;
-        case FILE_TYPE_CHAR:
-            information->kind = FileKind::kCharacter;
-            return 0;
-        case FILE_TYPE_PIPE:
-            information->kind = FileKind::kPipe;
-            return 0;
-        default:
-            return ::GetLastError() == NO_ERROR ? 0 : -1;
-    }
-    BY_HANDLE_FILE_INFORMATION about{};
-    if (!::GetFileInformationByHandle(file, &about)) return -1;
-    information->kind = FileKind::kDisk;
-    information->folder = (about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    information->volumeSerial = about.dwVolumeSerialNumber;
-    information->fileIndex = std::uint64_t{about.nFileIndexHigh} << 32 | about.nFileIndexLow;
-    information->size = static_cast<std::int64_t>(std::uint64_t{about.nFileSizeHigh} << 32 | about.nFileSizeLow);
-    return 0;
+    return DescribeHandle(file, information);
 }
 
 std::int64_t Win32OsCalls::Seek(int fd, std::int64_t offset, int whence) {
@@ -131,6 +136,22 @@ int Win32OsCalls::Flush(int fd) {
     const HANDLE file = HandleOf(fd);
     if (file == INVALID_HANDLE_VALUE) return -1;
     return ::FlushFileBuffers(file) ? 0 : -1;
+}
+
+int Win32OsCalls::Reserve(int fd, std::int64_t length) {
+    const HANDLE file = HandleOf(fd);
+    if (file == INVALID_HANDLE_VALUE) return -1;
+    FILE_ALLOCATION_INFO allocation{};
+    allocation.AllocationSize.QuadPart = length;
+    return ::SetFileInformationByHandle(file, FileAllocationInfo, &allocation, sizeof allocation) ? 0 : -1;
+}
+
+int Win32OsCalls::SetLength(int fd, std::int64_t length) {
+    const HANDLE file = HandleOf(fd);
+    if (file == INVALID_HANDLE_VALUE) return -1;
+    LARGE_INTEGER position{};
+    position.QuadPart = length;
+    return ::SetFilePointerEx(file, position, nullptr, FILE_BEGIN) && ::SetEndOfFile(file) ? 0 : -1;
 }
 
 int Win32OsCalls::SetDeleteOnClose(int fd, bool deleteOnClose) {
@@ -159,6 +180,21 @@ int Win32OsCalls::OpenForWriting(const char* name) { return Open(name, GENERIC_W
 int Win32OsCalls::CreateNew(const char* name) {
     // DELETE: the file may be marked to go at its close.
     return Open(name, GENERIC_READ | GENERIC_WRITE | DELETE, CREATE_NEW);
+}
+
+int Win32OsCalls::DescribeName(const char* name, FileInformation* information) {
+    const std::optional<std::wstring> windowsName = win32::WindowsFileName(name);
+    if (!windowsName) return -1;
+    // No access asked, every sharing allowed: only the file's attributes are
+    // read. FILE_FLAG_BACKUP_SEMANTICS lets a folder open too.
+    const HANDLE file = ::CreateFileW(windowsName->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return -1;
+    const int result = DescribeHandle(file, information);
+    const DWORD error = ::GetLastError();
+    ::CloseHandle(file);
+    ::SetLastError(error);
+    return result;
 }
 
 int Win32OsCalls::FullName(const char* name, std::string* full) {

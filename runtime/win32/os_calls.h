@@ -23,6 +23,7 @@ struct FileInformation {
     std::uint32_t volumeSerial = 0;
     std::uint64_t fileIndex = 0;
     std::int64_t size = 0;
+    std::uint32_t links = 0;  // the file's names (hard links)
 };
 
 class OsCalls {
@@ -42,6 +43,11 @@ public:
     virtual std::int64_t Seek(int fd, std::int64_t offset, int whence) = 0;
     // FlushFileBuffers: the file's bytes are on the disk when it returns.
     virtual int Flush(int fd) = 0;
+    // Makes sure the first `length` bytes have room on the disk without
+    // changing the file's size or bytes (FileAllocationInfo).
+    virtual int Reserve(int fd, std::int64_t length) = 0;
+    // Sets the file's length (SetEndOfFile), moving its position there.
+    virtual int SetLength(int fd, std::int64_t length) = 0;
     // Whether the file goes when its last handle is closed, however the
     // process ends (FileDispositionInfo). Unlike FILE_FLAG_DELETE_ON_CLOSE
     // this can be taken back. Needs a file made by CreateNew.
@@ -59,6 +65,9 @@ public:
     // Creates a file that must not exist yet (ERROR_FILE_EXISTS), open for
     // reading and writing.
     virtual int CreateNew(const char* name) = 0;
+    // Kind, identity and size of the file a name leads to, links followed,
+    // without opening it for reading or writing: no share mode is in the way.
+    virtual int DescribeName(const char* name, FileInformation* information) = 0;
     // The name made absolute against the current folder (GetFullPathNameW).
     virtual int FullName(const char* name, std::string* full) = 0;
     // Puts `replacement` in place of the existing file `target`, which gives
@@ -81,11 +90,14 @@ public:
     int Describe(int fd, FileInformation* information) override;
     std::int64_t Seek(int fd, std::int64_t offset, int whence) override;
     int Flush(int fd) override;
+    int Reserve(int fd, std::int64_t length) override;
+    int SetLength(int fd, std::int64_t length) override;
     int SetDeleteOnClose(int fd, bool deleteOnClose) override;
     int FinalName(int fd, std::string* name) override;
     int OpenForReading(const char* name) override;
     int OpenForWriting(const char* name) override;
     int CreateNew(const char* name) override;
+    int DescribeName(const char* name, FileInformation* information) override;
     int FullName(const char* name, std::string* full) override;
     int Replace(const char* target, const char* replacement) override;
     int Move(const char* from, const char* to) override;

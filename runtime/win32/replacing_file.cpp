@@ -1,19 +1,36 @@
 // Windows: the old file opened for writing holds the share check until the
-// new one replaces it with ReplaceFileW (a new name: MoveFileExW).
+// new one replaces it with ReplaceFileW (a new name: MoveFileExW). A file
+// with several names (hard links), or one in a folder the user may not add
+// to, keeps its identity instead: the complete result is copied into it.
 #include "runtime/replacing_file.h"
 
+#include <stdio.h>
 #include <windows.h>
+
+#include <vector>
 
 #include "runtime/exceptions.h"
 
 namespace tarvilon {
 namespace {
 
+constexpr std::size_t kCopyChunk = std::size_t{256} << 10;
+
 // The folder of a full name ("C:\a\b.txt": "C:\a"; "C:\b.txt": "C:\").
 std::string FolderOfFullName(const std::string& full) {
     const std::size_t slash = full.find_last_of("\\/");
     if (slash == std::string::npos) return ".";
     return full.substr(0, slash + (slash > 0 && full[slash - 1] == ':' ? 1 : 0));
+}
+
+void WriteAll(OsCalls& os, int fd, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = os.Write(fd, bytes, size);
+        // A write that takes nothing would otherwise be repeated for ever.
+        if (n <= 0) throw n < 0 ? LastCallFailure() : EInOutError(ERROR_WRITE_FAULT, ErrorCodeKind::kWindows);
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
 }
 
 }  // namespace
@@ -43,6 +60,8 @@ void ReplacingFile::Prepare(const std::string& name) {
             way_ = Way::kDirect;
             return;
         }
+        // Every other name of the file must see the new bytes.
+        if (information.links > 1) way_ = Way::kCopyIn;
         // The file a link leads to is replaced in its own folder; the link
         // stays. Wine cannot name an open file whose name is longer than
         // MAX_PATH (ERROR_MORE_DATA); it follows no links to name one either,
@@ -57,7 +76,17 @@ void ReplacingFile::Prepare(const std::string& name) {
         throw LastCallFailure();
     }
     folder_ = FolderOfFullName(target_);
-    output_ = CreateTemporaryFile(os_, folder_, 0666, options_.guard);
+    try {
+        output_ = CreateTemporaryFile(os_, folder_, 0666, options_.guard);
+    } catch (const EInOutError& error) {
+        // A file the user may write, in a folder the user may not add to:
+        // written in place, as `>` writes it.
+        if (!existing_.IsOpen() || error.CodeKind() != ErrorCodeKind::kWindows ||
+            error.ErrorCode() != ERROR_ACCESS_DENIED)
+            throw;
+        way_ = Way::kCopyIn;
+        output_ = CreateTemporaryFile(os_, options_.asideFolder, 0600, options_.guard);
+    }
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -68,11 +97,21 @@ ReplacingFile::~ReplacingFile() {
 }
 
 void ReplacingFile::Commit() {
-    if (way_ == Way::kDirect) {
-        if (output_.fd.Close() != 0) throw LastCallFailure();
-        committed_ = true;
-        return;
+    switch (way_) {
+        case Way::kDirect:
+            if (output_.fd.Close() != 0) throw LastCallFailure();
+            break;
+        case Way::kRename:
+            CommitByRename();
+            break;
+        case Way::kCopyIn:
+            CommitByCopy();
+            break;
     }
+    committed_ = true;
+}
+
+void ReplacingFile::CommitByRename() {
     if (options_.sync && os_.Flush(output_.fd.Get()) != 0) throw LastCallFailure();
     const bool existed = existing_.IsOpen();
     HeldBack held(options_.guard);
@@ -92,7 +131,34 @@ void ReplacingFile::Commit() {
     }
     if (options_.guard) options_.guard->Forget();
     output_.name.clear();
-    committed_ = true;
+}
+
+// Not atomic: a failure or a crash during the copy leaves the old file
+// partly rewritten. The temporary file stays marked to go at its close.
+void ReplacingFile::CommitByCopy() {
+    const int from = output_.fd.Get(), to = existing_.Get();
+    FileInformation made;
+    if (os_.Describe(from, &made) != 0) throw LastCallFailure();
+    // Room first, so that a full disk fails before the old file is touched.
+    // A file system that cannot reserve (and wine, which has no such call:
+    // ERROR_CALL_NOT_IMPLEMENTED) is written all the same.
+    if (made.size > 0 && os_.Reserve(to, made.size) != 0) {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED && error != ERROR_CALL_NOT_IMPLEMENTED)
+            throw LastCallFailure();
+    }
+    if (os_.Seek(from, 0, SEEK_SET) != 0 || os_.Seek(to, 0, SEEK_SET) != 0) throw LastCallFailure();
+    std::vector<char> chunk(kCopyChunk);
+    for (;;) {
+        const ssize_t got = os_.Read(from, chunk.data(), chunk.size());
+        if (got < 0) throw LastCallFailure();
+        if (got == 0) break;
+        WriteAll(os_, to, chunk.data(), static_cast<std::size_t>(got));
+    }
+    if (os_.SetLength(to, made.size) != 0) throw LastCallFailure();
+    if (options_.sync && os_.Flush(to) != 0) throw LastCallFailure();
+    if (output_.fd.Close() != 0) throw LastCallFailure();
+    if (existing_.Close() != 0) throw LastCallFailure();
 }
 
 }  // namespace tarvilon

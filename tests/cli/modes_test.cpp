@@ -66,9 +66,8 @@ TEST(ModesTest, EachModeReadsStandardInputAndWritesStandardOutput) {
 }
 
 TEST(ModesTest, WithoutACountEveryByteIsMappedAndNothingAddedOrDropped) {
-    // Every byte value, 26 and 0 among them, many times over and past the
-    // program's 1 MiB chunks and 4 MiB windows, so that their edges fall
-    // inside the data.
+    // Every byte value, 26 and 0 among them, many times over and past many
+    // of the program's chunks, so that their edges fall inside the data.
     Bytes input;
     for (std::size_t i = 0; i < (9u << 20) + 4099; ++i) input.push_back(static_cast<unsigned char>(i * 7 + i / 256));
     TempDir dir;

@@ -21,12 +21,13 @@ TEST(ProgressLineTest, ShowsPercentBytesAndRate) {
 }
 
 TEST(ProgressLineTest, OnlyATerminalGetsOneAndOnlyForALargeRegularFile) {
-    struct stat large {}, small {}, pipe {};
-    large.st_mode = S_IFREG | 0644;
-    large.st_size = 64 << 20;
+    FileStatus large, small, pipe;
+    large.kind = FileStatus::Kind::kRegular;
+    large.size = 64 << 20;
     small = large;
-    small.st_size = 1 << 20;
-    pipe.st_mode = S_IFIFO | 0600;
+    small.size = 1 << 20;
+    pipe.kind = FileStatus::Kind::kOther;
+    pipe.size = 64 << 20;
     EXPECT_TRUE(ShouldShowProgress(true, large));
     EXPECT_FALSE(ShouldShowProgress(false, large));
     EXPECT_FALSE(ShouldShowProgress(true, small));

@@ -34,8 +34,10 @@ protected:
 
 TEST(FastTransformChoiceTest, TheWidestVariantTheProcessorRunsIsUsed) {
     EXPECT_STREQ(FastTransformTarget(), FastTransformVariants().back().name);
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-    EXPECT_STREQ(FastTransformTarget(), __builtin_cpu_supports("avx2") ? "avx2" : "vector16");
+#if defined(__x86_64__)
+    EXPECT_STREQ(FastTransformTarget(), __builtin_cpu_supports("avx2")    ? "avx2"
+                                        : __builtin_cpu_supports("ssse3") ? "ssse3"
+                                                                          : "scalar");
 #endif
     std::vector<unsigned char> buffer{0xE0, ' ', 'A'}, copy(3);
     FastTransform(buffer, copy, TCipherDirection::cdEncrypt);

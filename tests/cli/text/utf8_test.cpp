@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cli/cli_failure.h"
-#include "cli/text/utf8_decoding_source.h"
-#include "cli/text/utf8_encoding_sink.h"
+#include "cli/text/utf8_decrypting_sink.h"
+#include "cli/text/utf8_encrypting_source.h"
 #include "tests/cli/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -147,15 +147,15 @@ Bytes DecodeAll(cli::ByteSource& source, std::size_t readSize) {
 
 TEST(Utf8Test, CharactersSplitAcrossReadsConvertAndKeepTheirPositions) {
     const Bytes utf8 = ReadBytes(kUtf8);
-    const Bytes expected = ReadBytes(std::string(TARVILON_CLI_FIXTURES) + "/letter-1251.txt");
+    const Bytes expected = ReadBytes(std::string(TARVILON_CLI_FIXTURES) + "/letter-1251.enc");
     for (std::size_t step : {1u, 2u, 3u, 5u}) {
         for (std::size_t readSize : {1u, 7u, 4096u}) {
             TrickleSource source(utf8, step);
-            cli::Utf8DecodingSource decoding(source, "in");
+            cli::Utf8EncryptingSource decoding(source, "in");
             EXPECT_EQ(DecodeAll(decoding, readSize), expected) << step << " " << readSize;
 
             CollectingSink sink;
-            cli::Utf8EncodingSink encoding(sink, "in");
+            cli::Utf8DecryptingSink encoding(sink, "in");
             for (std::size_t i = 0; i < expected.size(); i += readSize)
                 encoding.Write(std::span(expected).subspan(i, std::min(readSize, expected.size() - i)));
             EXPECT_EQ(sink.bytes_, utf8) << step << " " << readSize;
@@ -163,7 +163,7 @@ TEST(Utf8Test, CharactersSplitAcrossReadsConvertAndKeepTheirPositions) {
         Bytes bad = utf8;
         bad.insert(bad.end(), {0xD0, 0xB0, 0xE4, 0xB8, 0xAD});  // "а中" on the sixth line
         TrickleSource source(bad, step);
-        cli::Utf8DecodingSource decoding(source, "in");
+        cli::Utf8EncryptingSource decoding(source, "in");
         try {
             DecodeAll(decoding, 3);
             ADD_FAILURE() << "an unconvertible character was accepted";

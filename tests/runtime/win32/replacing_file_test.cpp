@@ -97,6 +97,46 @@ TEST(ReplacingFileTest, AReplacementThatLeftTheNameEmptyIsFinishedByAMove) {
     EXPECT_EQ(test::FolderEntries(dir.path()), Names{"out.txt"});
 }
 
+TEST(ReplacingFileTest, AFileWithSeveralNamesIsCopiedIntoAndEveryNameSeesTheNewBytes) {
+    test::TempDir dir;
+    const std::string name = dir.File("out.txt");
+    const std::string other = dir.File("other.txt");
+    test::WriteBytes(name, ToBytes("the old, longer bytes"));
+    test::MakeHardLink(name, other);
+    test::FaultInjectingOsCalls os;
+    ReplacingFile file(os, name);
+    EXPECT_TRUE(file.CopiesIntoTheFile());
+    WriteAll(file, "new");
+    file.Commit();
+    EXPECT_EQ(test::ReadBytes(name), ToBytes("new"));
+    EXPECT_EQ(test::ReadBytes(other), ToBytes("new"));
+    EXPECT_TRUE(os.CallsOf({"replace", "move"}).empty());
+    EXPECT_EQ(test::FolderEntries(dir.path()), (Names{"other.txt", "out.txt"}));
+    EXPECT_TRUE(os.OpenDescriptors().empty());
+}
+
+TEST(ReplacingFileTest, RoomForACopyIsReservedBeforeTheOldBytesAreTouched) {
+    test::TempDir dir;
+    const std::string name = dir.File("out.txt");
+    test::WriteBytes(name, ToBytes("old"));
+    test::MakeHardLink(name, dir.File("other.txt"));
+    test::FaultInjectingOsCalls os;
+    {
+        ReplacingFile file(os, name);
+        WriteAll(file, "new bytes");
+        os.FailCall("reserve", ERROR_DISK_FULL);
+        try {
+            file.Commit();
+            ADD_FAILURE() << "the reservation failed";
+        } catch (const EInOutError& error) {
+            EXPECT_EQ(error.Message(), "I/O error 112");
+        }
+    }
+    EXPECT_EQ(test::ReadBytes(name), ToBytes("old"));
+    EXPECT_EQ(test::FolderEntries(dir.path()), (Names{"other.txt", "out.txt"}));
+    EXPECT_TRUE(os.OpenDescriptors().empty());
+}
+
 TEST(ReplacingFileTest, ADeviceIsWrittenDirectly) {
     test::FaultInjectingOsCalls os;
     ReplacingFile file(os, "NUL");

@@ -35,6 +35,12 @@ std::int64_t FaultInjectingOsCalls::Seek(int fd, std::int64_t offset, int whence
     return ShouldFailOn("seek", fd) ? -1 : Ran(real_.Seek(fd, offset, whence));
 }
 int FaultInjectingOsCalls::Flush(int fd) { return ShouldFailOn("flush", fd) ? -1 : Ran(real_.Flush(fd)); }
+int FaultInjectingOsCalls::Reserve(int fd, std::int64_t length) {
+    return ShouldFailOn("reserve", fd) ? -1 : Ran(real_.Reserve(fd, length));
+}
+int FaultInjectingOsCalls::SetLength(int fd, std::int64_t length) {
+    return ShouldFailOn("set length", fd) ? -1 : Ran(real_.SetLength(fd, length));
+}
 int FaultInjectingOsCalls::SetDeleteOnClose(int fd, bool deleteOnClose) {
     return ShouldFailOn("delete on close", fd) ? -1 : Ran(real_.SetDeleteOnClose(fd, deleteOnClose));
 }
@@ -49,6 +55,9 @@ int FaultInjectingOsCalls::OpenForWriting(const char* name) {
 }
 int FaultInjectingOsCalls::CreateNew(const char* name) {
     return ShouldFail("create", name) ? -1 : Ran(Opened(real_.CreateNew(name), name));
+}
+int FaultInjectingOsCalls::DescribeName(const char* name, FileInformation* information) {
+    return ShouldFail("describe name", name) ? -1 : Ran(real_.DescribeName(name, information));
 }
 int FaultInjectingOsCalls::FullName(const char* name, std::string* full) {
     return ShouldFail("full name", name) ? -1 : Ran(real_.FullName(name, full));

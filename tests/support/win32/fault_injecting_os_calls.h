@@ -3,8 +3,8 @@
 // a test picks (see fault_injection.h), failing with a chosen Windows code.
 //
 // The kinds of call in CallLog: "open" (for reading or writing), "create",
-// "read", "write", "close", "describe", "seek", "flush", "delete on close",
-// "final name", "full name", "replace", "move", "delete".
+// "read", "write", "close", "describe", "seek", "flush", "reserve", "set length", "delete on close",
+// "final name", "describe name", "full name", "replace", "move", "delete".
 
 #include "runtime/os_calls.h"
 #include "tests/support/fault_injection.h"
@@ -19,11 +19,14 @@ public:
     int Describe(int fd, FileInformation* information) override;
     std::int64_t Seek(int fd, std::int64_t offset, int whence) override;
     int Flush(int fd) override;
+    int Reserve(int fd, std::int64_t length) override;
+    int SetLength(int fd, std::int64_t length) override;
     int SetDeleteOnClose(int fd, bool deleteOnClose) override;
     int FinalName(int fd, std::string* name) override;
     int OpenForReading(const char* name) override;
     int OpenForWriting(const char* name) override;
     int CreateNew(const char* name) override;
+    int DescribeName(const char* name, FileInformation* information) override;
     int FullName(const char* name, std::string* full) override;
     int Replace(const char* target, const char* replacement) override;
     int Move(const char* from, const char* to) override;

@@ -13,11 +13,9 @@
 
 #include <csignal>
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "runtime/temporary_name_guard.h"
 
 namespace tarvilon::cli {
 
@@ -62,22 +60,6 @@ private:
     // The handlers this guard replaced; fixed room, as Watch allocates nothing.
     Previous previous_[NSIG];
     std::size_t replaced_ = 0;
-};
-
-// The runtime's guard of temporary names (runtime/temporary_name_guard.h)
-// by these signals: the handlers are in place only while a temporary file
-// has a name, which is only where the file system cannot keep it unnamed.
-class SignalGuardedNames final : public TemporaryNameGuard {
-public:
-    void HoldBack() noexcept override;
-    void LetThrough() noexcept override;
-    void Watch(const std::string& path) noexcept override;
-    void Forget() noexcept override;
-
-private:
-    int depth_ = 0;
-    std::optional<SignalsHeldBack> held_;
-    std::optional<TempFileSignalGuard> handlers_;
 };
 
 }  // namespace tarvilon::cli

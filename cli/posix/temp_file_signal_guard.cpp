@@ -1,4 +1,4 @@
-#include "cli/output/temp_file_signal_guard.h"
+#include "cli/posix/temp_file_signal_guard.h"
 
 #include <unistd.h>
 
@@ -79,20 +79,5 @@ void TempFileSignalGuard::Watch(const std::string& tempPath) noexcept {
 }
 
 void TempFileSignalGuard::Forget() noexcept { watching = 0; }
-
-void SignalGuardedNames::HoldBack() noexcept {
-    if (depth_++ == 0) held_.emplace();
-}
-
-void SignalGuardedNames::LetThrough() noexcept {
-    if (--depth_ == 0) held_.reset();
-}
-
-void SignalGuardedNames::Watch(const std::string& path) noexcept {
-    if (!handlers_) handlers_.emplace();
-    handlers_->Watch(path);
-}
-
-void SignalGuardedNames::Forget() noexcept { handlers_.reset(); }
 
 }  // namespace tarvilon::cli

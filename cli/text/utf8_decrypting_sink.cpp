@@ -1,0 +1,28 @@
+#include "cli/text/utf8_decrypting_sink.h"
+
+#include <cstdio>
+
+#include "cli/cli_failure.h"
+#include "cli/text/utf8_cipher.h"
+#include "engine/substitution_maps.h"
+
+namespace tarvilon::cli {
+
+Utf8DecryptingSink::Utf8DecryptingSink(ByteSink& utf8, std::string inputName)
+    : utf8_(utf8), inputName_(std::move(inputName)) {}
+
+void Utf8DecryptingSink::Write(std::span<const unsigned char> bytes) {
+    while (!bytes.empty()) {
+        const Utf8Step step = DecryptToUtf8(bytes, buffer_.Span());
+        position_.PassSingleByte(bytes.first(step.consumed));
+        if (step.produced > 0) utf8_.Write(buffer_.Span().first(step.produced));
+        bytes = bytes.subspan(step.consumed);
+        if (step.stop == Utf8Stop::kUnassigned) {
+            char text[64];
+            std::snprintf(text, sizeof text, "byte 0x%02X has no character in Windows-1251", DecryptChar(bytes[0]));
+            throw CliFailure(inputName_, position_.Describe() + ": " + text);
+        }
+    }
+}
+
+}  // namespace tarvilon::cli

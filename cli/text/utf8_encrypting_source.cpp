@@ -1,0 +1,76 @@
+#include "cli/text/utf8_encrypting_source.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "cli/cli_failure.h"
+#include "cli/text/utf8_cipher.h"
+
+namespace tarvilon::cli {
+namespace {
+
+constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+
+}  // namespace
+
+Utf8EncryptingSource::Utf8EncryptingSource(ByteSource& utf8, std::string name)
+    : utf8_(utf8), name_(std::move(name)) {}
+
+std::span<const unsigned char> Utf8EncryptingSource::Pending() {
+    return buffer_.Span().subspan(start_, end_ - start_);
+}
+
+std::size_t Utf8EncryptingSource::Read(std::span<unsigned char> out) {
+    if (out.empty()) return 0;
+    if (!startSeen_) DropByteOrderMark();
+    for (;;) {
+        if (!Pending().empty()) {
+            const Utf8Step step = EncryptFromUtf8(Pending(), out);
+            start_ += step.consumed;
+            position_.PassSingleByte(out.first(step.produced));
+            // A failure after some output shows on the next call, where the
+            // position is that of the failing character.
+            if (step.produced > 0) return step.produced;
+            char text[64];
+            if (step.stop == Utf8Stop::kInvalid) {
+                std::snprintf(text, sizeof text, "invalid UTF-8 (byte 0x%02X)", Pending()[0]);
+                throw CliFailure(name_, position_.Describe() + ": " + text);
+            }
+            if (step.stop == Utf8Stop::kUnmappable) {
+                std::snprintf(text, sizeof text, "character U+%04lX has no Windows-1251 form",
+                              static_cast<unsigned long>(step.codePoint));
+                throw CliFailure(name_, position_.Describe() + ": " + text);
+            }
+            // Otherwise the rest is the beginning of a character: read on.
+        }
+        if (inputEnded_) {
+            if (!Pending().empty())
+                throw CliFailure(name_, position_.Describe() + ": incomplete UTF-8 character at the end");
+            return 0;
+        }
+        Refill();
+    }
+}
+
+void Utf8EncryptingSource::Refill() {
+    // What remains is at most the first bytes of one character.
+    const auto buffer = buffer_.Span();
+    std::memmove(buffer.data(), buffer.data() + start_, end_ - start_);
+    end_ -= start_;
+    start_ = 0;
+    const std::size_t got = utf8_.Read(buffer.subspan(end_));
+    end_ += got;
+    inputEnded_ = got == 0;
+}
+
+void Utf8EncryptingSource::DropByteOrderMark() {
+    while (Pending().size() < sizeof kByteOrderMark && !inputEnded_) Refill();
+    const auto pending = Pending();
+    if (pending.size() >= sizeof kByteOrderMark &&
+        std::equal(std::begin(kByteOrderMark), std::end(kByteOrderMark), pending.begin()))
+        start_ += sizeof kByteOrderMark;
+    startSeen_ = true;
+}
+
+}  // namespace tarvilon::cli

@@ -1,0 +1,46 @@
+#include "cli/file_status.h"
+
+#include <windows.h>
+
+#include "cli/cli_failure.h"
+
+namespace tarvilon::cli {
+namespace {
+
+FileStatus StatusFrom(const FileInformation& information) {
+    FileStatus status;
+    status.kind = information.kind != FileKind::kDisk ? FileStatus::Kind::kOther
+                  : information.folder              ? FileStatus::Kind::kFolder
+                                                    : FileStatus::Kind::kRegular;
+    status.size = static_cast<std::uint64_t>(information.size);
+    status.volume = information.volumeSerial;
+    status.index = information.fileIndex;
+    return status;
+}
+
+}  // namespace
+
+FileStatus StatusOf(OsCalls& os, int fd, const std::string& name) {
+    FileInformation information;
+    if (os.Describe(fd, &information) != 0) throw FileCallFailure(name, LastCallFailure());
+    return StatusFrom(information);
+}
+
+std::optional<FileStatus> StatusOfName(OsCalls& os, const std::string& path) {
+    FileInformation information;
+    if (os.DescribeName(path.c_str(), &information) != 0) {
+        // A missing folder on the way is the replacement's to report.
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
+        throw FileCallFailure(path, LastCallFailure());
+    }
+    return StatusFrom(information);
+}
+
+int OpenNamedInput(OsCalls& os, const std::string& path) {
+    const int fd = os.OpenForReading(path.c_str());
+    if (fd < 0) throw FileCallFailure(path, LastCallFailure());
+    return fd;
+}
+
+}  // namespace tarvilon::cli

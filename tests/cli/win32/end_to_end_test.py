@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""tarvilon-cli.exe under wine, run as a user runs it from a shell.
+
+    end_to_end_test.py TARVILON-CLI.EXE HOLD_OPEN.EXE FIXTURES
+
+Each case runs in a fresh folder, which is the program's current folder
+(wine shows it as Z:\\...), so names are relative. Every run of the program
+has a time limit; wine's own start-up is part of it.
+"""
+
+import os
+import pty
+import select
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+CLI, HOLD_OPEN, FIXTURES = sys.argv[1:4]
+TIME_LIMIT = 60  # seconds for one run, wine's start included
+
+
+def fixture(name):
+    with open(os.path.join(FIXTURES, name), "rb") as f:
+        return f.read()
+
+
+class EndToEnd(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="tarvilon-wine-")
+        self.addCleanup(lambda: subprocess.run(["rm", "-rf", self.folder], check=False))
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def write(self, name, data):
+        with open(self.path(name), "wb") as f:
+            f.write(data)
+
+    def read(self, name):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+    def entries(self):
+        return sorted(os.listdir(self.folder))
+
+    def run_cli(self, *arguments, stdin=b"", stdout=subprocess.PIPE):
+        return subprocess.run(["wine", CLI, *arguments], input=stdin, stdout=stdout, stderr=subprocess.PIPE,
+                              cwd=self.folder, timeout=TIME_LIMIT)
+
+    def run_in_console(self, *arguments, until=None, then=b""):
+        """Runs the program with a console (a pseudo-terminal for wine's):
+        waits until `until()` holds, types `then`, and returns the exit
+        status and everything the console showed."""
+        pid, terminal = pty.fork()
+        if pid == 0:
+            os.chdir(self.folder)
+            os.execvp("wine", ["wine", CLI, *arguments])
+        shown = b""
+        deadline = time.monotonic() + TIME_LIMIT
+        typed = until is None
+        while True:
+            self.assertLess(time.monotonic(), deadline, "the program did not end in time: " + repr(shown))
+            if not typed and until():
+                os.write(terminal, then)
+                typed = True
+            ready, _, _ = select.select([terminal], [], [], 0.1)
+            if ready:
+                try:
+                    chunk = os.read(terminal, 4096)
+                except OSError:  # the program has ended and closed its side
+                    chunk = b""
+                if not chunk:
+                    break
+                shown += chunk
+        _, status = os.waitpid(pid, 0)
+        os.close(terminal)
+        return status, shown
+
+    def test_files_go_round_trip(self):
+        self.write("letter.txt", fixture("letter-1251.txt"))
+        encrypted = self.run_cli("encrypt", "letter.txt", "-o", "letter.enc")
+        self.assertEqual(encrypted.returncode, 0, encrypted.stderr)
+        self.assertEqual(self.read("letter.enc"), fixture("letter-1251.enc"))
+        decrypted = self.run_cli("decrypt", "letter.enc", "-o", "back.txt")
+        self.assertEqual(decrypted.returncode, 0, decrypted.stderr)
+        self.assertEqual(self.read("back.txt"), fixture("letter-1251.txt"))
+        # Replacing an existing output leaves nothing beside it.
+        again = self.run_cli("encrypt", "letter.txt", "-o", "letter.enc")
+        self.assertEqual(again.returncode, 0, again.stderr)
+        self.assertEqual(self.entries(), ["back.txt", "letter.enc", "letter.txt"])
+
+    def test_utf8_goes_round_trip_through_standard_streams(self):
+        self.write("letter.txt", fixture("letter-utf8.txt"))
+        encrypted = self.run_cli("encrypt", "--utf8", "letter.txt")
+        self.assertEqual(encrypted.returncode, 0, encrypted.stderr)
+        self.assertEqual(encrypted.stdout, fixture("letter-1251.enc"))
+        decrypted = self.run_cli("decrypt", "--utf8", stdin=encrypted.stdout)
+        self.assertEqual(decrypted.returncode, 0, decrypted.stderr)
+        self.assertEqual(decrypted.stdout, fixture("letter-utf8.txt"))
+
+    def test_byte_26_and_line_breaks_pass_standard_streams_unchanged(self):
+        # Lowercase Russian letters, a space and a full stop change and come
+        # back; CR, LF, 26 and 0 are left alone by both directions.
+        plain = b"\xe0\xe1 \r\n\x1a\r\n\n\x00\x1a\xe2.\r"
+        encrypted = self.run_cli("encrypt", stdin=plain)
+        self.assertEqual(encrypted.returncode, 0, encrypted.stderr)
+        self.assertEqual(len(encrypted.stdout), len(plain))
+        for position, byte in enumerate(plain):
+            if byte in b"\r\n\x1a\x00":
+                self.assertEqual(encrypted.stdout[position], byte, position)
+        decrypted = self.run_cli("decrypt", stdin=encrypted.stdout)
+        self.assertEqual(decrypted.stdout, plain)
+
+    def test_the_input_itself_as_output_is_refused_and_kept(self):
+        self.write("letter.txt", fixture("letter-1251.txt"))
+        os.link(self.path("letter.txt"), self.path("link.txt"))
+        for output in ["letter.txt", "link.txt"]:
+            run = self.run_cli("encrypt", "letter.txt", "-o", output)
+            self.assertEqual(run.returncode, 1)
+            self.assertIn(b"Input and output are the same file", run.stderr)
+        with open(self.path("letter.txt"), "ab") as appended:
+            run = self.run_cli("encrypt", "letter.txt", stdout=appended)
+        self.assertEqual(run.returncode, 1)
+        self.assertIn(b"standard output: Input and output are the same file", run.stderr)
+        self.assertEqual(self.read("letter.txt"), fixture("letter-1251.txt"))
+        self.assertEqual(self.entries(), ["letter.txt", "link.txt"])
+
+    def test_an_output_open_elsewhere_fails_and_keeps_the_old_file(self):
+        self.write("letter.txt", fixture("letter-1251.txt"))
+        self.write("out.txt", b"old output")
+        holder = subprocess.Popen(["wine", HOLD_OPEN, "out.txt"], cwd=self.folder, stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE)
+        try:
+            self.assertEqual(holder.stdout.readline(), b"held\n")
+            run = self.run_cli("encrypt", "letter.txt", "-o", "out.txt")
+        finally:
+            holder.stdin.close()
+            holder.wait(timeout=TIME_LIMIT)
+        self.assertEqual(run.returncode, 1)
+        self.assertIn(b"'out.txt': I/O error 32", run.stderr)
+        self.assertEqual(self.read("out.txt"), b"old output")
+        self.assertEqual(self.entries(), ["letter.txt", "out.txt"])
+
+    def test_ctrl_c_leaves_the_old_output_and_nothing_else(self):
+        self.write("out.txt", b"old output")
+        pending = lambda: any(name.startswith(".tarvilon-") for name in self.entries())
+        # Standard input is the console: the run waits for typing, its
+        # result pending beside out.txt, until Ctrl+C.
+        status, shown = self.run_in_console("encrypt", "-o", "out.txt", until=pending, then=b"\x03")
+        self.assertFalse(os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0, shown)
+        self.assertEqual(self.read("out.txt"), b"old output")
+        self.assertEqual(self.entries(), ["out.txt"])
+
+    def test_messages_reach_a_console_as_its_characters(self):
+        status, shown = self.run_in_console("encrypt", "\u043d\u0435\u0442.txt")
+        self.assertEqual(os.WEXITSTATUS(status), 1)
+        # The console shows the name as it was typed (the terminal behind it
+        # takes UTF-8), not the UTF-8 bytes read as another code page.
+        self.assertIn("'\u043d\u0435\u0442.txt': File not found".encode(), shown)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
