@@ -1,7 +1,7 @@
-# Sourced by scripts/screenshot and the X11 test: a virtual X screen (Xvfb)
-# with openbox as the window manager, so windows get the frame, caption and
-# title-bar buttons a desktop gives them. Needs xvfb, openbox, xdotool and
-# x11-utils (scripts/install-deps installs them).
+# Sourced by scripts/screenshot and the X11 tests, Linux's and wine's: a
+# virtual X screen (Xvfb) with openbox as the window manager, so windows get
+# the frame, caption and title-bar buttons a desktop gives them. Needs xvfb,
+# openbox, xdotool and x11-utils (scripts/install-deps installs them).
 #
 #   x11_start 800x480       start both, export DISPLAY; stopped on exit
 #   x11_wait_window CLASS   print the id of the first visible window of the
