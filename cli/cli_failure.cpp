@@ -18,10 +18,6 @@ CliFailure FileCallFailure(const std::string& name, const EInOutError& error) {
     return CliFailure(name, IoErrorText(error.ErrorCode(), error.Condition()), error.ErrorCode(), error.CodeKind());
 }
 
-CliFailure NameCallFailure(OsCalls& os, const std::string& name, const std::string& path, int errorCode) {
-    return FileCallFailure(name, errorCode, ConditionOfNameFailure(os, errorCode, path));
-}
-
 std::string CommandLineErrorText(int errorCode, ErrorCodeKind kind) {
     const std::string text = IoErrorText(errorCode, ConditionOf(errorCode, kind));
     if (text != "I/O error " + std::to_string(errorCode)) return text;

@@ -51,8 +51,9 @@ CliFailure FileCallFailure(const std::string& name, int errorCode, IoCondition c
 CliFailure FileCallFailure(const std::string& name, int errorCode);
 // A failure the runtime raised, told with the name the user gave.
 CliFailure FileCallFailure(const std::string& name, const EInOutError& error);
-// The failure of a call on the file `path`, which the user calls `name`: a
-// missing folder on the way is "path not found".
+// POSIX: the failure of a call on the file `path` with this errno, which the
+// user calls `name`: a missing folder on the way is "path not found"
+// (cli/posix/file_status.cpp).
 CliFailure NameCallFailure(OsCalls& os, const std::string& name, const std::string& path, int errorCode);
 
 // The text the command line shows for a failed call with this code: the

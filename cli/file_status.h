@@ -19,13 +19,19 @@ struct FileStatus {
     // file's index on it.
     std::uint64_t volume = 0;
     std::uint64_t index = 0;
+    std::uint64_t indexHigh = 0;  // Windows: of a 128-bit identity
+    // Wine names no volume for a standard stream redirected to a file.
+    bool volumeKnown = true;
 };
 
 // Whether two statuses are of one regular file. Devices and pipes are never
 // "the same file": reading /dev/zero while writing /dev/null loses nothing.
+// A volume that cannot be told matches any: a refusal too many loses nothing,
+// one too few feeds the output back into the input.
 inline bool IsSameFile(const FileStatus& a, const FileStatus& b) {
-    return a.kind == FileStatus::Kind::kRegular && b.kind == FileStatus::Kind::kRegular && a.volume == b.volume &&
-           a.index == b.index;
+    const bool sameVolume = a.volume == b.volume || !a.volumeKnown || !b.volumeKnown;
+    return a.kind == FileStatus::Kind::kRegular && b.kind == FileStatus::Kind::kRegular && sameVolume &&
+           a.index == b.index && a.indexHigh == b.indexHigh;
 }
 
 // The status of an open descriptor; raises CliFailure naming `name`.

@@ -24,6 +24,10 @@ FileStatus StatusFrom(const struct stat& info) {
 
 }  // namespace
 
+CliFailure NameCallFailure(OsCalls& os, const std::string& name, const std::string& path, int errorCode) {
+    return FileCallFailure(name, errorCode, ConditionOfNameFailure(os, errorCode, path));
+}
+
 FileStatus StatusOf(OsCalls& os, int fd, const std::string& name) {
     struct stat info {};
     if (os.Stat(fd, &info) != 0) throw FileCallFailure(name, errno);

@@ -14,7 +14,10 @@ FileStatus StatusFrom(const FileInformation& information) {
                                                     : FileStatus::Kind::kRegular;
     status.size = static_cast<std::uint64_t>(information.size);
     status.volume = information.volumeSerial;
+    // Wine gives a standard stream redirected to a Linux file no volume.
+    status.volumeKnown = information.volumeSerial != 0;
     status.index = information.fileIndex;
+    status.indexHigh = information.fileIndexHigh;
     return status;
 }
 

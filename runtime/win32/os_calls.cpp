@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cerrno>
 #include <optional>
 #include <string>
@@ -76,14 +77,27 @@ int DescribeHandle(HANDLE file, FileInformation* information) {
         default:
             return ::GetLastError() == NO_ERROR ? 0 : -1;
     }
+    // The size, the names and whether it is a folder need no access to the
+    // file's attributes, so they come also from a handle opened only to
+    // write (as wine opens a redirected standard output).
+    FILE_STANDARD_INFO standard{};
+    if (!::GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard)) return -1;
+    information->kind = FileKind::kDisk;
+    information->folder = standard.Directory != FALSE;
+    information->size = standard.EndOfFile.QuadPart;
+    information->links = standard.NumberOfLinks;
+    FILE_ID_INFO id{};
+    if (::GetFileInformationByHandleEx(file, FileIdInfo, &id, sizeof id)) {
+        information->volumeSerial = id.VolumeSerialNumber;
+        std::memcpy(&information->fileIndex, id.FileId.Identifier, sizeof information->fileIndex);
+        std::memcpy(&information->fileIndexHigh, id.FileId.Identifier + 8, sizeof information->fileIndexHigh);
+        return 0;
+    }
+    // A file system without 128-bit identities.
     BY_HANDLE_FILE_INFORMATION about{};
     if (!::GetFileInformationByHandle(file, &about)) return -1;
-    information->kind = FileKind::kDisk;
-    information->folder = (about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     information->volumeSerial = about.dwVolumeSerialNumber;
     information->fileIndex = std::uint64_t{about.nFileIndexHigh} << 32 | about.nFileIndexLow;
-    information->size = static_cast<std::int64_t>(std::uint64_t{about.nFileSizeHigh} << 32 | about.nFileSizeLow);
-    information->links = about.nNumberOfLinks;
     return 0;
 }
 
@@ -96,6 +110,16 @@ ssize_t Win32OsCalls::Read(int fd, void* buffer, std::size_t size) {
     if (!::ReadFile(file, buffer, OneCallSize(size), &read, nullptr)) {
         // A pipe ends so when its writer closes it.
         return ::GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+    }
+    DWORD mode = 0;
+    if (size > 0 && ::GetConsoleMode(file, &mode)) {
+        // A console gives a typed line at a time. Nothing at all means
+        // Ctrl+C or Ctrl+Break (the system ends the process meanwhile): that
+        // is no end of the input, which the run would then take as
+        // complete. The console's own end of input is a line that starts
+        // with Ctrl+Z.
+        if (read == 0) return Failed(ERROR_OPERATION_ABORTED);
+        if (static_cast<const unsigned char*>(buffer)[0] == 26) return 0;
     }
     return static_cast<ssize_t>(read);
 }

@@ -20,8 +20,9 @@ struct FileInformation {
     FileKind kind = FileKind::kUnknown;
     bool folder = false;
     // With the index: which file it is, whatever name or link led to it.
-    std::uint32_t volumeSerial = 0;
+    std::uint64_t volumeSerial = 0;
     std::uint64_t fileIndex = 0;
+    std::uint64_t fileIndexHigh = 0;  // of a 128-bit identity (ReFS)
     std::int64_t size = 0;
     std::uint32_t links = 0;  // the file's names (hard links)
 };
@@ -31,7 +32,9 @@ public:
     virtual ~OsCalls() = default;
 
     // --- An open file -----------------------------------------------------
-    // 0 at the end, also of a pipe whose writer has gone.
+    // 0 at the end, also of a pipe whose writer has gone, and of a console
+    // at a line that starts with Ctrl+Z; a console read cut short by Ctrl+C
+    // fails (ERROR_OPERATION_ABORTED).
     virtual ssize_t Read(int fd, void* buffer, std::size_t size) = 0;
     virtual ssize_t Write(int fd, const void* buffer, std::size_t size) = 0;
     // Releases the descriptor even when it reports a failure.

@@ -17,7 +17,7 @@ import tempfile
 import time
 import unittest
 
-CLI, HOLD_OPEN, FIXTURES = sys.argv[1:4]
+CLI, HOLD_OPEN, FIXTURES = (os.path.abspath(path) for path in sys.argv[1:4])
 TIME_LIMIT = 60  # seconds for one run, wine's start included
 
 
@@ -49,24 +49,26 @@ class EndToEnd(unittest.TestCase):
         return subprocess.run(["wine", CLI, *arguments], input=stdin, stdout=stdout, stderr=subprocess.PIPE,
                               cwd=self.folder, timeout=TIME_LIMIT)
 
-    def run_in_console(self, *arguments, until=None, then=b""):
-        """Runs the program with a console (a pseudo-terminal for wine's):
-        waits until `until()` holds, types `then`, and returns the exit
-        status and everything the console showed."""
+    def run_in_console(self, *arguments, ready=lambda: True, typing=()):
+        """Runs the program with a console (wine's, on a pseudo-terminal):
+        once `ready()` holds, types each piece of `typing` in turn, each after
+        the console has echoed the one before, and returns the exit status
+        and everything the console showed."""
         pid, terminal = pty.fork()
         if pid == 0:
             os.chdir(self.folder)
             os.execvp("wine", ["wine", CLI, *arguments])
         shown = b""
         deadline = time.monotonic() + TIME_LIMIT
-        typed = until is None
+        pieces = list(typing)
+        echoed = None  # the length of what was shown when the last piece was typed
         while True:
             self.assertLess(time.monotonic(), deadline, "the program did not end in time: " + repr(shown))
-            if not typed and until():
-                os.write(terminal, then)
-                typed = True
-            ready, _, _ = select.select([terminal], [], [], 0.1)
-            if ready:
+            if pieces and (len(shown) > echoed if echoed is not None else ready()):
+                echoed = len(shown)
+                os.write(terminal, pieces.pop(0))
+            readable, _, _ = select.select([terminal], [], [], 0.1)
+            if readable:
                 try:
                     chunk = os.read(terminal, 4096)
                 except OSError:  # the program has ended and closed its side
@@ -138,19 +140,21 @@ class EndToEnd(unittest.TestCase):
         finally:
             holder.stdin.close()
             holder.wait(timeout=TIME_LIMIT)
+            holder.stdout.close()
         self.assertEqual(run.returncode, 1)
-        self.assertIn(b"'out.txt': I/O error 32", run.stderr)
+        self.assertIn(b"tarvilon-cli: out.txt: I/O error 32", run.stderr)
         self.assertEqual(self.read("out.txt"), b"old output")
         self.assertEqual(self.entries(), ["letter.txt", "out.txt"])
 
     def test_ctrl_c_leaves_the_old_output_and_nothing_else(self):
         self.write("out.txt", b"old output")
         pending = lambda: any(name.startswith(".tarvilon-") for name in self.entries())
-        # Standard input is the console: the run waits for typing, its
-        # result pending beside out.txt, until Ctrl+C.
-        status, shown = self.run_in_console("encrypt", "-o", "out.txt", until=pending, then=b"\x03")
-        self.assertFalse(os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0, shown)
-        self.assertEqual(self.read("out.txt"), b"old output")
+        # Standard input is the console: the run reads typed lines, its
+        # result pending beside out.txt, until Ctrl+C. (Wine ends the
+        # process with exit code 0 then, Windows with STATUS_CONTROL_C_EXIT;
+        # and wine drops a typed Ctrl+Z, the console's end of input.)
+        _, shown = self.run_in_console("encrypt", "-o", "out.txt", ready=pending, typing=[b"t", b"\r", b"\x03"])
+        self.assertEqual(self.read("out.txt"), b"old output", shown)
         self.assertEqual(self.entries(), ["out.txt"])
 
     def test_messages_reach_a_console_as_its_characters(self):
@@ -158,7 +162,7 @@ class EndToEnd(unittest.TestCase):
         self.assertEqual(os.WEXITSTATUS(status), 1)
         # The console shows the name as it was typed (the terminal behind it
         # takes UTF-8), not the UTF-8 bytes read as another code page.
-        self.assertIn("'\u043d\u0435\u0442.txt': File not found".encode(), shown)
+        self.assertIn("tarvilon-cli: \u043d\u0435\u0442.txt: File not found".encode(), shown)
 
 
 if __name__ == "__main__":
