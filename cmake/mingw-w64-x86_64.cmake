@@ -22,9 +22,13 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 # ctest runs the programs under wine, in a wine prefix of the build's own (made
 # once per build by the test fixture `wine_prefix`, never in ~/.wine), without
-# wine's debug chatter and without its offer to install Mono and Gecko.
+# wine's debug chatter and without its offer to install Mono and Gecko. Wine
+# names Linux files in the locale's encoding: outside a UTF-8 locale (a bare
+# LANG=C, as on many CI machines) no Russian name can be made, so the tests
+# run in C.UTF-8 whatever the caller's locale (English texts of wine's own).
 set(TARVILON_WINE_ENVIRONMENT
   WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix
   WINEDEBUG=-all
-  WINEDLLOVERRIDES=mscoree,mshtml=)
+  WINEDLLOVERRIDES=mscoree,mshtml=
+  LC_ALL=C.UTF-8)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env ${TARVILON_WINE_ENVIRONMENT} wine)

@@ -2,20 +2,22 @@
 // Win32 counterpart of tests/support/modal_script.h: answers, in order, the
 // modal windows the code under test opens, from inside their own message
 // loops (a thread timer fires in every loop of the thread), and logs what
-// the user saw and heard: "file dialog", "error <caption>: <text>",
-// "Information: <text>", "beep". A window the script did not expect is
-// logged and closed, and a script still waiting after a few seconds gives
-// up, so a wrong flow fails the test instead of hanging it.
+// the user saw and heard: each window as window_description.h describes
+// it, and "beep". A window the script did not expect is logged and closed,
+// and so is one still open a few seconds after its step (a key it ignores),
+// so a wrong flow fails the test instead of hanging it.
 
 #include <windows.h>
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/support/win32/window_description.h"
 #include "toolkit/application.h"
 #include "toolkit/win32/utf16.h"
 
@@ -23,32 +25,13 @@ namespace tarvilon::test::win32 {
 
 using ModalStep = std::function<void(HWND)>;
 
-constexpr int kMessageBoxTextId = 0xFFFF;  // the text of the system's message box
-constexpr int kInformationTextId = 100;    // the text of the information message
-constexpr int kFileNameBoxId = 0x47C;      // cmb13: the explorer dialog's file name box
-constexpr int kFileNameEditId = 0x480;     // edt1: the same in dialogs without the combo box
-
-inline std::string TextOf(HWND window) {
-    if (!window) return {};
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return toolkit::win32::Utf8(text);
-}
-
-inline HWND FileNameBox(HWND dialog) {
-    if (HWND box = GetDlgItem(dialog, kFileNameBoxId)) return box;
-    return GetDlgItem(dialog, kFileNameEditId);
-}
-
 // The modal window of this thread: the enabled, visible dialog-class window.
 inline HWND ModalWindow() {
     HWND found = nullptr;
     EnumThreadWindows(
         GetCurrentThreadId(),
         [](HWND window, LPARAM result) -> BOOL {
-            wchar_t name[16]{};
-            GetClassNameW(window, name, 16);
-            if (std::wstring_view(name) == L"#32770" && IsWindowVisible(window) && IsWindowEnabled(window)) {
+            if (IsDialogWindow(window) && IsWindowVisible(window) && IsWindowEnabled(window)) {
                 *reinterpret_cast<HWND*>(result) = window;
                 return FALSE;
             }
@@ -56,13 +39,6 @@ inline HWND ModalWindow() {
         },
         reinterpret_cast<LPARAM>(&found));
     return found;
-}
-
-inline std::string Describe(HWND window) {
-    if (FileNameBox(window)) return "file dialog";
-    if (HWND text = GetDlgItem(window, kMessageBoxTextId)) return "error " + TextOf(window) + ": " + TextOf(text);
-    if (HWND text = GetDlgItem(window, kInformationTextId)) return TextOf(window) + ": " + TextOf(text);
-    return "window " + TextOf(window);
 }
 
 class ModalScript {
@@ -87,10 +63,27 @@ private:
         if (current_) current_->Poll();
     }
 
+    // A window its step did not close (a key it ignores) is closed after
+    // this long, so that the wrong step fails the test instead of hanging it.
+    static constexpr ULONGLONG kStepTimeout = 3000;  // milliseconds
+
+    static void Close(HWND modal) {
+        PostMessageW(modal, WM_COMMAND, FileNameBox(modal) ? IDCANCEL : IDOK, 0);
+        PostMessageW(modal, WM_CLOSE, 0, 0);
+    }
+
     void Poll() {
         if (busy_) return;
         const HWND modal = ModalWindow();
-        if (!modal || handled_.count(modal)) return;
+        if (!modal) return;
+        if (const auto handled = handled_.find(modal); handled != handled_.end()) {
+            if (!closed_.count(modal) && GetTickCount64() - handled->second > kStepTimeout) {
+                closed_.insert(modal);
+                log_.push_back("(still open after its step, closed)");
+                Close(modal);
+            }
+            return;
+        }
         // Wait for the dialog to finish its own start (the file dialog fills
         // its lists at first): act one tick after it appears.
         if (modal != seen_) {
@@ -98,12 +91,12 @@ private:
             return;
         }
         busy_ = true;
-        handled_.insert(modal);
+        handled_[modal] = GetTickCount64();
         log_.push_back(Describe(modal));
         if (steps_.empty()) {
             log_.push_back("(unexpected, closed)");
-            PostMessageW(modal, WM_COMMAND, FileNameBox(modal) ? IDCANCEL : IDOK, 0);
-            PostMessageW(modal, WM_CLOSE, 0, 0);
+            closed_.insert(modal);
+            Close(modal);
         } else {
             ModalStep step = std::move(steps_.front());
             steps_.pop_front();
@@ -115,7 +108,8 @@ private:
     static inline ModalScript* current_ = nullptr;
     std::deque<ModalStep> steps_;
     std::vector<std::string> log_;
-    std::set<HWND> handled_;
+    std::map<HWND, ULONGLONG> handled_;  // when each window's step ran
+    std::set<HWND> closed_;
     HWND seen_ = nullptr;
     UINT_PTR timer_ = 0;
     bool busy_ = false;
