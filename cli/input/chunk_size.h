@@ -12,8 +12,8 @@ namespace tarvilon::cli {
 // The chunk is read into the processor's level 2 cache (256 KiB to 2 MiB on
 // current processors) and written out of it again, so it must fit there
 // beside what the kernel's copies touch: half of the smallest common one.
-// Measured against cat on tmpfs and ext4, 128 KiB to 512 KiB come out alike,
-// 64 KiB loses to the calls and 1 MiB to the cache.
+// Measured against cat on tmpfs and ext4, 128 KiB to 1 MiB came out alike
+// and 64 KiB lost to the calls.
 inline constexpr std::size_t kChunkSize = std::size_t{256} << 10;
 
 // A buffer that starts on a page boundary. The kernel copies into and out of
