@@ -31,8 +31,7 @@ sigset_t GuardedSignals() {
 const std::vector<int>& TerminatingSignals() {
     static const std::vector<int> signals = [] {
         // Those whose default action is to terminate or to dump core
-        // (signal(7)); SIGKILL cannot be caught, and SIGBUS also comes from a
-        // mapped input cut shorter meanwhile.
+        // (signal(7)); SIGKILL cannot be caught.
         std::vector<int> list{SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,
                               SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM, SIGXCPU, SIGXFSZ,
                               SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS, SIGSTKFLT};
