@@ -20,6 +20,15 @@ CONTROLS = [  # role, name, in the order of creation (the bevel left out)
     ("text", LABEL),
     ("push button", "дешифровать"),
 ]
+# Roles are compared by their number: AT-SPI's names for them change between
+# versions ("push button" became "button").
+ROLES = {"label": pyatspi.ROLE_LABEL, "push button": pyatspi.ROLE_PUSH_BUTTON, "text": pyatspi.ROLE_TEXT}
+
+
+def role_name(accessible):
+    """The role under the name CONTROLS uses for it, whatever AT-SPI calls it."""
+    role = accessible.getRole()
+    return next((name for name, number in ROLES.items() if number == role), accessible.getRoleName())
 PATIENCE_SECONDS = 10
 
 
@@ -57,22 +66,22 @@ def checks():
         return None
     window = windows[0]
     controls = children(window)
-    seen = [(c.getRoleName(), c.name) for c in controls]
+    seen = [(role_name(c), c.name) for c in controls]
     results = [
         (f"one window, named {CAPTION!r}", [w.name for w in windows] == [CAPTION]),
         (f"its controls {CONTROLS}, seen {seen}", seen == CONTROLS),
         ("every object has a name", not unnamed(applications[0])),
     ]
-    label = next((c for c in controls if c.getRoleName() == "label"), None)
-    box = next((c for c in controls if c.getRoleName() == "text"), None)
+    label = next((c for c in controls if c.getRole() == pyatspi.ROLE_LABEL), None)
+    box = next((c for c in controls if c.getRole() == pyatspi.ROLE_TEXT), None)
     results += [
         ("the count box is labelled by the label",
          box is not None and label is not None
          and [t.name for t in targets(box, pyatspi.RELATION_LABELLED_BY)] == [LABEL]
-         and targets(box, pyatspi.RELATION_LABELLED_BY)[0].getRoleName() == "label"),
+         and targets(box, pyatspi.RELATION_LABELLED_BY)[0].getRole() == pyatspi.ROLE_LABEL),
         ("the label labels the count box",
          label is not None
-         and [t.getRoleName() for t in targets(label, pyatspi.RELATION_LABEL_FOR)] == ["text"]),
+         and [t.getRole() for t in targets(label, pyatspi.RELATION_LABEL_FOR)] == [pyatspi.ROLE_TEXT]),
     ]
     return results
 

@@ -138,23 +138,18 @@ expect_equal "a minimize box" "yes" "$(main_field minimize-box)"
 expect_equal "the application's title" "tarvilon" "$(main_field application)"
 form_window=$(main_field x11)
 application_window=$(main_field x11-application)
-# What the desktop sees: openbox frames the window (its frame is not wine's,
-# so its corner may lie a few pixels off) around a client of the same size;
-# the taskbar lists the application window under the title, not the form.
+# What the desktop sees: openbox frames the window around a client of the
+# same size; the taskbar lists the application window under the title, not
+# the form.
 x11_poll x11_framed "$form_window" || fail "openbox never framed the window"
 geometry=$(xwininfo -id "$form_window")
 width=$(sed -n 's/^ *Width: //p' <<< "$geometry")
 height=$(sed -n 's/^ *Height: //p' <<< "$geometry")
 expect_equal "the X window's size" "313 91" "$width $height"
-client_x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<< "$geometry")
-client_y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<< "$geometry")
-IFS=', ' read -r frame_left _ frame_top _ <<< "$(xprop -id "$form_window" _NET_FRAME_EXTENTS | sed 's/.*= //')"
-frame_x=$((client_x - frame_left))
-frame_y=$((client_y - frame_top))
-near() { local d=$(($1 - $2)); [ "${d#-}" -le 8 ]; }
-if ! near "$frame_x" 388 || ! near "$frame_y" 264; then
-  fail "openbox's frame stands at ($frame_x, $frame_y), not near (388, 264)"
-fi
+# Where openbox puts its frame around wine's window is not checked: it moves
+# with wine's version (wine 8.0 puts it 2 px right and 1 px down of the corner
+# the program set, wine 10.0 9 px lower). The corner is checked from inside,
+# with GetWindowRect, above.
 xprop -id "$form_window" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
   fail "the form has a taskbar entry of its own"
 expect_equal "the taskbar's title" '_NET_WM_NAME(UTF8_STRING) = "tarvilon"' \
