@@ -43,8 +43,8 @@ XDG_DATA_DIRS=$stage/usr/share CASES=$cases bash --norc --noprofile -c '
   set -u
   source /usr/share/bash-completion/bash_completion
   __load_completion tarvilon-cli
-  spec=$(complete -p tarvilon-cli 2> /dev/null) || { echo "bash-completion found no completion for tarvilon-cli"; exit 1; }
-  [[ $spec == *"-F _tarvilon_cli"* ]] || { echo "unexpected completion: $spec"; exit 1; }
+  registered=$(complete -p tarvilon-cli 2> /dev/null) || { echo "bash-completion found no completion for tarvilon-cli"; exit 1; }
+  [[ $registered == *"-F _tarvilon_cli"* ]] || { echo "unexpected completion: $registered"; exit 1; }
 
   # The words as bash splits the line for a completion function: at blanks,
   # and "=" is a word of its own.

@@ -4,7 +4,7 @@ layouts it refuses because one backend would show them differently.
 
     ui_to_form_table_test.py path/to/toolkit/ui_to_form_table.py path/to/Unit1.ui
 """
-import importlib.util
+import importlib
 import os
 import subprocess
 import sys
@@ -14,9 +14,9 @@ import unittest
 GENERATOR, UNIT1 = sys.argv[1], sys.argv[2]
 del sys.argv[1:3]
 
-spec = importlib.util.spec_from_file_location("ui_to_form_table", GENERATOR)
-generator = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(generator)
+# The generator is imported from its own folder, as the build runs it.
+sys.path.insert(0, os.path.dirname(os.path.abspath(GENERATOR)))
+generator = importlib.import_module("ui_to_form_table")
 
 with open(UNIT1, encoding="utf-8") as f:
     UNIT1_TEXT = f.read()
