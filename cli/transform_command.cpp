@@ -10,6 +10,8 @@
 #include "cli/file_status.h"
 #include "cli/input/fd_stream.h"
 #include "cli/output/output_destination.h"
+#include "cli/overlap/read_ahead_source.h"
+#include "cli/overlap/write_behind_sink.h"
 #include "cli/progress_line.h"
 #include "runtime/retry_on_interrupt.h"
 #include "cli/input/unique_fd.h"
@@ -51,6 +53,46 @@ OpenedInput OpenInput(const std::string& path, const CliEnvironment& environment
     return input;
 }
 
+// The run's work between the input and the output, all of it done when
+// this returns. Reading, the work between and writing go on at once, each
+// on a thread of its own, once the run is large enough to gain by it. Only
+// a regular file is read ahead: its reads end by themselves.
+void TransformStreams(const TransformOptions& options, ByteSource& file, bool regularFile, ByteSink& output,
+                      const std::string& inputName) {
+    ReadAheadSource bytesIn(file, regularFile ? ReadAheadSource::Reading::kAheadWhenLarge
+                                              : ReadAheadSource::Reading::kOnCallersThread);
+    WriteBehindSink bytesOut(output);
+    // The UTF-8 conversions do the substitution as they convert.
+    const bool encrypt = options.direction == TCipherDirection::cdEncrypt;
+    std::optional<Utf8EncryptingSource> fromUtf8;
+    if (options.utf8 && encrypt) fromUtf8.emplace(bytesIn, inputName);
+    std::optional<Utf8DecryptingSink> toUtf8;
+    if (options.utf8 && !encrypt) toUtf8.emplace(bytesOut, inputName);
+
+    try {
+        if (options.count) {
+            ByteSource& source = fromUtf8 ? static_cast<ByteSource&>(*fromUtf8) : bytesIn;
+            ByteSink& sink = toUtf8 ? static_cast<ByteSink&>(*toUtf8) : bytesOut;
+            ChunkBuffer buffer;
+            TransformCounted(source, sink, *options.count,
+                             options.utf8 ? std::nullopt : std::optional(options.direction), buffer.Span());
+        } else if (fromUtf8) {
+            PassWhole(*fromUtf8, bytesOut);
+        } else if (toUtf8) {
+            PassWhole(bytesIn, *toUtf8);
+        } else {
+            TransformWhole(bytesIn, bytesOut, options.direction);
+        }
+    } catch (...) {
+        // The input failed (or the output did, which Finish raises again):
+        // what was done before the failure still goes out, as it would
+        // without the thread, for an output written as the run goes.
+        bytesOut.Finish();
+        throw;
+    }
+    bytesOut.Finish();
+}
+
 }  // namespace
 
 void RunTransform(const TransformOptions& options, CliEnvironment& environment) {
@@ -60,7 +102,6 @@ void RunTransform(const TransformOptions& options, CliEnvironment& environment) 
     const int inputFd = opened.fd;
     const FileStatus& input = opened.status;
 
-    const bool encrypt = options.direction == TCipherDirection::cdEncrypt;
     OutputRequest request{options.output, environment.output, input, options.utf8, options.sync,
                           environment.spoolFolder};
     const auto destination = OpenOutput(os, request);
@@ -72,20 +113,7 @@ void RunTransform(const TransformOptions& options, CliEnvironment& environment) 
         progress.emplace(environment.error, BytesToRead(options, input));
         file.ReportTo(&*progress);
     }
-    // The UTF-8 conversions do the substitution as they convert.
-    std::optional<Utf8EncryptingSource> fromUtf8;
-    if (options.utf8 && encrypt) fromUtf8.emplace(file, inputName);
-    std::optional<Utf8DecryptingSink> toUtf8;
-    if (options.utf8 && !encrypt) toUtf8.emplace(destination->Sink(), inputName);
-    ByteSource& source = fromUtf8 ? static_cast<ByteSource&>(*fromUtf8) : file;
-    ByteSink& sink = toUtf8 ? static_cast<ByteSink&>(*toUtf8) : destination->Sink();
-    const auto direction = options.utf8 ? std::nullopt : std::optional(options.direction);
-
-    ChunkBuffer buffer;
-    if (options.count)
-        TransformCounted(source, sink, *options.count, direction, buffer.Span());
-    else
-        TransformWhole(source, sink, direction, buffer.Span());
+    TransformStreams(options, file, input.kind == FileStatus::Kind::kRegular, destination->Sink(), inputName);
     progress.reset();
     // Everything that can fail fails before the output is made final.
     if (opened.owned.Close() != 0 && !LastCallInterrupted()) throw FileCallFailure(inputName, LastCallFailure());

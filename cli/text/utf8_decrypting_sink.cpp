@@ -8,14 +8,22 @@
 
 namespace tarvilon::cli {
 
-Utf8DecryptingSink::Utf8DecryptingSink(ByteSink& utf8, std::string inputName)
+namespace {
+
+// Room asked for at a time: the vector path writes 32 bytes a step, and a
+// chunk's last few bytes are left rather than filled one character at a time.
+constexpr std::size_t kRoomWanted = 64;
+
+}  // namespace
+
+Utf8DecryptingSink::Utf8DecryptingSink(ChunkSink& utf8, std::string inputName)
     : utf8_(utf8), inputName_(std::move(inputName)) {}
 
 void Utf8DecryptingSink::Write(std::span<const unsigned char> bytes) {
     while (!bytes.empty()) {
-        const Utf8Step step = DecryptToUtf8(bytes, buffer_.Span());
+        const Utf8Step step = DecryptToUtf8(bytes, utf8_.Room(kRoomWanted));
         position_.PassSingleByte(bytes.first(step.consumed));
-        if (step.produced > 0) utf8_.Write(buffer_.Span().first(step.produced));
+        utf8_.Fill(step.produced);
         bytes = bytes.subspan(step.consumed);
         if (step.stop == Utf8Stop::kUnassigned) {
             char text[64];

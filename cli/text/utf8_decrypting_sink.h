@@ -3,25 +3,25 @@
 // decipherment, for decrypting to UTF-8. Every byte has its character, the
 // control bytes (26 among them) included, except those that decipher to
 // 0x98, which Windows-1251 leaves unassigned: that raises CliFailure naming
-// its line and column in the input.
+// its line and column in the input. The UTF-8 is written straight into the
+// room its sink lends.
 
 #include <string>
 
 #include "cli/input/byte_stream.h"
-#include "cli/input/chunk_size.h"
+#include "cli/overlap/chunk_stream.h"
 #include "cli/text/text_position.h"
 
 namespace tarvilon::cli {
 
 class Utf8DecryptingSink final : public ByteSink {
 public:
-    Utf8DecryptingSink(ByteSink& utf8, std::string inputName);
+    Utf8DecryptingSink(ChunkSink& utf8, std::string inputName);
     void Write(std::span<const unsigned char> bytes) override;
 
 private:
-    ByteSink& utf8_;
+    ChunkSink& utf8_;
     std::string inputName_;
-    ChunkBuffer buffer_;
     TextPosition position_;
 };
 

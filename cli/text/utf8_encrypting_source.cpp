@@ -14,11 +14,19 @@ constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
 }  // namespace
 
-Utf8EncryptingSource::Utf8EncryptingSource(ByteSource& utf8, std::string name)
+Utf8EncryptingSource::Utf8EncryptingSource(ChunkSource& utf8, std::string name)
     : utf8_(utf8), name_(std::move(name)) {}
 
-std::span<const unsigned char> Utf8EncryptingSource::Pending() {
-    return buffer_.Span().subspan(start_, end_ - start_);
+std::span<const unsigned char> Utf8EncryptingSource::Pending() const {
+    if (joinedStart_ != joinedEnd_) return std::span(joined_).subspan(joinedStart_, joinedEnd_ - joinedStart_);
+    return lent_;
+}
+
+void Utf8EncryptingSource::Pass(std::size_t size) {
+    if (joinedStart_ != joinedEnd_)
+        joinedStart_ += size;
+    else
+        lent_ = lent_.subspan(size);
 }
 
 std::size_t Utf8EncryptingSource::Read(std::span<unsigned char> out) {
@@ -27,7 +35,7 @@ std::size_t Utf8EncryptingSource::Read(std::span<unsigned char> out) {
     for (;;) {
         if (!Pending().empty()) {
             const Utf8Step step = EncryptFromUtf8(Pending(), out);
-            start_ += step.consumed;
+            Pass(step.consumed);
             position_.PassSingleByte(out.first(step.produced));
             // A failure after some output shows on the next call, where the
             // position is that of the failing character.
@@ -54,14 +62,26 @@ std::size_t Utf8EncryptingSource::Read(std::span<unsigned char> out) {
 }
 
 void Utf8EncryptingSource::Refill() {
-    // What remains is at most the first bytes of one character.
-    const auto buffer = buffer_.Span();
-    std::memmove(buffer.data(), buffer.data() + start_, end_ - start_);
-    end_ -= start_;
-    start_ = 0;
-    const std::size_t got = utf8_.Read(buffer.subspan(end_));
-    end_ += got;
-    inputEnded_ = got == 0;
+    // What remains is at most the first bytes of one character (or of the
+    // byte order mark): they are joined with the bytes that follow them.
+    const auto rest = Pending();
+    unsigned char kept[sizeof joined_];
+    std::copy(rest.begin(), rest.end(), kept);
+    const bool joining = joinedStart_ != joinedEnd_;
+    joinedStart_ = joinedEnd_ = 0;
+    if (!joining) lent_ = {};  // the rest is its end
+    if (lent_.empty()) {
+        utf8_.Consume(lentSize_);
+        lent_ = utf8_.Lend();
+        lentSize_ = lent_.size();
+        inputEnded_ = lent_.empty();
+    }
+    if (rest.empty()) return;
+    const std::size_t taken = std::min(lent_.size(), sizeof joined_ - rest.size());
+    std::copy(kept, kept + rest.size(), joined_);
+    std::copy(lent_.begin(), lent_.begin() + static_cast<std::ptrdiff_t>(taken), joined_ + rest.size());
+    joinedEnd_ = rest.size() + taken;
+    lent_ = lent_.subspan(taken);
 }
 
 void Utf8EncryptingSource::DropByteOrderMark() {
@@ -69,7 +89,7 @@ void Utf8EncryptingSource::DropByteOrderMark() {
     const auto pending = Pending();
     if (pending.size() >= sizeof kByteOrderMark &&
         std::equal(std::begin(kByteOrderMark), std::end(kByteOrderMark), pending.begin()))
-        start_ += sizeof kByteOrderMark;
+        Pass(sizeof kByteOrderMark);
     startSeen_ = true;
 }
 

@@ -5,30 +5,40 @@
 // character of the text. Invalid UTF-8, or a character that Windows-1251
 // lacks, raises CliFailure naming its line and column; only as much input is
 // checked as is handed out.
+//
+// The UTF-8 is converted where its source lends it; only a character cut
+// by the end of a lent chunk is put together in a few bytes of its own.
 
+#include <cstddef>
 #include <string>
 
-#include "cli/input/byte_stream.h"
-#include "cli/input/chunk_size.h"
+#include "cli/overlap/chunk_stream.h"
 #include "cli/text/text_position.h"
 
 namespace tarvilon::cli {
 
 class Utf8EncryptingSource final : public ByteSource {
 public:
-    Utf8EncryptingSource(ByteSource& utf8, std::string name);
+    Utf8EncryptingSource(ChunkSource& utf8, std::string name);
     std::size_t Read(std::span<unsigned char> buffer) override;
 
 private:
-    std::span<const unsigned char> Pending();
+    // The input not yet converted: the joined bytes while there are any,
+    // else what is left of the lent chunk.
+    std::span<const unsigned char> Pending() const;
+    void Pass(std::size_t size);  // of Pending
     void Refill();
     void DropByteOrderMark();
 
-    ByteSource& utf8_;
+    ChunkSource& utf8_;
     std::string name_;
-    ChunkBuffer buffer_;
-    std::size_t start_ = 0;  // unconverted input: buffer_[start_, end_)
-    std::size_t end_ = 0;
+    std::span<const unsigned char> lent_;
+    std::size_t lentSize_ = 0;  // as Lend gave it, to be consumed
+    // A character cut by the end of a lent chunk, joined with the bytes
+    // after it: joined_[joinedStart_, joinedEnd_).
+    unsigned char joined_[8] = {};
+    std::size_t joinedStart_ = 0;
+    std::size_t joinedEnd_ = 0;
     bool inputEnded_ = false;
     bool startSeen_ = false;
     // Of the characters handed out: each is one byte, and a line break

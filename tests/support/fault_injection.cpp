@@ -4,9 +4,21 @@
 #include <iterator>
 
 namespace tarvilon::test {
+namespace {
+
+// The number of the call this thread counted last, for its outcome.
+thread_local std::size_t lastCallOfThisThread = 0;
+
+}  // namespace
 
 bool FaultInjection::ShouldFail(const char* kind, const std::string& path) {
+    std::lock_guard lock(mutex_);
+    return ShouldFailLocked(kind, path);
+}
+
+bool FaultInjection::ShouldFailLocked(const char* kind, const std::string& path) {
     ++calls_;
+    lastCallOfThisThread = log_.size();
     log_.emplace_back(kind);
     logPaths_.push_back(path);
     succeeded_.push_back(false);
@@ -20,8 +32,20 @@ bool FaultInjection::ShouldFail(const char* kind, const std::string& path) {
 }
 
 bool FaultInjection::ShouldFailOn(const char* kind, int fd) {
+    std::lock_guard lock(mutex_);
     const auto known = paths_.find(fd);
-    return ShouldFail(kind, known == paths_.end() ? std::string() : known->second);
+    return ShouldFailLocked(kind, known == paths_.end() ? std::string() : known->second);
+}
+
+void FaultInjection::RecordOutcome(bool succeeded) {
+    std::lock_guard lock(mutex_);
+    succeeded_[lastCallOfThisThread] = succeeded;
+}
+
+void FaultInjection::Closed(int fd) {
+    std::lock_guard lock(mutex_);
+    open_.erase(fd);
+    paths_.erase(fd);
 }
 
 int FaultInjection::FirstCallOn(std::string_view kind, std::string_view path) const {
@@ -43,6 +67,7 @@ int FaultInjection::LastSuccessOf(std::string_view kind) const {
 }
 
 int FaultInjection::Opened(int fd, const char* path) {
+    std::lock_guard lock(mutex_);
     if (fd >= 0) {
         open_.insert(fd);
         paths_[fd] = path;

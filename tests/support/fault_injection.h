@@ -5,9 +5,14 @@
 // fault_injecting_os_calls.h) counts its calls through ShouldFail; a failing
 // call leaves the chosen code where the system leaves its own (errno, or
 // GetLastError()).
+//
+// A run may make its calls from several threads (reading ahead, writing
+// behind): every call is counted and recorded under one lock, so the record
+// is whole, though the order between the threads is the order they came in.
 
 #include <cstddef>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -62,18 +67,20 @@ protected:
     // Records how a call that may have run for real ended.
     template <typename Result>
     Result Ran(Result result) {
-        succeeded_.back() = result != static_cast<Result>(-1);
+        RecordOutcome(result != static_cast<Result>(-1));
         return result;
     }
     int Opened(int fd, const char* path = "");
-    void Closed(int fd) {
-        open_.erase(fd);
-        paths_.erase(fd);
-    }
+    void Closed(int fd);
     int errorCode() const { return errorCode_; }
     std::size_t writeLimit() const { return writeLimit_; }
 
 private:
+    bool ShouldFailLocked(const char* kind, const std::string& path);
+    // Of the call this thread counted last.
+    void RecordOutcome(bool succeeded);
+
+    std::mutex mutex_;
     int failAt_ = 0;
     std::string failCall_;
     std::string failPath_;

@@ -12,11 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/cli_failure.h"
 #include "cli/input/chunk_size.h"
+#include "cli/overlap/chunk_ring.h"
 #include "engine/substitution_maps.h"
 #include "runtime/os_calls.h"
 #include "tests/cli/support/run_program.h"
@@ -104,15 +109,27 @@ Bytes Drain(int fifo, std::size_t most) {
     return bytes;
 }
 
+// The bytes a process has read so far (Linux: /proc/PID/io).
+std::uint64_t BytesReadBy(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return 0;
+}
+
 TEST(FdSourceTest, TheProgramReportsAnInputCutWhileItRunsAndStandardOutputKeepsWhatWasDone) {
-    // The program writes to a pipe the test reads: it cannot read past its
-    // first chunk before the test has taken most of that chunk, so the cut
-    // falls where the case says.
+    // The program writes to a pipe the test reads, and stops at its first
+    // chunk until the test takes it; meanwhile it reads its read-ahead and
+    // waits. The cut is made only then, so that no read of the program races
+    // with it (a read that meets a cut on tmpfs may hand out zeros).
     const std::size_t size = 8 * cli::kChunkSize;
+    const std::size_t readBeforeTheCut = (1 + cli::ChunkRing::kChunks) * cli::kChunkSize;
     const struct {
         off_t cutTo;
         std::size_t written;  // what reaches standard output before the failure
-    } cases[] = {{100, cli::kChunkSize}, {static_cast<off_t>(4 * cli::kChunkSize), 4 * cli::kChunkSize}};
+    } cases[] = {{100, readBeforeTheCut}, {static_cast<off_t>(6 * cli::kChunkSize), 6 * cli::kChunkSize}};
     for (const auto& c : cases) {
         SCOPED_TRACE("cut to " + std::to_string(c.cutTo));
         TempDir dir, out;
@@ -127,6 +144,10 @@ TEST(FdSourceTest, TheProgramReportsAnInputCutWhileItRunsAndStandardOutputKeepsW
         const pid_t pid = StartCliProgram({"encrypt", dir.File("in")}, "/dev/null", out.path());
         ASSERT_EQ(fcntl(fifo, F_SETFL, 0), 0);
         Bytes output = Drain(fifo, 1);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (BytesReadBy(pid) < readBeforeTheCut && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_GE(BytesReadBy(pid), readBeforeTheCut) << "the program did not read ahead";
         ASSERT_EQ(truncate(dir.File("in").c_str(), c.cutTo), 0);
         const Bytes rest = Drain(fifo, size);
         close(fifo);

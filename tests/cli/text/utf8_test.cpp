@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/cli_failure.h"
+#include "cli/overlap/read_ahead_source.h"
 #include "cli/text/utf8_decrypting_sink.h"
 #include "cli/text/utf8_encrypting_source.h"
 #include "tests/cli/support/run_program.h"
@@ -133,10 +134,21 @@ private:
     std::size_t at_ = 0;
 };
 
-class CollectingSink final : public cli::ByteSink {
+// Lends room a little at a time: no more than it is asked for, or `step`.
+class NarrowSink final : public cli::ChunkSink {
 public:
-    void Write(std::span<const unsigned char> bytes) override { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
+    explicit NarrowSink(std::size_t step) : step_(step) {}
+    std::span<unsigned char> Room(std::size_t atLeast) override {
+        room_.assign(std::max(atLeast, step_), 0xEE);
+        return room_;
+    }
+    void Fill(std::size_t size) override { bytes_.insert(bytes_.end(), room_.begin(), room_.begin() + static_cast<std::ptrdiff_t>(size)); }
+    void Finish() override {}
     Bytes bytes_;
+
+private:
+    std::size_t step_;
+    Bytes room_;
 };
 
 Bytes DecodeAll(cli::ByteSource& source, std::size_t readSize) {
@@ -150,11 +162,12 @@ TEST(Utf8Test, CharactersSplitAcrossReadsConvertAndKeepTheirPositions) {
     const Bytes expected = ReadBytes(std::string(TARVILON_CLI_FIXTURES) + "/letter-1251.enc");
     for (std::size_t step : {1u, 2u, 3u, 5u}) {
         for (std::size_t readSize : {1u, 7u, 4096u}) {
-            TrickleSource source(utf8, step);
+            TrickleSource trickle(utf8, step);
+            cli::ReadAheadSource source(trickle, cli::ReadAheadSource::Reading::kOnCallersThread);
             cli::Utf8EncryptingSource decoding(source, "in");
             EXPECT_EQ(DecodeAll(decoding, readSize), expected) << step << " " << readSize;
 
-            CollectingSink sink;
+            NarrowSink sink(step);
             cli::Utf8DecryptingSink encoding(sink, "in");
             for (std::size_t i = 0; i < expected.size(); i += readSize)
                 encoding.Write(std::span(expected).subspan(i, std::min(readSize, expected.size() - i)));
@@ -162,7 +175,8 @@ TEST(Utf8Test, CharactersSplitAcrossReadsConvertAndKeepTheirPositions) {
         }
         Bytes bad = utf8;
         bad.insert(bad.end(), {0xD0, 0xB0, 0xE4, 0xB8, 0xAD});  // "а中" on the sixth line
-        TrickleSource source(bad, step);
+        TrickleSource trickle(bad, step);
+        cli::ReadAheadSource source(trickle, cli::ReadAheadSource::Reading::kOnCallersThread);
         cli::Utf8EncryptingSource decoding(source, "in");
         try {
             DecodeAll(decoding, 3);
