@@ -160,7 +160,7 @@ Bytes DecodeAll(cli::ByteSource& source, std::size_t readSize) {
 TEST(Utf8Test, CharactersSplitAcrossReadsConvertAndKeepTheirPositions) {
     const Bytes utf8 = ReadBytes(kUtf8);
     const Bytes expected = ReadBytes(std::string(TARVILON_CLI_FIXTURES) + "/letter-1251.enc");
-    for (std::size_t step : {1u, 2u, 3u, 5u}) {
+    for (std::size_t step : {1u, 2u, 3u, 5u, 9u, 4093u}) {
         for (std::size_t readSize : {1u, 7u, 4096u}) {
             TrickleSource trickle(utf8, step);
             cli::ReadAheadSource source(trickle, cli::ReadAheadSource::Reading::kOnCallersThread);

@@ -1,0 +1,193 @@
+// The read-ahead and write-behind streams with the transform between them:
+// every byte once and in order whatever the sizes, the threads really used
+// for a large run and never for a small one, and a failure on either side
+// met where it would be met without them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "cli/input/chunk_size.h"
+#include "cli/overlap/read_ahead_source.h"
+#include "cli/overlap/write_behind_sink.h"
+#include "cli/whole_transform.h"
+#include "engine/substitution_maps.h"
+
+namespace tarvilon::test {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using cli::kChunkSize;
+
+Bytes Counting(std::size_t size) {
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(i * 7 + i / 251);
+    return bytes;
+}
+
+Bytes Encrypted(Bytes bytes) {
+    for (unsigned char& b : bytes) b = EncryptChar(b);
+    return bytes;
+}
+
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Hands out its bytes at most `step` at a time; fails once `failAfter`
+// bytes are out. Notes the threads it was read on.
+class MemorySource final : public cli::ByteSource {
+public:
+    MemorySource(Bytes bytes, std::size_t step, std::size_t failAfter = SIZE_MAX)
+        : bytes_(std::move(bytes)), step_(step), failAfter_(failAfter) {}
+    std::size_t Read(std::span<unsigned char> buffer) override {
+        threads_.insert(std::this_thread::get_id());
+        if (at_ >= failAfter_) throw Failure("read failed");
+        const std::size_t n = std::min({buffer.size(), step_, bytes_.size() - at_, failAfter_ - at_});
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(at_), n, buffer.begin());
+        at_ += n;
+        return n;
+    }
+    std::set<std::thread::id> threads_;
+
+private:
+    Bytes bytes_;
+    std::size_t step_, failAfter_, at_ = 0;
+};
+
+// Keeps what it is given; fails the write that would take it past
+// `failAt` bytes, and notes any write after that.
+class MemorySink final : public cli::ByteSink {
+public:
+    explicit MemorySink(std::size_t failAt = SIZE_MAX) : failAt_(failAt) {}
+    void Write(std::span<const unsigned char> bytes) override {
+        std::lock_guard lock(mutex_);
+        threads_.insert(std::this_thread::get_id());
+        if (failed_) ++writesAfterTheFailure_;
+        if (bytes_.size() + bytes.size() > failAt_) {
+            failed_ = true;
+            throw Failure("write failed");
+        }
+        bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+    }
+    Bytes bytes_;
+    std::set<std::thread::id> threads_;
+    int writesAfterTheFailure_ = 0;
+
+private:
+    std::mutex mutex_;
+    std::size_t failAt_;
+    bool failed_ = false;
+};
+
+using Reading = cli::ReadAheadSource::Reading;
+
+TEST(OverlappedStreamsTest, EveryByteArrivesOnceAndInOrder) {
+    const struct {
+        std::size_t size, step;
+    } cases[] = {{0, kChunkSize}, {1, kChunkSize}, {kChunkSize - 1, kChunkSize}, {kChunkSize, kChunkSize},
+                 {kChunkSize + 1, kChunkSize}, {10 * kChunkSize + 7, kChunkSize}, {3 * kChunkSize, 4093},
+                 {kChunkSize + 10, 1}};
+    for (const auto& c : cases) {
+        for (const Reading reading : {Reading::kAheadWhenLarge, Reading::kOnCallersThread}) {
+            SCOPED_TRACE(std::to_string(c.size) + " bytes, " + std::to_string(c.step) + " a read" +
+                         (reading == Reading::kAheadWhenLarge ? ", read ahead" : ""));
+            const Bytes input = Counting(c.size);
+            MemorySource file(input, c.step);
+            MemorySink output;
+            {
+                cli::ReadAheadSource in(file, reading);
+                cli::WriteBehindSink out(output);
+                cli::TransformWhole(in, out, TCipherDirection::cdEncrypt);
+                out.Finish();
+            }
+            EXPECT_TRUE(output.bytes_ == Encrypted(input)) << output.bytes_.size() << " bytes";
+            // Less than a chunk needs no thread at all; after a whole chunk
+            // the reader looks for the end on its thread, and the writer
+            // writes on its own what comes after the first chunk.
+            const bool readAhead = c.size >= kChunkSize && reading == Reading::kAheadWhenLarge;
+            EXPECT_EQ(file.threads_.size(), readAhead ? 2u : 1u);
+            EXPECT_EQ(output.threads_.size(), c.size > kChunkSize ? 2u : c.size == 0 ? 0u : 1u);
+        }
+    }
+}
+
+TEST(OverlappedStreamsTest, AFailedReadComesAfterEveryByteBeforeIt) {
+    for (const std::size_t failAfter : {std::size_t{0}, kChunkSize / 2, 2 * kChunkSize, 6 * kChunkSize + 3}) {
+        SCOPED_TRACE("failing after " + std::to_string(failAfter));
+        const Bytes input = Counting(8 * kChunkSize);
+        MemorySource file(input, kChunkSize, failAfter);
+        cli::ReadAheadSource in(file, Reading::kAheadWhenLarge);
+        Bytes got;
+        try {
+            while (true) {
+                const auto lent = in.Lend();
+                if (lent.empty()) break;
+                got.insert(got.end(), lent.begin(), lent.end());
+                in.Consume(lent.size());
+            }
+            ADD_FAILURE() << "the failure was lost";
+        } catch (const Failure&) {
+        }
+        EXPECT_TRUE(got == Bytes(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(failAfter)))
+            << got.size() << " bytes";
+    }
+}
+
+TEST(OverlappedStreamsTest, AFailedWriteIsRaisedAndNothingIsWrittenAfterIt) {
+    for (const std::size_t failAt : {kChunkSize / 2, kChunkSize + 1, 3 * kChunkSize, 7 * kChunkSize + 9}) {
+        SCOPED_TRACE("failing at " + std::to_string(failAt));
+        const Bytes input = Counting(12 * kChunkSize);
+        MemorySource file(input, kChunkSize);
+        MemorySink output(failAt);
+        bool raised = false;
+        {
+            cli::ReadAheadSource in(file, Reading::kAheadWhenLarge);
+            cli::WriteBehindSink out(output);
+            try {
+                cli::TransformWhole(in, out, TCipherDirection::cdEncrypt);
+                out.Finish();
+            } catch (const Failure&) {
+                raised = true;
+            }
+            // As the run does after a failure: what is done goes out, and
+            // nothing after the failed write.
+            if (raised) {
+                try {
+                    out.Finish();
+                } catch (const Failure&) {
+                }
+            }
+        }
+        EXPECT_TRUE(raised);
+        EXPECT_EQ(output.writesAfterTheFailure_, 0);
+        EXPECT_TRUE(std::equal(output.bytes_.begin(), output.bytes_.end(), Encrypted(input).begin()));
+    }
+}
+
+// Left without Finish (the run failed elsewhere), both ends stop and join
+// their threads even with chunks still waiting; nothing hangs.
+TEST(OverlappedStreamsTest, LeftUnfinishedBothEndsStop) {
+    const Bytes input = Counting(12 * kChunkSize);
+    MemorySource file(input, kChunkSize);
+    MemorySink output;
+    {
+        cli::ReadAheadSource in(file, Reading::kAheadWhenLarge);
+        cli::WriteBehindSink out(output);
+        for (int i = 0; i < 3; ++i) {
+            const auto lent = in.Lend();
+            out.Write(lent);
+            in.Consume(lent.size());
+        }
+    }
+    EXPECT_LE(output.bytes_.size(), 3 * kChunkSize);
+    EXPECT_TRUE(std::equal(output.bytes_.begin(), output.bytes_.end(), input.begin()));
+}
+
+}  // namespace
+}  // namespace tarvilon::test
