@@ -93,6 +93,17 @@ class EndToEnd(unittest.TestCase):
         self.assertEqual(again.returncode, 0, again.stderr)
         self.assertEqual(self.entries(), ["back.txt", "letter.enc", "letter.txt"])
 
+    def test_a_file_of_many_chunks_goes_round_trip(self):
+        # Large enough to be read ahead and written behind on threads.
+        repeats = (3 << 20) // len(fixture("letter-1251.txt")) + 1
+        self.write("letter.txt", fixture("letter-1251.txt") * repeats)
+        encrypted = self.run_cli("encrypt", "letter.txt", "-o", "letter.enc")
+        self.assertEqual(encrypted.returncode, 0, encrypted.stderr)
+        self.assertEqual(self.read("letter.enc"), fixture("letter-1251.enc") * repeats)
+        decrypted = self.run_cli("decrypt", "--utf8", "letter.enc")
+        self.assertEqual(decrypted.returncode, 0, decrypted.stderr)
+        self.assertEqual(decrypted.stdout, fixture("letter-utf8.txt") * repeats)
+
     def test_utf8_goes_round_trip_through_standard_streams(self):
         self.write("letter.txt", fixture("letter-utf8.txt"))
         encrypted = self.run_cli("encrypt", "--utf8", "letter.txt")
