@@ -56,11 +56,14 @@ OpenedInput OpenInput(const std::string& path, const CliEnvironment& environment
 // The run's work between the input and the output, all of it done when
 // this returns. Reading, the work between and writing go on at once, each
 // on a thread of its own, once the run is large enough to gain by it. Only
-// a regular file is read ahead: its reads end by themselves.
+// a regular file is read ahead, as its reads end by themselves, and only
+// for a whole run: a count of single-byte characters reads no further than
+// it uses, so a standard input shared with the next command is left just
+// after them.
 void TransformStreams(const TransformOptions& options, ByteSource& file, bool regularFile, ByteSink& output,
                       const std::string& inputName) {
-    ReadAheadSource bytesIn(file, regularFile ? ReadAheadSource::Reading::kAheadWhenLarge
-                                              : ReadAheadSource::Reading::kOnCallersThread);
+    ReadAheadSource bytesIn(file, regularFile && !options.count ? ReadAheadSource::Reading::kAheadWhenLarge
+                                                                : ReadAheadSource::Reading::kOnCallersThread);
     WriteBehindSink bytesOut(output);
     // The UTF-8 conversions do the substitution as they convert.
     const bool encrypt = options.direction == TCipherDirection::cdEncrypt;
@@ -71,7 +74,7 @@ void TransformStreams(const TransformOptions& options, ByteSource& file, bool re
 
     try {
         if (options.count) {
-            ByteSource& source = fromUtf8 ? static_cast<ByteSource&>(*fromUtf8) : bytesIn;
+            ByteSource& source = fromUtf8 ? static_cast<ByteSource&>(*fromUtf8) : file;
             ByteSink& sink = toUtf8 ? static_cast<ByteSink&>(*toUtf8) : bytesOut;
             ChunkBuffer buffer;
             TransformCounted(source, sink, *options.count,

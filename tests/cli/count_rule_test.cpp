@@ -94,5 +94,21 @@ TEST(LargeCountTest, ALargeCountStopsAtTheFirstTwentySixAndAShortCountAtItsEnd) 
     EXPECT_TRUE(prefix.standardOutput == Bytes(1048577, 0xF0)) << prefix.standardOutput.size() << " bytes";
 }
 
+TEST(LargeCountTest, ACountLeavesASharedStandardInputJustAfterWhatItUsed) {
+    // As `{ tarvilon-cli decrypt -n 3; cat; } < in`: the next command reads
+    // on from the fourth byte, also from a file of many chunks.
+    TempDir dir;
+    Bytes input((1u << 20) + 9, 'Q');  // Q deciphers to р
+    input[3] = '!';
+    WriteBytes(dir.File("in"), input);
+    ProgramIo io = InputFrom(dir.File("in"));
+    io.launcher = {"sh", "-c", "\"$0\" \"$@\" && exec cat"};
+    const ProgramResult run = RunCliProgram({"decrypt", "-n", "3"}, io);
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+    Bytes expected{0xF0, 0xF0, 0xF0};
+    expected.insert(expected.end(), input.begin() + 3, input.end());
+    EXPECT_TRUE(run.standardOutput == expected) << run.standardOutput.size() << " bytes";
+}
+
 }  // namespace
 }  // namespace tarvilon::test
