@@ -55,16 +55,17 @@ OpenedInput OpenInput(const std::string& path, const CliEnvironment& environment
 
 // The run's work between the input and the output, all of it done when
 // this returns. Reading, the work between and writing go on at once, each
-// on a thread of its own, once the run is large enough to gain by it. Only
-// a regular file is read ahead, as its reads end by themselves, and only
-// for a whole run: a count of single-byte characters reads no further than
-// it uses, so a standard input shared with the next command is left just
-// after them.
+// on a thread of its own, once the run is large enough to gain by it: for
+// a whole regular file. A regular file's reads end by themselves; a pipe
+// or a terminal gives its bytes at its writer's pace, which threads do not
+// change (measured: they made a run between pipes slower). A count of
+// single-byte characters reads no further than it uses, so a standard
+// input shared with the next command is left just after them.
 void TransformStreams(const TransformOptions& options, ByteSource& file, bool regularFile, ByteSink& output,
                       const std::string& inputName) {
-    ReadAheadSource bytesIn(file, regularFile && !options.count ? ReadAheadSource::Reading::kAheadWhenLarge
-                                                                : ReadAheadSource::Reading::kOnCallersThread);
-    WriteBehindSink bytesOut(output);
+    const Overlap overlap = regularFile && !options.count ? Overlap::kOnceLarge : Overlap::kNone;
+    ReadAheadSource bytesIn(file, overlap);
+    WriteBehindSink bytesOut(output, overlap);
     // The UTF-8 conversions do the substitution as they convert.
     const bool encrypt = options.direction == TCipherDirection::cdEncrypt;
     std::optional<Utf8EncryptingSource> fromUtf8;

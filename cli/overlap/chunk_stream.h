@@ -11,6 +11,10 @@
 
 namespace tarvilon::cli {
 
+// Whether a stream may move its system calls to a thread of its own once a
+// chunk's worth has gone by, or makes every call on the caller's thread.
+enum class Overlap { kNone, kOnceLarge };
+
 class ChunkSource : public ByteSource {
 public:
     // The next bytes where they lie; empty only at the end. They stay

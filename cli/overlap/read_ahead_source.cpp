@@ -24,7 +24,7 @@ std::span<const unsigned char> ReadAheadSource::Lend() {
     lent_ = buffer_.Span().first(got);
     ended_ = got == 0;
     readHere_ += got;
-    if (reading_ == Reading::kAheadWhenLarge && readHere_ >= kChunkSize && !ended_) {
+    if (overlap_ == Overlap::kOnceLarge && readHere_ >= kChunkSize && !ended_) {
         ring_.emplace();
         reader_ = std::thread([this] { ReadAhead(); });
     }

@@ -5,7 +5,8 @@
 // the page cache and the work on the last one go on at once.
 //
 // That thread starts only after a chunk's worth has been read on the
-// caller's thread, so a small input is read without one. Only a file whose
+// caller's thread (and only with Overlap::kOnceLarge), so a small input is
+// read without one. Only a file whose
 // reads end by themselves may be read ahead: a pipe or a terminal could
 // keep the thread waiting after the caller has stopped.
 //
@@ -24,9 +25,7 @@ namespace tarvilon::cli {
 
 class ReadAheadSource final : public ChunkSource {
 public:
-    enum class Reading { kOnCallersThread, kAheadWhenLarge };
-
-    ReadAheadSource(ByteSource& file, Reading reading) : file_(file), reading_(reading) {}
+    ReadAheadSource(ByteSource& file, Overlap overlap) : file_(file), overlap_(overlap) {}
     // Stops the thread; the file is not read after that.
     ~ReadAheadSource();
     ReadAheadSource(const ReadAheadSource&) = delete;
@@ -39,7 +38,7 @@ private:
     void ReadAhead();
 
     ByteSource& file_;
-    const Reading reading_;
+    const Overlap overlap_;
     ChunkBuffer buffer_;  // for the reads on the caller's thread
     std::span<const unsigned char> lent_;
     bool lentFromRing_ = false;

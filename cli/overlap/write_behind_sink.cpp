@@ -25,7 +25,7 @@ void WriteBehindSink::Fill(std::size_t size) {
     if (!ring_) {
         output_.Write(buffer_.Span().first(size));
         writtenHere_ += size;
-        if (writtenHere_ >= kChunkSize) {
+        if (overlap_ == Overlap::kOnceLarge && writtenHere_ >= kChunkSize) {
             ring_.emplace();
             writer_ = std::thread([this] { WriteBehind(); });
         }

@@ -4,8 +4,9 @@
 // few chunks behind the caller, so that the system's copy into the output
 // and the work on the next chunk go on at once.
 //
-// Until then every Fill is written at once, on the caller's thread: a small
-// output is written as before, without a thread. A failure of the other
+// Until then, or always without Overlap::kOnceLarge, every Fill is written
+// at once, on the caller's thread: a small output is written without a
+// thread. A failure of the other
 // sink is raised by the next Room or by Finish; nothing after it is
 // written. Only Finish tells that everything was written: without it, what
 // is still waiting is dropped, as the run has failed.
@@ -23,7 +24,7 @@ namespace tarvilon::cli {
 
 class WriteBehindSink final : public ChunkSink {
 public:
-    explicit WriteBehindSink(ByteSink& output) : output_(output) {}
+    WriteBehindSink(ByteSink& output, Overlap overlap) : output_(output), overlap_(overlap) {}
     ~WriteBehindSink();
     WriteBehindSink(const WriteBehindSink&) = delete;
     WriteBehindSink& operator=(const WriteBehindSink&) = delete;
@@ -39,6 +40,7 @@ private:
     [[noreturn]] void RaiseFailure();
 
     ByteSink& output_;
+    const Overlap overlap_;
     ChunkBuffer buffer_;  // for the writes on the caller's thread
     std::uint64_t writtenHere_ = 0;
     std::optional<ChunkRing> ring_;

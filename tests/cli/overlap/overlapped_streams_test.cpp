@@ -85,7 +85,7 @@ private:
     bool failed_ = false;
 };
 
-using Reading = cli::ReadAheadSource::Reading;
+using cli::Overlap;
 
 TEST(OverlappedStreamsTest, EveryByteArrivesOnceAndInOrder) {
     const struct {
@@ -94,15 +94,15 @@ TEST(OverlappedStreamsTest, EveryByteArrivesOnceAndInOrder) {
                  {kChunkSize + 1, kChunkSize}, {10 * kChunkSize + 7, kChunkSize}, {3 * kChunkSize, 4093},
                  {kChunkSize + 10, 1}};
     for (const auto& c : cases) {
-        for (const Reading reading : {Reading::kAheadWhenLarge, Reading::kOnCallersThread}) {
+        for (const Overlap overlap : {Overlap::kOnceLarge, Overlap::kNone}) {
             SCOPED_TRACE(std::to_string(c.size) + " bytes, " + std::to_string(c.step) + " a read" +
-                         (reading == Reading::kAheadWhenLarge ? ", read ahead" : ""));
+                         (overlap == Overlap::kOnceLarge ? ", overlapped" : ""));
             const Bytes input = Counting(c.size);
             MemorySource file(input, c.step);
             MemorySink output;
             {
-                cli::ReadAheadSource in(file, reading);
-                cli::WriteBehindSink out(output);
+                cli::ReadAheadSource in(file, overlap);
+                cli::WriteBehindSink out(output, overlap);
                 cli::TransformWhole(in, out, TCipherDirection::cdEncrypt);
                 out.Finish();
             }
@@ -110,9 +110,9 @@ TEST(OverlappedStreamsTest, EveryByteArrivesOnceAndInOrder) {
             // Less than a chunk needs no thread at all; after a whole chunk
             // the reader looks for the end on its thread, and the writer
             // writes on its own what comes after the first chunk.
-            const bool readAhead = c.size >= kChunkSize && reading == Reading::kAheadWhenLarge;
-            EXPECT_EQ(file.threads_.size(), readAhead ? 2u : 1u);
-            EXPECT_EQ(output.threads_.size(), c.size > kChunkSize ? 2u : c.size == 0 ? 0u : 1u);
+            const bool overlapped = overlap == Overlap::kOnceLarge;
+            EXPECT_EQ(file.threads_.size(), overlapped && c.size >= kChunkSize ? 2u : 1u);
+            EXPECT_EQ(output.threads_.size(), overlapped && c.size > kChunkSize ? 2u : c.size == 0 ? 0u : 1u);
         }
     }
 }
@@ -122,7 +122,7 @@ TEST(OverlappedStreamsTest, AFailedReadComesAfterEveryByteBeforeIt) {
         SCOPED_TRACE("failing after " + std::to_string(failAfter));
         const Bytes input = Counting(8 * kChunkSize);
         MemorySource file(input, kChunkSize, failAfter);
-        cli::ReadAheadSource in(file, Reading::kAheadWhenLarge);
+        cli::ReadAheadSource in(file, Overlap::kOnceLarge);
         Bytes got;
         try {
             while (true) {
@@ -147,8 +147,8 @@ TEST(OverlappedStreamsTest, AFailedWriteIsRaisedAndNothingIsWrittenAfterIt) {
         MemorySink output(failAt);
         bool raised = false;
         {
-            cli::ReadAheadSource in(file, Reading::kAheadWhenLarge);
-            cli::WriteBehindSink out(output);
+            cli::ReadAheadSource in(file, Overlap::kOnceLarge);
+            cli::WriteBehindSink out(output, Overlap::kOnceLarge);
             try {
                 cli::TransformWhole(in, out, TCipherDirection::cdEncrypt);
                 out.Finish();
@@ -177,8 +177,8 @@ TEST(OverlappedStreamsTest, LeftUnfinishedBothEndsStop) {
     MemorySource file(input, kChunkSize);
     MemorySink output;
     {
-        cli::ReadAheadSource in(file, Reading::kAheadWhenLarge);
-        cli::WriteBehindSink out(output);
+        cli::ReadAheadSource in(file, Overlap::kOnceLarge);
+        cli::WriteBehindSink out(output, Overlap::kOnceLarge);
         for (int i = 0; i < 3; ++i) {
             const auto lent = in.Lend();
             out.Write(lent);

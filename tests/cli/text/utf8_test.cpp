@@ -163,7 +163,7 @@ TEST(Utf8Test, CharactersSplitAcrossReadsConvertAndKeepTheirPositions) {
     for (std::size_t step : {1u, 2u, 3u, 5u, 9u, 4093u}) {
         for (std::size_t readSize : {1u, 7u, 4096u}) {
             TrickleSource trickle(utf8, step);
-            cli::ReadAheadSource source(trickle, cli::ReadAheadSource::Reading::kOnCallersThread);
+            cli::ReadAheadSource source(trickle, cli::Overlap::kNone);
             cli::Utf8EncryptingSource decoding(source, "in");
             EXPECT_EQ(DecodeAll(decoding, readSize), expected) << step << " " << readSize;
 
@@ -176,7 +176,7 @@ TEST(Utf8Test, CharactersSplitAcrossReadsConvertAndKeepTheirPositions) {
         Bytes bad = utf8;
         bad.insert(bad.end(), {0xD0, 0xB0, 0xE4, 0xB8, 0xAD});  // "а中" on the sixth line
         TrickleSource trickle(bad, step);
-        cli::ReadAheadSource source(trickle, cli::ReadAheadSource::Reading::kOnCallersThread);
+        cli::ReadAheadSource source(trickle, cli::Overlap::kNone);
         cli::Utf8EncryptingSource decoding(source, "in");
         try {
             DecodeAll(decoding, 3);
