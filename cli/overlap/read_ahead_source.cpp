@@ -1,5 +1,7 @@
 #include "cli/overlap/read_ahead_source.h"
 
+#include "cli/overlap/start_thread.h"
+
 namespace tarvilon::cli {
 
 ReadAheadSource::~ReadAheadSource() {
@@ -26,7 +28,7 @@ std::span<const unsigned char> ReadAheadSource::Lend() {
     readHere_ += got;
     if (overlap_ == Overlap::kOnceLarge && readHere_ >= kChunkSize && !ended_) {
         ring_.emplace();
-        reader_ = std::thread([this] { ReadAhead(); });
+        if (!StartThread(reader_, [this] { ReadAhead(); })) ring_.reset();
     }
     return lent_;
 }

@@ -1,5 +1,7 @@
 #include "cli/overlap/write_behind_sink.h"
 
+#include "cli/overlap/start_thread.h"
+
 namespace tarvilon::cli {
 
 WriteBehindSink::~WriteBehindSink() {
@@ -27,7 +29,7 @@ void WriteBehindSink::Fill(std::size_t size) {
         writtenHere_ += size;
         if (overlap_ == Overlap::kOnceLarge && writtenHere_ >= kChunkSize) {
             ring_.emplace();
-            writer_ = std::thread([this] { WriteBehind(); });
+            if (!StartThread(writer_, [this] { WriteBehind(); })) ring_.reset();
         }
         return;
     }

@@ -4,6 +4,7 @@
 // with iconv from letter-utf8.txt, so none of them comes from this program.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,34 @@ TEST(ModesTest, EachModeTurnsItsFixtureIntoTheOtherFromFileToFile) {
         EXPECT_EQ(run.standardOutput, Bytes{}) << Describe(c);
         EXPECT_EQ(ReadBytes(dir.File("out")), ReadBytes(c.expected)) << Describe(c);
         EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"out"}) << Describe(c);
+    }
+}
+
+Bytes Repeated(const std::string& path, int times) {
+    const Bytes once = ReadBytes(path);
+    Bytes bytes;
+    for (int i = 0; i < times; ++i) bytes.insert(bytes.end(), once.begin(), once.end());
+    return bytes;
+}
+
+TEST(ModesTest, WhereNoThreadMayStartEachModeStillRunsOnOne) {
+    if (geteuid() != 0) GTEST_SKIP() << "limits the program's processes as nobody, which needs the suite to run as root";
+    for (const ModeCase& c : kModes) {
+        TempDir dir;
+        ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+        // Past a few chunks, so that the run would read ahead and write
+        // behind on threads.
+        const int times = static_cast<int>((3u << 20) / ReadBytes(c.input).size()) + 1;
+        WriteBytes(dir.File("in"), Repeated(c.input, times));
+        ASSERT_EQ(chmod(dir.File("in").c_str(), 0644), 0);
+        ProgramIo io;
+        // One process for nobody: the program itself, and no thread more.
+        io.launcher = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "prlimit", "--nproc=1"};
+        std::vector<std::string> args = c.options;
+        args.push_back(dir.File("in"));
+        const ProgramResult run = RunCliProgram(args, io);
+        EXPECT_EQ(run.exitCode, 0) << Describe(c) << run.standardError;
+        EXPECT_TRUE(run.standardOutput == Repeated(c.expected, times)) << Describe(c) << run.standardOutput.size() << " bytes";
     }
 }
 
