@@ -111,7 +111,10 @@ void ApplyFontsAndScale(TFormPeer& form) {
         if (control->layout.ownFont)
             widget.setFont(FontOf(control->layout.font, ControlFontPixelSize(control->layout, scale, windowPixelSize)));
         // A label that sizes itself takes the size of its text in its font.
-        const QSize text = widget.sizeHint();
+        // Only it is measured: measuring text makes Qt find and open the
+        // font's face, which for the buttons' own font cost the start some
+        // milliseconds before the window was mapped; drawing opens it later.
+        const QSize text = control->layout.autoSize ? widget.sizeHint() : QSize();
         const TBounds b = PlacedBounds(control->layout, scale, text.width(), text.height());
         widget.setGeometry(b.left, b.top, b.width, b.height);
     }
