@@ -5,13 +5,18 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSize>
 #include <QString>
@@ -30,6 +35,23 @@ namespace tarvilon::toolkit {
 namespace {
 
 QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+// The icon the layout names, read in the format its name ends with. Left to
+// guess, Qt's image reader loads every image format plugin of the system to
+// ask each whether it reads the file, about a millisecond before the window
+// is shown; told the format, Qt's own PNG reader takes it without them. A
+// file that does not read so goes the general way.
+QIcon IconOf(std::string_view name) {
+    const QString fileName = Text(name);
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly)) {
+        QImageReader reader(&file, QFileInfo(fileName).suffix().toLatin1());
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull()) return QIcon(QPixmap::fromImage(image));
+    }
+    return QIcon(fileName);
+}
 
 // A font of the layout at a character height in pixels. Designer fonts know
 // only point sizes, and the layout is designed in pixels. Qt has no
@@ -111,7 +133,10 @@ void ApplyFontsAndScale(TFormPeer& form) {
         if (control->layout.ownFont)
             widget.setFont(FontOf(control->layout.font, ControlFontPixelSize(control->layout, scale, windowPixelSize)));
         // A label that sizes itself takes the size of its text in its font.
-        const QSize text = widget.sizeHint();
+        // Only it is measured: measuring text makes Qt find and open the
+        // font's face, which for the buttons' own font cost the start some
+        // milliseconds before the window was mapped; drawing opens it later.
+        const QSize text = control->layout.autoSize ? widget.sizeHint() : QSize();
         const TBounds b = PlacedBounds(control->layout, scale, text.width(), text.height());
         widget.setGeometry(b.left, b.top, b.width, b.height);
     }
@@ -165,7 +190,7 @@ TPeerPtr<TFormPeer> NewFormPeer(TForm& form, const TFormLayout& layout) {
     window.setObjectName(Text(layout.name));
     window.resize(layout.clientWidth, layout.clientHeight);
     window.setWindowTitle(Text(layout.caption));
-    if (!layout.icon.empty()) window.setWindowIcon(QIcon(Text(layout.icon)));
+    if (!layout.icon.empty()) window.setWindowIcon(IconOf(layout.icon));
     return peer;
 }
 

@@ -26,13 +26,21 @@ xcb_connection_t* X11Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+xcb_intern_atom_cookie_t AskForAtom(xcb_connection_t* connection, const char* name) {
+    return xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+}
+
+xcb_atom_t AtomOf(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie) {
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
         xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
+
+// The two atoms the EWMH property needs.
+struct TIconNameAtoms {
+    xcb_atom_t utf8String = XCB_ATOM_NONE;
+    xcb_atom_t netWmIconName = XCB_ATOM_NONE;
+};
 
 void SetTextProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
                      xcb_atom_t type, const QByteArray& text) {
@@ -41,11 +49,10 @@ void SetTextProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom
 }
 
 // Writes both properties on the native window, which must exist.
-void WriteIconName(xcb_connection_t* connection, xcb_window_t window, const QString& name) {
-    const xcb_atom_t utf8String = Atom(connection, "UTF8_STRING");
-    const xcb_atom_t netWmIconName = Atom(connection, "_NET_WM_ICON_NAME");
-    if (utf8String != XCB_ATOM_NONE && netWmIconName != XCB_ATOM_NONE)
-        SetTextProperty(connection, window, netWmIconName, utf8String, name.toUtf8());
+void WriteIconName(xcb_connection_t* connection, xcb_window_t window, const TIconNameAtoms& atoms,
+                   const QString& name) {
+    if (atoms.utf8String != XCB_ATOM_NONE && atoms.netWmIconName != XCB_ATOM_NONE)
+        SetTextProperty(connection, window, atoms.netWmIconName, atoms.utf8String, name.toUtf8());
     // WM_ICON_NAME of type STRING holds Latin-1 only; a name beyond it is
     // left to the EWMH property, which every current taskbar reads.
     const bool latin1 = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x100; });
@@ -60,10 +67,23 @@ void WriteIconName(xcb_connection_t* connection, xcb_window_t window, const QStr
 // the window a new native window.
 class IconNameKeeper : public QObject {
 public:
+    // The atoms are asked for now, before the window is shown; by the time
+    // Qt has made its native window the answers are there, so writing the
+    // name does not wait for the X server before the window is mapped.
     IconNameKeeper(QWidget& window, xcb_connection_t* connection)
-        : QObject(&window), connection_(connection) {
+        : QObject(&window),
+          connection_(connection),
+          utf8String_(AskForAtom(connection, "UTF8_STRING")),
+          netWmIconName_(AskForAtom(connection, "_NET_WM_ICON_NAME")) {
         setObjectName(QStringLiteral("tarvilon_icon_name"));
         window.installEventFilter(this);
+        xcb_flush(connection);
+    }
+
+    ~IconNameKeeper() override {
+        if (atomsTaken_) return;
+        xcb_discard_reply(connection_, utf8String_.sequence);
+        xcb_discard_reply(connection_, netWmIconName_.sequence);
     }
 
     void SetName(const QString& name) {
@@ -81,11 +101,23 @@ private:
         auto* window = static_cast<QWidget*>(parent());
         // Before Qt has made the native window, WinIdChange brings us back.
         if (window->testAttribute(Qt::WA_WState_Created) && window->internalWinId())
-            WriteIconName(connection_, static_cast<xcb_window_t>(window->internalWinId()), name_);
+            WriteIconName(connection_, static_cast<xcb_window_t>(window->internalWinId()), Atoms(), name_);
+    }
+
+    const TIconNameAtoms& Atoms() {
+        if (!atomsTaken_) {
+            atoms_ = {AtomOf(connection_, utf8String_), AtomOf(connection_, netWmIconName_)};
+            atomsTaken_ = true;
+        }
+        return atoms_;
     }
 
     xcb_connection_t* connection_;
     QString name_;
+    xcb_intern_atom_cookie_t utf8String_;
+    xcb_intern_atom_cookie_t netWmIconName_;
+    bool atomsTaken_ = false;
+    TIconNameAtoms atoms_;
 };
 
 }  // namespace
