@@ -125,7 +125,7 @@ measure_place() {
   add encrypt-utf8 "'$cli' encrypt --utf8 --no-sync -o out.1 in.utf8"
   add decrypt-utf8 "'$cli' decrypt --utf8 --no-sync -o out.1 in.enc"
   # What reading the input and writing the output take without any work
-  # between: no program that does one after the other can be faster.
+  # between: no program can be faster than the longer of the two.
   add read-utf8 "cat in.utf8 > /dev/null"
   add read-enc "cat in.enc > /dev/null"
   add write-enc "dd if=/dev/zero of=out.1 bs=256K count=1024 status=none"
@@ -167,14 +167,15 @@ measure_place() {
     peer_ms=$(median cat-utf8)
     r=$(ratio "$ms" "$peer_ms")
     row "" "" "cat of UTF-8" "$peer_ms ms" "${r}x" "<= 3 x cat" "$(verdict "$r <= 3")"
-    # Its input read and its output written, one after the other.
+    # Its input read, and its output written, each alone: a run that does
+    # both at once takes at least the longer of the two.
     if [ $direction = encrypt ]; then
-      ms=$(awk -v a="$(median read-utf8)" -v b="$(median write-enc)" 'BEGIN { printf "%.1f", a + b }')
+      ms=$(awk -v a="$(median read-utf8)" -v b="$(median write-enc)" 'BEGIN { printf "%.1f", a > b ? a : b }')
     else
-      ms=$(awk -v a="$(median read-enc)" -v b="$(median write-utf8)" 'BEGIN { printf "%.1f", a + b }')
+      ms=$(awk -v a="$(median read-enc)" -v b="$(median write-utf8)" 'BEGIN { printf "%.1f", a > b ? a : b }')
     fi
     peer_ms=$(median "iconv-$direction")
-    row "  reading and writing alone" "$ms ms" "iconv | tr" "$peer_ms ms" "$(ratio "$peer_ms" "$ms")x" "(at most, in turn)" ""
+    row "  the longer of reading, writing alone" "$ms ms" "iconv | tr" "$peer_ms ms" "$(ratio "$peer_ms" "$ms")x" "(at most)" ""
   done
   ms=$(median encrypt-sync)
   peer_ms=$(median dd-fsync)
