@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -105,8 +106,8 @@ TEST(LargeCountTest, ACountLeavesASharedStandardInputJustAfterWhatItUsed) {
     io.launcher = {"sh", "-c", "\"$0\" \"$@\" && exec cat"};
     const ProgramResult run = RunCliProgram({"decrypt", "-n", "3"}, io);
     ASSERT_EQ(run.exitCode, 0) << run.standardError;
-    Bytes expected{0xF0, 0xF0, 0xF0};
-    expected.insert(expected.end(), input.begin() + 3, input.end());
+    Bytes expected = input;  // three р, then the rest as it is
+    std::fill_n(expected.begin(), 3, 0xF0);
     EXPECT_TRUE(run.standardOutput == expected) << run.standardOutput.size() << " bytes";
 }
 
