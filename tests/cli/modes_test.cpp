@@ -73,7 +73,11 @@ TEST(ModesTest, WhereNoThreadMayStartEachModeStillRunsOnOne) {
         ASSERT_EQ(chmod(dir.File("in").c_str(), 0644), 0);
         ProgramIo io;
         // One process for nobody: the program itself, and no thread more.
-        io.launcher = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "prlimit", "--nproc=1"};
+        // (A build with LeakSanitizer checks for leaks at the end on a thread
+        // of its own, which the limit forbids too: that check is left out.)
+        io.launcher = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                       "env",     "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1",
+                       "prlimit", "--nproc=1"};
         std::vector<std::string> args = c.options;
         args.push_back(dir.File("in"));
         const ProgramResult run = RunCliProgram(args, io);
