@@ -170,9 +170,9 @@ measure_place() {
     # Its input read, and its output written, each alone: a run that does
     # both at once takes at least the longer of the two.
     if [ $direction = encrypt ]; then
-      ms=$(awk -v a="$(median read-utf8)" -v b="$(median write-enc)" 'BEGIN { printf "%.1f", a > b ? a : b }')
+      ms=$(awk -v a="$(median read-utf8)" -v b="$(median write-enc)" 'BEGIN { printf "%.1f", (a > b ? a : b) }')
     else
-      ms=$(awk -v a="$(median read-enc)" -v b="$(median write-utf8)" 'BEGIN { printf "%.1f", a > b ? a : b }')
+      ms=$(awk -v a="$(median read-enc)" -v b="$(median write-utf8)" 'BEGIN { printf "%.1f", (a > b ? a : b) }')
     fi
     peer_ms=$(median "iconv-$direction")
     row "  the longer of reading, writing alone" "$ms ms" "iconv | tr" "$peer_ms ms" "$(ratio "$peer_ms" "$ms")x" "(at most)" ""
