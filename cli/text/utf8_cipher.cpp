@@ -205,8 +205,9 @@ inline __m128i Map(__m128i v, const VectorTables& tables) {
     return reinterpret_cast<__m128i>(MapVector<kDirection>(reinterpret_cast<Vec>(v), tables));
 }
 
-// Sixteen bytes of input, ASCII and the letters А..я, Ё, ё (D0 xx, D1 xx),
-// give their enciphered bytes; any other character goes through the tables.
+// Sixteen bytes of input, ASCII, the letters А..я, Ё, ё (D0 xx, D1 xx) and
+// the quotes « » (C2 AB, C2 BB), give their enciphered bytes; any other
+// character goes through the tables.
 Utf8Step EncryptFromUtf8(std::span<const unsigned char> utf8, std::span<unsigned char> cipher) {
     Cursor c{utf8, cipher};
     const VectorTables tables = LoadTables(kEncryptTables);
@@ -235,8 +236,12 @@ Utf8Step EncryptFromUtf8(std::span<const unsigned char> utf8, std::span<unsigned
         const __m128i t = _mm_or_si128(_mm_and_si128(next, Bytes(0x3F)), _mm_slli_epi16(_mm_and_si128(v, Bytes(1)), 6));
         const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(t, Bytes(0x0F)), _mm_cmpgt_epi8(Bytes(0x50), t));
         const __m128i capitalYo = _mm_cmpeq_epi8(t, Bytes(0x01)), smallYo = _mm_cmpeq_epi8(t, Bytes(0x51));
-        const __m128i pair = _mm_and_si128(_mm_and_si128(lead, continues),
-                                           _mm_or_si128(letter, _mm_or_si128(capitalYo, smallYo)));
+        // « and » (C2 AB, C2 BB) are AB and BB in Windows-1251 too.
+        const __m128i guillemet = _mm_and_si128(_mm_cmpeq_epi8(v, Bytes(0xC2)),
+                                                _mm_cmpeq_epi8(_mm_or_si128(next, Bytes(0x10)), Bytes(0xBB)));
+        const __m128i pair = _mm_or_si128(_mm_and_si128(_mm_and_si128(lead, continues),
+                                                        _mm_or_si128(letter, _mm_or_si128(capitalYo, smallYo))),
+                                          guillemet);
         const int pairs = _mm_movemask_epi8(pair);
         // Every byte from 0x80 up must be the first or the second of a
         // pair; the lanes before the first that is not are done here, that
@@ -248,6 +253,7 @@ Utf8Step EncryptFromUtf8(std::span<const unsigned char> utf8, std::span<unsigned
         __m128i letters = _mm_add_epi8(t, Bytes(0xB0));
         letters = _mm_sub_epi8(letters, _mm_and_si128(capitalYo, Bytes(0x09)));
         letters = _mm_sub_epi8(letters, _mm_and_si128(smallYo, Bytes(0x49)));
+        letters = _mm_or_si128(_mm_and_si128(guillemet, next), _mm_andnot_si128(guillemet, letters));
         const __m128i plain = _mm_or_si128(_mm_and_si128(pair, letters), _mm_andnot_si128(pair, v));
         const __m128i enciphered = Map<TCipherDirection::cdEncrypt>(plain, tables);
         // Keep those lanes but the second bytes of the pairs.
@@ -390,14 +396,20 @@ Utf8Step EncryptFromUtf8(std::span<const unsigned char> utf8, std::span<unsigned
         const __m256i letter = _mm256_cmpeq_epi8(_mm256_max_epu8(letters, Bytes(0xC0)), letters);
         const __m256i capitalYo = _mm256_cmpeq_epi8(letters, Bytes(0xB1));
         const __m256i smallYo = _mm256_cmpeq_epi8(letters, Bytes(0x01));
-        const __m256i pair = _mm256_and_si256(_mm256_and_si256(lead, continues),
-                                              _mm256_or_si256(letter, _mm256_or_si256(capitalYo, smallYo)));
+        // « and » (C2 AB, C2 BB) are AB and BB in Windows-1251 too.
+        const __m256i guillemet = _mm256_and_si256(_mm256_cmpeq_epi8(v, Bytes(0xC2)),
+                                                   _mm256_cmpeq_epi8(_mm256_or_si256(next, Bytes(0x10)), Bytes(0xBB)));
+        const __m256i pair =
+            _mm256_or_si256(_mm256_and_si256(_mm256_and_si256(lead, continues),
+                                             _mm256_or_si256(letter, _mm256_or_si256(capitalYo, smallYo))),
+                            guillemet);
         const auto pairs = static_cast<std::uint32_t>(_mm256_movemask_epi8(pair));
         const std::uint32_t seconds = pairs << 1 | carried;
         const std::uint32_t others = high & ~(pairs | seconds);
         const int lanes = others != 0 ? __builtin_ctz(others) : 32;
         __m256i plain = _mm256_sub_epi8(letters, _mm256_and_si256(capitalYo, Bytes(0x09)));
         plain = _mm256_add_epi8(plain, _mm256_and_si256(smallYo, Bytes(0xB7)));
+        plain = _mm256_blendv_epi8(plain, next, guillemet);
         plain = _mm256_blendv_epi8(v, plain, pair);
         const __m256i enciphered = Map<TCipherDirection::cdEncrypt>(plain, tables);
         const std::uint32_t keep = ~seconds & LanesBelow(lanes);
