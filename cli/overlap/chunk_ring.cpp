@@ -2,8 +2,6 @@
 
 namespace tarvilon::cli {
 
-ChunkRing::ChunkRing() : chunks_(kChunks) {}
-
 std::span<unsigned char> ChunkRing::Room() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return closed_ || filled_ - emptied_ < kChunks; });

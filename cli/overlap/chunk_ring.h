@@ -6,13 +6,13 @@
 // stop both at once: the filling side then gets no more room, and the
 // emptying side no more chunks.
 
+#include <array>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
 #include <mutex>
 #include <optional>
 #include <span>
-#include <vector>
 
 #include "cli/input/chunk_size.h"
 
@@ -24,7 +24,7 @@ public:
     // which covers the jitter of either side at 1 MiB of memory.
     static constexpr std::size_t kChunks = 4;
 
-    ChunkRing();
+    ChunkRing() = default;
     ChunkRing(const ChunkRing&) = delete;
     ChunkRing& operator=(const ChunkRing&) = delete;
 
@@ -47,7 +47,7 @@ public:
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<ChunkBuffer> chunks_;
+    std::array<ChunkBuffer, kChunks> chunks_;
     std::size_t sizes_[kChunks] = {};
     std::size_t filled_ = 0;   // chunks filled so far; the next to fill is filled_ % kChunks
     std::size_t emptied_ = 0;  // chunks emptied so far

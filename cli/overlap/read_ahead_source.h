@@ -5,10 +5,10 @@
 // the page cache and the work on the last one go on at once.
 //
 // That thread starts only after a chunk's worth has been read on the
-// caller's thread (and only with Overlap::kOnceLarge), so a small input is
-// read without one. Only a file whose
-// reads end by themselves may be read ahead: a pipe or a terminal could
-// keep the thread waiting after the caller has stopped.
+// caller's thread, and only with Overlap::kOnceLarge, so a small input is
+// read without one. Only a file whose reads end by themselves may be read
+// ahead: a pipe or a terminal could keep the thread waiting after the
+// caller has stopped.
 //
 // A failure of the file (or of the check at its end) is raised after every
 // byte that came before it, as it would be without the thread.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "cli/cli_failure.h"
 #include "cli/text/utf8_cipher.h"
