@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "cli/input/chunk_size.h"
 #include "cli/cli_failure.h"
@@ -15,6 +17,8 @@
 #include "cli/progress_line.h"
 #include "runtime/retry_on_interrupt.h"
 #include "cli/input/unique_fd.h"
+#include "cli/overlap/chunks_in_turn.h"
+#include "cli/text/utf8_decrypting_chunks.h"
 #include "cli/text/utf8_decrypting_sink.h"
 #include "cli/text/utf8_encrypting_source.h"
 #include "cli/whole_transform.h"
@@ -53,6 +57,14 @@ OpenedInput OpenInput(const std::string& path, const CliEnvironment& environment
     return input;
 }
 
+void DecryptToUtf8InTurns(ByteSource& file, ByteSink& output, const std::string& inputName) {
+    Utf8DecryptingChunks run(inputName);
+    std::vector<std::unique_ptr<ChunkWork>> owned;
+    std::vector<ChunkWork*> works;
+    for (std::size_t i = 0; i < ThreadsForWorkInTurns(); ++i) works.push_back(owned.emplace_back(run.NewWork()).get());
+    WorkInTurns(file, output, works);
+}
+
 // The run's work between the input and the output, all of it done when
 // this returns. Reading, the work between and writing go on at once, each
 // on a thread of its own, once the run is large enough to gain by it: for
@@ -61,13 +73,21 @@ OpenedInput OpenInput(const std::string& path, const CliEnvironment& environment
 // change (measured: they made a run between pipes slower). A count of
 // single-byte characters reads no further than it uses, so a standard
 // input shared with the next command is left just after them.
+//
+// Decrypting a whole file to UTF-8 writes about twice what it reads, and the
+// writes bound it: there each thread reads, converts and writes chunks of
+// its own, taking turns (chunks_in_turn.h).
 void TransformStreams(const TransformOptions& options, ByteSource& file, bool regularFile, ByteSink& output,
                       const std::string& inputName) {
     const Overlap overlap = regularFile && !options.count ? Overlap::kOnceLarge : Overlap::kNone;
+    const bool encrypt = options.direction == TCipherDirection::cdEncrypt;
+    if (options.utf8 && !encrypt && overlap == Overlap::kOnceLarge) {
+        DecryptToUtf8InTurns(file, output, inputName);
+        return;
+    }
     ReadAheadSource bytesIn(file, overlap);
     WriteBehindSink bytesOut(output, overlap);
     // The UTF-8 conversions do the substitution as they convert.
-    const bool encrypt = options.direction == TCipherDirection::cdEncrypt;
     std::optional<Utf8EncryptingSource> fromUtf8;
     if (options.utf8 && encrypt) fromUtf8.emplace(bytesIn, inputName);
     std::optional<Utf8DecryptingSink> toUtf8;

@@ -40,6 +40,15 @@ void TextPosition::PassSingleByte(std::span<const unsigned char> text) {
     charactersInLine_ = text.size() - lineStart;
 }
 
+void TextPosition::PassPosition(const TextPosition& end) {
+    if (end.line_ == 1) {
+        charactersInLine_ += end.charactersInLine_;
+        return;
+    }
+    line_ += end.line_ - 1;
+    charactersInLine_ = end.charactersInLine_;
+}
+
 std::string TextPosition::Describe() const {
     return "line " + std::to_string(Line()) + ", column " + std::to_string(Column());
 }

@@ -14,6 +14,9 @@ public:
     // Moves past single-byte text: every byte is a character. (The UTF-8
     // side is followed through its Windows-1251 form, one byte a character.)
     void PassSingleByte(std::span<const unsigned char> text);
+    // Moves past a text whose own end, counted from its start, is `end`: a
+    // text's position can so be found apart from what comes before it.
+    void PassPosition(const TextPosition& end);
 
     std::uint64_t Line() const { return line_; }
     std::uint64_t Column() const { return charactersInLine_ + 1; }
