@@ -20,6 +20,7 @@
 #include "cli/overlap/chunks_in_turn.h"
 #include "cli/text/utf8_decrypting_chunks.h"
 #include "cli/text/utf8_decrypting_sink.h"
+#include "cli/text/utf8_encrypting_chunks.h"
 #include "cli/text/utf8_encrypting_source.h"
 #include "cli/whole_transform.h"
 
@@ -57,12 +58,14 @@ OpenedInput OpenInput(const std::string& path, const CliEnvironment& environment
     return input;
 }
 
-void DecryptToUtf8InTurns(ByteSource& file, ByteSink& output, const std::string& inputName) {
-    Utf8DecryptingChunks run(inputName);
+// The UTF-8 conversions of a whole file, each thread converting chunks of
+// its own (chunks_in_turn.h).
+template <typename Run>
+void ConvertInTurns(Run& run, ByteSource& file, ByteSink& output, ChunkCut* cut) {
     std::vector<std::unique_ptr<ChunkWork>> owned;
     std::vector<ChunkWork*> works;
     for (std::size_t i = 0; i < ThreadsForWorkInTurns(); ++i) works.push_back(owned.emplace_back(run.NewWork()).get());
-    WorkInTurns(file, output, works);
+    WorkInTurns(file, output, works, cut);
 }
 
 // The run's work between the input and the output, all of it done when
@@ -81,8 +84,14 @@ void TransformStreams(const TransformOptions& options, ByteSource& file, bool re
                       const std::string& inputName) {
     const Overlap overlap = regularFile && !options.count ? Overlap::kOnceLarge : Overlap::kNone;
     const bool encrypt = options.direction == TCipherDirection::cdEncrypt;
-    if (options.utf8 && !encrypt && overlap == Overlap::kOnceLarge) {
-        DecryptToUtf8InTurns(file, output, inputName);
+    if (options.utf8 && overlap == Overlap::kOnceLarge) {
+        if (encrypt) {
+            Utf8EncryptingChunks run(inputName);
+            ConvertInTurns(run, file, output, &run);
+        } else {
+            Utf8DecryptingChunks run(inputName);
+            ConvertInTurns(run, file, output, nullptr);
+        }
         return;
     }
     ReadAheadSource bytesIn(file, overlap);

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
-#include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -16,79 +16,110 @@ namespace {
 
 class Turns {
 public:
-    Turns(ByteSource& input, ByteSink& output) : input_(input), output_(output) {}
+    Turns(ByteSource& input, ByteSink& output, ChunkCut* cut) : input_(input), output_(output), cut_(cut) {}
 
     // One chunk read, worked on and delivered; false once there is nothing
-    // more for this thread to do.
+    // more for this thread to do. `buffer` holds kChunkSize bytes and those
+    // a cut may carry into the next chunk.
     bool Step(ChunkWork& work, std::span<unsigned char> buffer) {
-        std::uint64_t index = 0;
-        std::size_t got = 0;
-        std::exception_ptr failure;
-        {
-            const std::lock_guard reading(readLock_);
-            if (inputDone_) return false;
-            index = nextRead_++;
-            try {
-                got = input_.Read(buffer);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            inputDone_ = got == 0;  // at the end, or failed
-            bytesRead_ += got;
+        const std::uint64_t index = tickets_.fetch_add(1, std::memory_order_relaxed);
+        if (!AwaitTurn(readTurn_, index)) return false;
+        if (inputDone_) {
+            PassOn(readTurn_, index);
+            return false;
         }
-        if (got != 0) {
+        std::span<const unsigned char> chunk;
+        bool last = false;
+        std::exception_ptr failure;
+        std::copy_n(carried_, carriedSize_, buffer.begin());
+        try {
+            const std::size_t got = input_.Read(buffer.subspan(carriedSize_, kChunkSize));
+            bytesRead_.fetch_add(got, std::memory_order_relaxed);
+            last = got == 0;
+            chunk = Cut(buffer.first(carriedSize_ + got), last);
+        } catch (...) {
+            failure = std::current_exception();
+            last = true;
+        }
+        inputDone_ = last;
+        PassOn(readTurn_, index);
+
+        if (!chunk.empty()) {
             try {
-                work.Work(buffer.first(got));
+                work.Work(chunk, last);
             } catch (...) {  // out of memory, say: the run stops there
                 failure = std::current_exception();
             }
         }
 
-        if (!AwaitTurn(index)) return false;
-        if (got == 0 || failure) return Stop(failure);
-        try {
-            work.Deliver(output_);
-        } catch (...) {
-            return Stop(std::current_exception());
+        if (!AwaitTurn(deliveryTurn_, index)) return false;
+        if (failure) return Stop(failure);
+        if (!chunk.empty()) {
+            try {
+                work.Deliver(output_);
+            } catch (...) {
+                return Stop(std::current_exception());
+            }
         }
-        turn_.store(index + 1, std::memory_order_release);
-        turn_.notify_all();
+        if (last) return Stop(nullptr);
+        PassOn(deliveryTurn_, index);
         return true;
     }
 
-    std::uint64_t BytesRead() {
-        const std::lock_guard reading(readLock_);
-        return bytesRead_;
-    }
+    std::uint64_t BytesRead() const { return bytesRead_.load(std::memory_order_relaxed); }
 
     void RaiseFailure() {
         if (failure_) std::rethrow_exception(failure_);
     }
 
 private:
-    // False if the run stopped first. A write takes a few hundred
-    // microseconds, about what waking a sleeping thread can take on a
-    // virtual machine, so the next in turn first looks again for a while:
-    // measured, sleeping at once made the run 1.2 times as long.
-    bool AwaitTurn(std::uint64_t index) {
+    // Until it is chunk `index`'s turn; false if the run stopped first. A
+    // read or a write takes some hundred microseconds, about what waking a
+    // sleeping thread can take on a virtual machine, so the next in turn
+    // first looks again for a while: measured, sleeping at once made the
+    // run 1.2 times as long.
+    static bool AwaitTurn(std::atomic<std::uint64_t>& turn, std::uint64_t index) {
         for (int looks = 0;; ++looks) {
-            const std::uint64_t now = turn_.load(std::memory_order_acquire);
+            const std::uint64_t now = turn.load(std::memory_order_acquire);
             if (now == index) return true;
             if (now == kStopped) return false;
             if (looks < kLooksBeforeSleeping) {
                 std::this_thread::yield();
             } else {
-                turn_.wait(now, std::memory_order_acquire);
+                turn.wait(now, std::memory_order_acquire);
             }
         }
     }
 
-    // Called in turn: no other thread touches failure_ until it is seen.
+    // To the next chunk, unless the run has stopped meanwhile.
+    static void PassOn(std::atomic<std::uint64_t>& turn, std::uint64_t index) {
+        std::uint64_t expected = index;
+        turn.compare_exchange_strong(expected, index + 1, std::memory_order_acq_rel);
+        turn.notify_all();
+    }
+
+    // Called in the delivery turn: no other thread touches failure_ until
+    // every thread has stopped.
     bool Stop(std::exception_ptr failure) {
         failure_ = failure;
-        turn_.store(kStopped, std::memory_order_release);
-        turn_.notify_all();
+        for (std::atomic<std::uint64_t>* turn : {&readTurn_, &deliveryTurn_}) {
+            turn->store(kStopped, std::memory_order_release);
+            turn->notify_all();
+        }
         return false;
+    }
+
+    // In the read turn: the part of `bytes` worked on as this chunk, what
+    // follows it carried into the next.
+    std::span<const unsigned char> Cut(std::span<const unsigned char> bytes, bool inputEnd) {
+        std::span<const unsigned char> chunk = bytes;
+        if (cut_ && !bytes.empty()) chunk = cut_->Take(bytes, inputEnd);
+        const auto rest = bytes.subspan(static_cast<std::size_t>(chunk.data() + chunk.size() - bytes.data()));
+        if (rest.size() > kMostCarried || (inputEnd && !rest.empty()))
+            throw std::logic_error("a chunk's cut carries more than it may");
+        carriedSize_ = rest.size();
+        std::copy(rest.begin(), rest.end(), carried_);
+        return chunk;
     }
 
     static constexpr std::uint64_t kStopped = ~std::uint64_t{0};
@@ -96,21 +127,27 @@ private:
 
     ByteSource& input_;
     ByteSink& output_;
+    ChunkCut* const cut_;
 
-    std::mutex readLock_;  // the reads, one at a time, in order
+    std::atomic<std::uint64_t> tickets_{0};  // a chunk's number, taken before its read
+    std::atomic<std::uint64_t> bytesRead_{0};
+
+    // The read turn's: the reads go one at a time, in order.
+    std::atomic<std::uint64_t> readTurn_{0};  // whose read is next, or kStopped
     bool inputDone_ = false;
-    std::uint64_t nextRead_ = 0;
-    std::uint64_t bytesRead_ = 0;
+    unsigned char carried_[kMostCarried] = {};
+    std::size_t carriedSize_ = 0;
 
-    std::atomic<std::uint64_t> turn_{0};  // whose delivery is next, or kStopped
+    // The delivery turn's.
+    std::atomic<std::uint64_t> deliveryTurn_{0};  // whose delivery is next, or kStopped
     std::exception_ptr failure_;
 };
 
 }  // namespace
 
-void WorkInTurns(ByteSource& input, ByteSink& output, std::span<ChunkWork* const> works) {
-    Turns turns(input, output);
-    ChunkBuffer buffer;
+void WorkInTurns(ByteSource& input, ByteSink& output, std::span<ChunkWork* const> works, ChunkCut* cut) {
+    Turns turns(input, output, cut);
+    ChunkBuffer buffer(kChunkSize + kMostCarried);
     bool more = true;
     while (more && turns.BytesRead() < kChunkSize) more = turns.Step(*works[0], buffer.Span());
 
@@ -120,7 +157,7 @@ void WorkInTurns(ByteSource& input, ByteSink& output, std::span<ChunkWork* const
             std::thread helper;
             // Its buffer is made on its own thread, in memory near its core.
             if (!StartThread(helper, [&turns, work] {
-                    ChunkBuffer own;
+                    ChunkBuffer own(kChunkSize + kMostCarried);
                     while (turns.Step(*work, own.Span())) {
                     }
                 }))
@@ -134,7 +171,7 @@ void WorkInTurns(ByteSource& input, ByteSink& output, std::span<ChunkWork* const
 }
 
 std::size_t ThreadsForWorkInTurns() {
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 3);
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
 }
 
 }  // namespace tarvilon::cli

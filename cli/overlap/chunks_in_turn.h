@@ -4,9 +4,9 @@
 // the next chunk into a buffer of its own, works on it there while the
 // others read and write, and writes what it made once every chunk before it
 // is out. Each write then copies from the cache its bytes were just made in.
-// Measured on tmpfs, a thread that only wrote, copying what another core
-// had made, took about 1.2 times as long as writing bytes of its own, and
-// the writes (which the file system takes one at a time) bound the run.
+// Measured on tmpfs, decrypting to UTF-8 with a thread that only wrote,
+// copying what another core had converted, took 1.1 times as long; the
+// writes, which the file system takes one at a time, bound that run.
 //
 // Only what no other thread touches is worked on at once: the reads, the
 // writes and whatever a chunk passes on to the next (a position in the
@@ -32,22 +32,42 @@ class ChunkWork {
 public:
     virtual ~ChunkWork() = default;
     // Works on the next chunk (never empty), keeping the result for
-    // Deliver. Runs beside the other threads' work, so touches nothing but
-    // its own. Does not raise: a failure found is kept for Deliver.
-    virtual void Work(std::span<const unsigned char> chunk) = 0;
+    // Deliver; `last` if the input ends with it. Runs beside the other
+    // threads' work, so touches nothing but its own. Does not raise: a
+    // failure found is kept for Deliver.
+    virtual void Work(std::span<const unsigned char> chunk, bool last) = 0;
     // Writes the result of the last Work to `output`, and raises what it
     // found. Called for one chunk at a time, in the input's order, so it may
     // carry state shared by all from one chunk to the next.
     virtual void Deliver(ByteSink& output) = 0;
 };
 
+// Where a chunk may end, for an input whose characters take more than a
+// byte: a character cut by the end of a read goes whole into the next chunk.
+class ChunkCut {
+public:
+    virtual ~ChunkCut() = default;
+    // Of `bytes` (what was read, after what the last chunk carried), the
+    // part to work on as one chunk: what comes before it is dropped, what
+    // comes after it (at most kMostCarried bytes, and none at the input's
+    // end) goes to the front of the next chunk. Called one chunk at a time,
+    // in the input's order.
+    virtual std::span<const unsigned char> Take(std::span<const unsigned char> bytes, bool inputEnd) = 0;
+};
+
+inline constexpr std::size_t kMostCarried = 8;
+
 // Reads `input` to its end and delivers every chunk to `output`, with one
 // work per thread: works[0] on the caller's thread, the others each on a
-// thread of its own. Raises the first failure in the input's order.
-void WorkInTurns(ByteSource& input, ByteSink& output, std::span<ChunkWork* const> works);
+// thread of its own. Chunks end where `cut` says, or anywhere without one.
+// Raises the first failure in the input's order.
+void WorkInTurns(ByteSource& input, ByteSink& output, std::span<ChunkWork* const> works,
+                 ChunkCut* cut = nullptr);
 
-// How many threads a run gains by: the writes, one at a time, bound it
-// once two others read and work beside the one writing.
+// How many threads a run gains by, as many as the processor runs at once up
+// to four. Measured on tmpfs: the UTF-8 conversions took 1.5 (two threads),
+// 1.2 (three) and 1.0 (four) times as long as with five or six, beyond
+// which the reads and writes, one at a time, bound them.
 std::size_t ThreadsForWorkInTurns();
 
 }  // namespace tarvilon::cli

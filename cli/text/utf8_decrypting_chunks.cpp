@@ -1,11 +1,9 @@
 #include "cli/text/utf8_decrypting_chunks.h"
 
-#include <cstdio>
-
 #include "cli/cli_failure.h"
 #include "cli/input/chunk_size.h"
 #include "cli/text/utf8_cipher.h"
-#include "engine/substitution_maps.h"
+#include "cli/text/utf8_failures.h"
 
 namespace tarvilon::cli {
 
@@ -13,7 +11,7 @@ class Utf8DecryptingChunks::ThreadWork final : public ChunkWork {
 public:
     explicit ThreadWork(Utf8DecryptingChunks& run) : run_(run) {}
 
-    void Work(std::span<const unsigned char> chunk) override {
+    void Work(std::span<const unsigned char> chunk, bool) override {
         step_ = DecryptToUtf8(chunk, utf8_.Span());
         position_ = {};
         position_.PassSingleByte(chunk.first(step_.consumed));
@@ -23,11 +21,8 @@ public:
     void Deliver(ByteSink& output) override {
         output.Write(utf8_.Span().first(step_.produced));
         run_.delivered_.PassPosition(position_);
-        if (step_.stop == Utf8Stop::kUnassigned) {
-            char text[64];
-            std::snprintf(text, sizeof text, "byte 0x%02X has no character in Windows-1251", DecryptChar(unassigned_));
-            throw CliFailure(run_.inputName_, run_.delivered_.Describe() + ": " + text);
-        }
+        if (step_.stop == Utf8Stop::kUnassigned)
+            throw CliFailure(run_.inputName_, run_.delivered_.Describe() + ": " + Utf8FailureText(step_, unassigned_));
     }
 
 private:

@@ -1,10 +1,8 @@
 #include "cli/text/utf8_decrypting_sink.h"
 
-#include <cstdio>
-
 #include "cli/cli_failure.h"
 #include "cli/text/utf8_cipher.h"
-#include "engine/substitution_maps.h"
+#include "cli/text/utf8_failures.h"
 
 namespace tarvilon::cli {
 
@@ -25,11 +23,8 @@ void Utf8DecryptingSink::Write(std::span<const unsigned char> bytes) {
         position_.PassSingleByte(bytes.first(step.consumed));
         utf8_.Fill(step.produced);
         bytes = bytes.subspan(step.consumed);
-        if (step.stop == Utf8Stop::kUnassigned) {
-            char text[64];
-            std::snprintf(text, sizeof text, "byte 0x%02X has no character in Windows-1251", DecryptChar(bytes[0]));
-            throw CliFailure(inputName_, position_.Describe() + ": " + text);
-        }
+        if (step.stop == Utf8Stop::kUnassigned)
+            throw CliFailure(inputName_, position_.Describe() + ": " + Utf8FailureText(step, bytes[0]));
     }
 }
 

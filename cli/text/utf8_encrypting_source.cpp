@@ -1,10 +1,10 @@
 #include "cli/text/utf8_encrypting_source.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "cli/cli_failure.h"
 #include "cli/text/utf8_cipher.h"
+#include "cli/text/utf8_failures.h"
 
 namespace tarvilon::cli {
 namespace {
@@ -39,21 +39,14 @@ std::size_t Utf8EncryptingSource::Read(std::span<unsigned char> out) {
             // A failure after some output shows on the next call, where the
             // position is that of the failing character.
             if (step.produced > 0) return step.produced;
-            char text[64];
-            if (step.stop == Utf8Stop::kInvalid) {
-                std::snprintf(text, sizeof text, "invalid UTF-8 (byte 0x%02X)", Pending()[0]);
-                throw CliFailure(name_, position_.Describe() + ": " + text);
-            }
-            if (step.stop == Utf8Stop::kUnmappable) {
-                std::snprintf(text, sizeof text, "character U+%04lX has no Windows-1251 form",
-                              static_cast<unsigned long>(step.codePoint));
-                throw CliFailure(name_, position_.Describe() + ": " + text);
-            }
+            if (step.stop == Utf8Stop::kInvalid || step.stop == Utf8Stop::kUnmappable)
+                throw CliFailure(name_, position_.Describe() + ": " + Utf8FailureText(step, Pending()[0]));
             // Otherwise the rest is the beginning of a character: read on.
         }
         if (inputEnded_) {
             if (!Pending().empty())
-                throw CliFailure(name_, position_.Describe() + ": incomplete UTF-8 character at the end");
+                throw CliFailure(name_, position_.Describe() + ": " +
+                                            Utf8FailureText({0, 0, Utf8Stop::kIncomplete, 0}, 0));
             return 0;
         }
         Refill();

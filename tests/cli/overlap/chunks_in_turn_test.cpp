@@ -43,7 +43,7 @@ struct SharedRun {
 class InvertingWork final : public cli::ChunkWork {
 public:
     explicit InvertingWork(SharedRun& run) : run_(run) {}
-    void Work(std::span<const unsigned char> chunk) override {
+    void Work(std::span<const unsigned char> chunk, bool) override {
         {
             const std::lock_guard lock(run_.mutex);
             run_.workThreads.insert(std::this_thread::get_id());

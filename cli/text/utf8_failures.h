@@ -1,0 +1,16 @@
+#pragma once
+// The words for why a --utf8 conversion stopped, after the line and column:
+// one wording whichever way the conversion ran.
+
+#include <string>
+
+#include "cli/text/utf8_cipher.h"
+
+namespace tarvilon::cli {
+
+// For a step that stopped short of its input's end: `failing` is the input
+// byte it stopped at (the start of the character), or none at the end.
+// Deciphering, the byte is the enciphered one.
+std::string Utf8FailureText(const Utf8Step& step, unsigned char failing);
+
+}  // namespace tarvilon::cli
