@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <new>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -155,10 +156,14 @@ void WorkInTurns(ByteSource& input, ByteSink& output, std::span<ChunkWork* const
     if (more) {
         for (ChunkWork* work : works.subspan(1)) {
             std::thread helper;
-            // Its buffer is made on its own thread, in memory near its core.
+            // Its buffer is made on its own thread, in memory near its core;
+            // without the memory for one, it takes no part.
             if (!StartThread(helper, [&turns, work] {
-                    ChunkBuffer own(kChunkSize + kMostCarried);
-                    while (turns.Step(*work, own.Span())) {
+                    try {
+                        ChunkBuffer own(kChunkSize + kMostCarried);
+                        while (turns.Step(*work, own.Span())) {
+                        }
+                    } catch (const std::bad_alloc&) {
                     }
                 }))
                 break;
