@@ -77,9 +77,9 @@ void ConvertInTurns(Run& run, ByteSource& file, ByteSink& output, ChunkCut* cut)
 // single-byte characters reads no further than it uses, so a standard
 // input shared with the next command is left just after them.
 //
-// Decrypting a whole file to UTF-8 writes about twice what it reads, and the
-// writes bound it: there each thread reads, converts and writes chunks of
-// its own, taking turns (chunks_in_turn.h).
+// The UTF-8 conversions of a whole file go otherwise: the conversion is the
+// heavier part there, so up to four threads each read, convert and write
+// chunks of their own, taking turns (chunks_in_turn.h).
 void TransformStreams(const TransformOptions& options, ByteSource& file, bool regularFile, ByteSink& output,
                       const std::string& inputName) {
     const Overlap overlap = regularFile && !options.count ? Overlap::kOnceLarge : Overlap::kNone;

@@ -66,8 +66,8 @@ TEST(ModesTest, WhereNoThreadMayStartEachModeStillRunsOnOne) {
     for (const ModeCase& c : kModes) {
         TempDir dir;
         ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-        // Past a few chunks, so that the run would read ahead and write
-        // behind on threads.
+        // Past a few chunks, so that the run would take threads: to read
+        // ahead and write behind, or to convert UTF-8 in turns.
         const int times = static_cast<int>((3u << 20) / ReadBytes(c.input).size()) + 1;
         WriteBytes(dir.File("in"), Repeated(c.input, times));
         ASSERT_EQ(chmod(dir.File("in").c_str(), 0644), 0);
