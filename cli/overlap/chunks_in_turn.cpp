@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <thread>
@@ -15,6 +17,64 @@
 namespace tarvilon::cli {
 namespace {
 
+// Whose turn it is, by chunk number, for the threads that wait for theirs.
+// A read or a write takes some hundred microseconds, about what waking a
+// sleeping thread can take on a virtual machine, so a thread first looks
+// again for a while before it sleeps: measured, sleeping at once made the
+// run 1.2 times as long. It sleeps on a condition variable, which every
+// system's threads have (std::atomic's own wait lost a wake-up under wine).
+class Turn {
+public:
+    static constexpr std::uint64_t kStopped = ~std::uint64_t{0};
+
+    // Until it is chunk `index`'s turn; false if the run stopped first.
+    bool Await(std::uint64_t index) {
+        for (int looks = 0; looks < kLooksBeforeSleeping; ++looks) {
+            const std::uint64_t now = value_.load(std::memory_order_acquire);
+            if (now == index || now == kStopped) return now == index;
+            std::this_thread::yield();
+        }
+        std::unique_lock lock(mutex_);
+        // Counted before the value is looked at again: whoever changes it
+        // next then sees a sleeper to wake.
+        sleepers_.fetch_add(1);
+        std::uint64_t now = value_.load();
+        while (now != index && now != kStopped) {
+            changed_.wait(lock);
+            now = value_.load();
+        }
+        sleepers_.fetch_sub(1);
+        return now == index;
+    }
+
+    // From chunk `index` to the next, unless the run has stopped meanwhile.
+    void PassOn(std::uint64_t index) {
+        std::uint64_t expected = index;
+        value_.compare_exchange_strong(expected, index + 1);
+        WakeSleepers();
+    }
+
+    void Stop() {
+        value_.store(kStopped);
+        WakeSleepers();
+    }
+
+private:
+    void WakeSleepers() {
+        if (sleepers_.load() == 0) return;
+        // A sleeper counted but not yet asleep holds the lock until it is.
+        { const std::lock_guard lock(mutex_); }
+        changed_.notify_all();
+    }
+
+    static constexpr int kLooksBeforeSleeping = 2000;
+
+    std::atomic<std::uint64_t> value_{0};
+    std::atomic<int> sleepers_{0};
+    std::mutex mutex_;
+    std::condition_variable changed_;
+};
+
 class Turns {
 public:
     Turns(ByteSource& input, ByteSink& output, ChunkCut* cut) : input_(input), output_(output), cut_(cut) {}
@@ -24,9 +84,9 @@ public:
     // a cut may carry into the next chunk.
     bool Step(ChunkWork& work, std::span<unsigned char> buffer) {
         const std::uint64_t index = tickets_.fetch_add(1, std::memory_order_relaxed);
-        if (!AwaitTurn(readTurn_, index)) return false;
+        if (!readTurn_.Await(index)) return false;
         if (inputDone_) {
-            PassOn(readTurn_, index);
+            readTurn_.PassOn(index);
             return false;
         }
         std::span<const unsigned char> chunk;
@@ -43,7 +103,7 @@ public:
             last = true;
         }
         inputDone_ = last;
-        PassOn(readTurn_, index);
+        readTurn_.PassOn(index);
 
         if (!chunk.empty()) {
             try {
@@ -53,7 +113,7 @@ public:
             }
         }
 
-        if (!AwaitTurn(deliveryTurn_, index)) return false;
+        if (!deliveryTurn_.Await(index)) return false;
         if (failure) return Stop(failure);
         if (!chunk.empty()) {
             try {
@@ -63,7 +123,7 @@ public:
             }
         }
         if (last) return Stop(nullptr);
-        PassOn(deliveryTurn_, index);
+        deliveryTurn_.PassOn(index);
         return true;
     }
 
@@ -74,39 +134,12 @@ public:
     }
 
 private:
-    // Until it is chunk `index`'s turn; false if the run stopped first. A
-    // read or a write takes some hundred microseconds, about what waking a
-    // sleeping thread can take on a virtual machine, so the next in turn
-    // first looks again for a while: measured, sleeping at once made the
-    // run 1.2 times as long.
-    static bool AwaitTurn(std::atomic<std::uint64_t>& turn, std::uint64_t index) {
-        for (int looks = 0;; ++looks) {
-            const std::uint64_t now = turn.load(std::memory_order_acquire);
-            if (now == index) return true;
-            if (now == kStopped) return false;
-            if (looks < kLooksBeforeSleeping) {
-                std::this_thread::yield();
-            } else {
-                turn.wait(now, std::memory_order_acquire);
-            }
-        }
-    }
-
-    // To the next chunk, unless the run has stopped meanwhile.
-    static void PassOn(std::atomic<std::uint64_t>& turn, std::uint64_t index) {
-        std::uint64_t expected = index;
-        turn.compare_exchange_strong(expected, index + 1, std::memory_order_acq_rel);
-        turn.notify_all();
-    }
-
     // Called in the delivery turn: no other thread touches failure_ until
     // every thread has stopped.
     bool Stop(std::exception_ptr failure) {
         failure_ = failure;
-        for (std::atomic<std::uint64_t>* turn : {&readTurn_, &deliveryTurn_}) {
-            turn->store(kStopped, std::memory_order_release);
-            turn->notify_all();
-        }
+        readTurn_.Stop();
+        deliveryTurn_.Stop();
         return false;
     }
 
@@ -123,9 +156,6 @@ private:
         return chunk;
     }
 
-    static constexpr std::uint64_t kStopped = ~std::uint64_t{0};
-    static constexpr int kLooksBeforeSleeping = 2000;
-
     ByteSource& input_;
     ByteSink& output_;
     ChunkCut* const cut_;
@@ -134,13 +164,13 @@ private:
     std::atomic<std::uint64_t> bytesRead_{0};
 
     // The read turn's: the reads go one at a time, in order.
-    std::atomic<std::uint64_t> readTurn_{0};  // whose read is next, or kStopped
+    Turn readTurn_;
     bool inputDone_ = false;
     unsigned char carried_[kMostCarried] = {};
     std::size_t carriedSize_ = 0;
 
     // The delivery turn's.
-    std::atomic<std::uint64_t> deliveryTurn_{0};  // whose delivery is next, or kStopped
+    Turn deliveryTurn_;
     std::exception_ptr failure_;
 };
 
