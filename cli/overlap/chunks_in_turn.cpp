@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "cli/input/chunk_size.h"
@@ -17,37 +20,37 @@
 namespace tarvilon::cli {
 namespace {
 
-// Whose turn it is, by chunk number, for the threads that wait for theirs.
-// A read or a write takes some hundred microseconds, about what waking a
-// sleeping thread can take on a virtual machine, so a thread first looks
-// again for a while before it sleeps: measured, sleeping at once made the
-// run 1.2 times as long. It sleeps on a condition variable, which every
-// system's threads have (std::atomic's own wait lost a wake-up under wine).
+constexpr std::uint64_t kStopped = ~std::uint64_t{0};
+
+// The number of the next chunk to deliver, for the threads that wait for
+// theirs. A write takes some hundred microseconds, about what waking a
+// sleeping thread can take on a virtual machine, so the thread that is next
+// looks again and again instead of sleeping (measured: sleeping at once made
+// a run 1.2 times as long). The others sleep: where every processor is busy,
+// threads that kept looking took the time of the one whose turn it was. They
+// sleep on a condition variable, which every system's threads have
+// (std::atomic's own wait lost a wake-up under wine).
 class Turn {
 public:
-    static constexpr std::uint64_t kStopped = ~std::uint64_t{0};
+    std::uint64_t Now() const { return value_.load(std::memory_order_acquire); }
 
-    // Until it is chunk `index`'s turn; false if the run stopped first.
-    bool Await(std::uint64_t index) {
-        for (int looks = 0; looks < kLooksBeforeSleeping; ++looks) {
-            const std::uint64_t now = value_.load(std::memory_order_acquire);
-            if (now == index || now == kStopped) return now == index;
-            std::this_thread::yield();
+    // Until the turn is at least `index`, or the run has stopped (kStopped,
+    // which is more than any). Returns where it is.
+    std::uint64_t AwaitAtLeast(std::uint64_t index) {
+        int looks = 0;
+        for (;;) {
+            const std::uint64_t now = Now();
+            if (now >= index) return now;
+            if (now + 1 == index && looks < kMostLooks) {
+                ++looks;
+                std::this_thread::yield();
+            } else {
+                SleepWhile(now);
+            }
         }
-        std::unique_lock lock(mutex_);
-        // Counted before the value is looked at again: whoever changes it
-        // next then sees a sleeper to wake.
-        sleepers_.fetch_add(1);
-        std::uint64_t now = value_.load();
-        while (now != index && now != kStopped) {
-            changed_.wait(lock);
-            now = value_.load();
-        }
-        sleepers_.fetch_sub(1);
-        return now == index;
     }
 
-    // From chunk `index` to the next, unless the run has stopped meanwhile.
+    // From chunk `index` to the next; only the thread delivering it calls.
     void PassOn(std::uint64_t index) {
         std::uint64_t expected = index;
         value_.compare_exchange_strong(expected, index + 1);
@@ -60,6 +63,15 @@ public:
     }
 
 private:
+    void SleepWhile(std::uint64_t now) {
+        std::unique_lock lock(mutex_);
+        // Counted before the value is looked at again: whoever changes it
+        // next then sees a sleeper to wake.
+        sleepers_.fetch_add(1);
+        while (value_.load() == now) changed_.wait(lock);
+        sleepers_.fetch_sub(1);
+    }
+
     void WakeSleepers() {
         if (sleepers_.load() == 0) return;
         // A sleeper counted but not yet asleep holds the lock until it is.
@@ -67,7 +79,9 @@ private:
         changed_.notify_all();
     }
 
-    static constexpr int kLooksBeforeSleeping = 2000;
+    // About a millisecond: longer than a turn takes, unless the thread
+    // whose turn it is has itself been put aside.
+    static constexpr int kMostLooks = 2000;
 
     std::atomic<std::uint64_t> value_{0};
     std::atomic<int> sleepers_{0};
@@ -75,36 +89,56 @@ private:
     std::condition_variable changed_;
 };
 
+// A chunk read and worked on, waiting for its delivery: where the thread that
+// delivers the chunk before it finds it, should its own thread not come.
+struct PendingChunk {
+    ChunkWork* work = nullptr;
+    bool worked = false;  // something to deliver
+    bool last = false;
+    std::exception_ptr failure;
+    // The chunk's number and 1 while the above is set and nobody delivers
+    // it, else 0. A thread takes a chunk by changing it from that number
+    // to 0, so that it never takes one that has meanwhile been delivered
+    // and followed by another in the same place.
+    std::atomic<std::uint64_t> readyFor{0};
+
+    bool Take(std::uint64_t index) {
+        std::uint64_t expected = index + 1;
+        return readyFor.compare_exchange_strong(expected, 0);
+    }
+};
+
 class Turns {
 public:
-    Turns(ByteSource& input, ByteSink& output, ChunkCut* cut) : input_(input), output_(output), cut_(cut) {}
+    Turns(ByteSource& input, ByteSink& output, ChunkCut* cut, std::size_t threads)
+        : input_(input), output_(output), cut_(cut), pending_(std::make_unique<PendingChunk[]>(threads)),
+          pendingSize_(threads) {}
 
     // One chunk read, worked on and delivered; false once there is nothing
     // more for this thread to do. `buffer` holds kChunkSize bytes and those
     // a cut may carry into the next chunk.
     bool Step(ChunkWork& work, std::span<unsigned char> buffer) {
-        const std::uint64_t index = tickets_.fetch_add(1, std::memory_order_relaxed);
-        if (!readTurn_.Await(index)) return false;
-        if (inputDone_) {
-            readTurn_.PassOn(index);
-            return false;
-        }
+        std::uint64_t index = 0;
         std::span<const unsigned char> chunk;
         bool last = false;
         std::exception_ptr failure;
-        std::copy_n(carried_, carriedSize_, buffer.begin());
-        try {
-            const std::size_t got = input_.Read(buffer.subspan(carriedSize_, kChunkSize));
-            bytesRead_.fetch_add(got, std::memory_order_relaxed);
-            last = got == 0;
-            chunk = Cut(buffer.first(carriedSize_ + got), last);
-        } catch (...) {
-            failure = std::current_exception();
-            last = true;
+        {
+            // Whichever thread is ready reads next: no turn to wait for.
+            const std::lock_guard reading(readLock_);
+            if (inputDone_ || delivery_.Now() == kStopped) return false;
+            index = nextRead_++;
+            std::copy_n(carried_, carriedSize_, buffer.begin());
+            try {
+                const std::size_t got = input_.Read(buffer.subspan(carriedSize_, kChunkSize));
+                bytesRead_.fetch_add(got, std::memory_order_relaxed);
+                last = got == 0;
+                chunk = Cut(buffer.first(carriedSize_ + got), last);
+            } catch (...) {
+                failure = std::current_exception();
+                last = true;
+            }
+            inputDone_ = last;
         }
-        inputDone_ = last;
-        readTurn_.PassOn(index);
-
         if (!chunk.empty()) {
             try {
                 work.Work(chunk, last);
@@ -113,18 +147,20 @@ public:
             }
         }
 
-        if (!deliveryTurn_.Await(index)) return false;
-        if (failure) return Stop(failure);
-        if (!chunk.empty()) {
-            try {
-                work.Deliver(output_);
-            } catch (...) {
-                return Stop(std::current_exception());
-            }
-        }
-        if (last) return Stop(nullptr);
-        deliveryTurn_.PassOn(index);
-        return true;
+        // Its place is free once the chunk that had it before is out.
+        if (index >= pendingSize_ && delivery_.AwaitAtLeast(index - pendingSize_ + 1) == kStopped) return false;
+        PendingChunk& pending = pending_[index % pendingSize_];
+        pending.work = &work;
+        pending.worked = !chunk.empty();
+        pending.last = last;
+        pending.failure = failure;
+        pending.readyFor.store(index + 1);
+
+        const std::uint64_t now = delivery_.AwaitAtLeast(index);
+        if (now == kStopped) return false;
+        if (now > index) return true;  // another thread delivered it
+        if (!pending.Take(index)) return delivery_.AwaitAtLeast(index + 1) != kStopped;
+        return DeliverTaken(index) && DeliverAhead(index + 1);
     }
 
     std::uint64_t BytesRead() const { return bytesRead_.load(std::memory_order_relaxed); }
@@ -134,16 +170,55 @@ public:
     }
 
 private:
+    // Chunk `index`, its turn come and taken: delivered, and the turn
+    // passed on. False if the run stopped there.
+    bool DeliverTaken(std::uint64_t index) {
+        PendingChunk& pending = pending_[index % pendingSize_];
+        ChunkWork* const work = pending.work;
+        const bool worked = pending.worked;
+        const bool last = pending.last;
+        const std::exception_ptr failure = std::exchange(pending.failure, nullptr);
+        if (failure) return Stop(failure);
+        if (worked) {
+            try {
+                work->Deliver(output_);
+            } catch (...) {
+                return Stop(std::current_exception());
+            }
+        }
+        if (last) return Stop(nullptr);
+        delivery_.PassOn(index);
+        return true;
+    }
+
+    // After a delivery, the chunks that follow, as long as they are ready
+    // but their own threads do not come for them within a few microseconds:
+    // where every processor is busy, a thread may wait long to run again,
+    // and the run would wait with it for every chunk (measured, with a busy
+    // loop for each processor: 5 to 12 times as long as without). The bytes
+    // are then written from another core's cache, which is slower than from
+    // one's own, but only then.
+    bool DeliverAhead(std::uint64_t index) {
+        for (;; ++index) {
+            PendingChunk& pending = pending_[index % pendingSize_];
+            const auto giveUp = std::chrono::steady_clock::now() + kOwnThreadsMoment;
+            while (pending.readyFor.load() == index + 1 && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::yield();
+            // Not ready yet (its thread delivers it when it is), or taken.
+            if (!pending.Take(index)) return true;
+            if (!DeliverTaken(index)) return false;
+        }
+    }
+
     // Called in the delivery turn: no other thread touches failure_ until
     // every thread has stopped.
     bool Stop(std::exception_ptr failure) {
         failure_ = failure;
-        readTurn_.Stop();
-        deliveryTurn_.Stop();
+        delivery_.Stop();
         return false;
     }
 
-    // In the read turn: the part of `bytes` worked on as this chunk, what
+    // Under the read lock: the part of `bytes` worked on as this chunk, what
     // follows it carried into the next.
     std::span<const unsigned char> Cut(std::span<const unsigned char> bytes, bool inputEnd) {
         std::span<const unsigned char> chunk = bytes;
@@ -156,28 +231,32 @@ private:
         return chunk;
     }
 
+    static constexpr std::chrono::microseconds kOwnThreadsMoment{20};
+
     ByteSource& input_;
     ByteSink& output_;
     ChunkCut* const cut_;
-
-    std::atomic<std::uint64_t> tickets_{0};  // a chunk's number, taken before its read
     std::atomic<std::uint64_t> bytesRead_{0};
 
-    // The read turn's: the reads go one at a time, in order.
-    Turn readTurn_;
+    // The reads, one at a time, in order.
+    std::mutex readLock_;
+    std::uint64_t nextRead_ = 0;
     bool inputDone_ = false;
     unsigned char carried_[kMostCarried] = {};
     std::size_t carriedSize_ = 0;
 
-    // The delivery turn's.
-    Turn deliveryTurn_;
+    // The deliveries. A thread holds at most one chunk that is not out, and
+    // the chunks go out in order, so a place for each thread is enough.
+    Turn delivery_;
+    std::unique_ptr<PendingChunk[]> pending_;
+    const std::size_t pendingSize_;
     std::exception_ptr failure_;
 };
 
 }  // namespace
 
 void WorkInTurns(ByteSource& input, ByteSink& output, std::span<ChunkWork* const> works, ChunkCut* cut) {
-    Turns turns(input, output, cut);
+    Turns turns(input, output, cut, works.size());
     ChunkBuffer buffer(kChunkSize + kMostCarried);
     bool more = true;
     while (more && turns.BytesRead() < kChunkSize) more = turns.Step(*works[0], buffer.Span());
