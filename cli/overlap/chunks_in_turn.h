@@ -4,6 +4,9 @@
 // the next chunk into a buffer of its own, works on it there while the
 // others read and write, and writes what it made once every chunk before it
 // is out. Each write then copies from the cache its bytes were just made in.
+// (Where a thread is not given a processor in time, the thread that wrote
+// the chunk before writes its chunk for it: the run goes on at the pace of
+// the threads that run.)
 // Measured on tmpfs, decrypting to UTF-8 with a thread that only wrote,
 // copying what another core had converted, took 1.1 times as long; the
 // writes, which the file system takes one at a time, bound that run.
