@@ -35,6 +35,7 @@ struct SharedRun {
     std::size_t delivered = 0;
     std::size_t failDeliveryAt = SIZE_MAX;  // the delivery that raises
     std::size_t deliveriesAfterTheFailure = 0;
+    std::size_t deliveredByAnotherThread = 0;
     bool failed = false;
 };
 
@@ -49,10 +50,12 @@ public:
             run_.workThreads.insert(std::this_thread::get_id());
         }
         result_ = Inverted(Bytes(chunk.begin(), chunk.end()));
+        workedOn_ = std::this_thread::get_id();
         if (++worked_ % 3 == 0) std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
     void Deliver(cli::ByteSink& output) override {
         if (run_.failed) ++run_.deliveriesAfterTheFailure;
+        if (std::this_thread::get_id() != workedOn_) ++run_.deliveredByAnotherThread;
         if (run_.delivered++ == run_.failDeliveryAt) {
             run_.failed = true;
             throw Failure("work failed");
@@ -63,6 +66,7 @@ public:
 private:
     SharedRun& run_;
     Bytes result_;
+    std::thread::id workedOn_;
     int worked_ = 0;
 };
 
@@ -104,6 +108,24 @@ TEST(ChunksInTurnTest, EveryChunkIsDeliveredOnceAndInOrder) {
             }
         }
     }
+}
+
+// Where a chunk's own thread does not come for its turn at once (here: the
+// writes are so short that the threads asleep for theirs wake too late), the
+// thread that wrote the chunk before writes it, and the order holds.
+TEST(ChunksInTurnTest, AChunkWhoseThreadIsLateIsWrittenByTheThreadBefore) {
+    bool seen = false;
+    for (int attempt = 0; attempt < 5 && !seen; ++attempt) {
+        const Bytes input = Counting(2 * kChunkSize + 4000 * 64);
+        MemorySource file(input, 64);
+        MemorySink output;
+        SharedRun run;
+        Works works(run, 4);
+        cli::WorkInTurns(file, output, works.pointers);
+        EXPECT_TRUE(output.bytes_ == Inverted(input)) << output.bytes_.size() << " bytes";
+        seen = run.deliveredByAnotherThread > 0;
+    }
+    EXPECT_TRUE(seen) << "every chunk waited for its own thread";
 }
 
 TEST(ChunksInTurnTest, AFailedReadComesAfterEveryChunkBeforeIt) {
