@@ -19,6 +19,10 @@
 
 namespace tarvilon::cli {
 
+// The UTF-8 of U+FEFF, which marks a text's encoding where it starts: the
+// encrypting side drops it there, and only there.
+inline constexpr unsigned char kUtf8ByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+
 enum class Utf8Stop : unsigned char {
     kDone,         // the whole input is converted
     kOutputFull,   // the next character's bytes do not fit in the output

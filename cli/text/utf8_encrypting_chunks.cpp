@@ -10,8 +10,6 @@
 namespace tarvilon::cli {
 namespace {
 
-constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
-
 // The bytes at the end of `bytes` that start a character without finishing
 // it: a leading byte within the last three, with fewer bytes after it than
 // it announces. They are carried into the next chunk, which so starts with
@@ -66,10 +64,10 @@ std::span<const unsigned char> Utf8EncryptingChunks::Take(std::span<const unsign
     std::span<const unsigned char> chunk = bytes;
     if (!startSeen_) {
         // The mark needs its three bytes, which may come in reads of their own.
-        const std::size_t seen = std::min(chunk.size(), sizeof kByteOrderMark);
-        const bool markSoFar = std::equal(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(seen), kByteOrderMark);
-        if (markSoFar && seen < sizeof kByteOrderMark && !inputEnd) return chunk.first(0);
-        if (markSoFar && seen == sizeof kByteOrderMark) chunk = chunk.subspan(seen);
+        const std::size_t seen = std::min(chunk.size(), sizeof kUtf8ByteOrderMark);
+        const bool markSoFar = std::equal(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(seen), kUtf8ByteOrderMark);
+        if (markSoFar && seen < sizeof kUtf8ByteOrderMark && !inputEnd) return chunk.first(0);
+        if (markSoFar && seen == sizeof kUtf8ByteOrderMark) chunk = chunk.subspan(seen);
         startSeen_ = true;
     }
     if (inputEnd) return chunk;

@@ -7,11 +7,6 @@
 #include "cli/text/utf8_failures.h"
 
 namespace tarvilon::cli {
-namespace {
-
-constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
-
-}  // namespace
 
 Utf8EncryptingSource::Utf8EncryptingSource(ChunkSource& utf8, std::string name)
     : utf8_(utf8), name_(std::move(name)) {}
@@ -77,11 +72,11 @@ void Utf8EncryptingSource::Refill() {
 }
 
 void Utf8EncryptingSource::DropByteOrderMark() {
-    while (Pending().size() < sizeof kByteOrderMark && !inputEnded_) Refill();
+    while (Pending().size() < sizeof kUtf8ByteOrderMark && !inputEnded_) Refill();
     const auto pending = Pending();
-    if (pending.size() >= sizeof kByteOrderMark &&
-        std::equal(std::begin(kByteOrderMark), std::end(kByteOrderMark), pending.begin()))
-        Pass(sizeof kByteOrderMark);
+    if (pending.size() >= sizeof kUtf8ByteOrderMark &&
+        std::equal(std::begin(kUtf8ByteOrderMark), std::end(kUtf8ByteOrderMark), pending.begin()))
+        Pass(sizeof kUtf8ByteOrderMark);
     startSeen_ = true;
 }
 

@@ -145,7 +145,7 @@ Bytes With(Bytes bytes, std::size_t at, std::initializer_list<unsigned char> ins
 }
 
 // Where the reads end: a whole chunk, or a little less, so that the chunks'
-// ends fall everywhere in the characters; a byte at a time for small ones.
+// ends fall everywhere in the characters.
 const std::size_t kSteps[] = {kChunkSize, kChunkSize - 1, 4093};
 
 TEST(Utf8EncryptingChunksTest, GivesTheCipherOfTheOneThreadConversion) {
