@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,7 +57,7 @@ public:
     RunFolder() {
         WriteBytes(dir_.File("in.txt"), ReadBytes(kFixtures + "/letter-1251.txt"));
         WriteBytes(dir_.File("keep.enc"), ToBytes("earlier output"));
-        symlink("loop", dir_.File("loop").c_str());
+        if (symlink("loop", dir_.File("loop").c_str()) != 0) throw std::runtime_error("cannot make the link 'loop'");
         fd_ = open(dir_.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
     ~RunFolder() { close(fd_); }

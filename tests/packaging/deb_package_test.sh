@@ -23,6 +23,16 @@ grep -v '^running with root privileges' "$work/lintian.log" || true
 grep -q '^[EW]: ' "$work/lintian.log" && fail=1
 [ $fail -eq 0 ] || { echo "lintian: errors or warnings, above"; exit 1; }
 echo "lintian: no errors, no warnings"
+# The programs are built as a distribution's are: position-independent,
+# their link tables read-only and bound at start-up, stack canaries and
+# buffer checks in. (The buffer checks of the window's program are not
+# looked for: lintian sees a check only where the compiler found a buffer of
+# known size to check, and that program has none.)
+if grep -E 'hardening-no-(pie|relro|bindnow|stackprotector)|hardening-no-fortify-functions \[usr/bin/tarvilon-cli\]' \
+  "$work/lintian.log"; then
+  echo "lintian: a program built without the hardening flags, above"
+  exit 1
+fi
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"

@@ -35,6 +35,11 @@ using Names = std::vector<std::string>;
 const Bytes kNew = ToBytes("new bytes");
 const Bytes kOld = ToBytes("old bytes, longer than the new");
 
+// A symbolic link the case's set-up needs; a set-up that fails fails the case.
+void Link(const std::string& target, const std::string& path) {
+    ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0) << path;
+}
+
 void Replace(OsCalls& os, const std::string& name) {
     ReplacingFile file(os, name);
     ASSERT_EQ(write(file.Descriptor(), kNew.data(), kNew.size()), static_cast<ssize_t>(kNew.size()));
@@ -73,21 +78,21 @@ TEST(ReplacingFileTest, EachKindOfNameLeadsToTheFileReplacedInItsOwnFolder) {
          [](auto& d) {
              WriteBytes(d.File("sub/target"), kOld);
              chmod(d.File("sub/target").c_str(), 0600);
-             symlink("sub/target", d.File("link").c_str());
+             Link("sub/target", d.File("link"));
          },
          "link", "sub/target", 0600, {"link", "sub"}, {"target"}},
         {"a link to a link",
          [](auto& d) {
              WriteBytes(d.File("sub/target"), kOld);
-             symlink("target", d.File("sub/inner").c_str());
-             symlink("sub/inner", d.File("link").c_str());
+             Link("target", d.File("sub/inner"));
+             Link("sub/inner", d.File("link"));
          },
          "link", "sub/target", 0640, {"link", "sub"}, {"inner", "target"}},
         {"a link that leads nowhere: the file it names is made",
-         [](auto& d) { symlink("sub/made", d.File("link").c_str()); }, "link", "sub/made", 0640, {"link", "sub"},
+         [](auto& d) { Link("sub/made", d.File("link")); }, "link", "sub/made", 0640, {"link", "sub"},
          {"made"}},
         {"an absolute link that leads nowhere",
-         [](auto& d) { symlink(d.File("sub/made").c_str(), d.File("link").c_str()); }, "link", "sub/made", 0640,
+         [](auto& d) { Link(d.File("sub/made"), d.File("link")); }, "link", "sub/made", 0640,
          {"link", "sub"}, {"made"}},
     };
     for (const auto& c : cases) {
@@ -134,14 +139,14 @@ TEST(ReplacingFileTest, WhatCannotBeReplacedIsRefusedBeforeAnythingIsWritten) {
     } cases[] = {
         {"a folder", [](auto& d) { mkdir(d.File("folder").c_str(), 0700); }, "folder", EISDIR, "File access denied"},
         {"a missing folder", [](auto&) {}, "missing/out", ENOENT, "Invalid filename"},
-        {"a link into a missing folder", [](auto& d) { symlink("missing/out", d.File("link").c_str()); }, "link",
+        {"a link into a missing folder", [](auto& d) { Link("missing/out", d.File("link")); }, "link",
          ENOENT, "Invalid filename"},
         {"a file where a folder should be", [](auto& d) { WriteBytes(d.File("plain"), kOld); }, "plain/out",
          ENOTDIR, "Invalid filename"},
         {"a loop of links",
          [](auto& d) {
-             symlink("b", d.File("a").c_str());
-             symlink("a", d.File("b").c_str());
+             Link("b", d.File("a"));
+             Link("a", d.File("b"));
          },
          "a", ELOOP, "I/O error 40"},
     };
@@ -249,11 +254,18 @@ TEST(ReplacingFileTest, AFileThatARenameWouldChangeForOthersIsCopiedInto) {
         bool copiedIn;
     } cases[] = {
         {"a plain file is renamed over", [](auto&) {}, "", 0, false},
-        {"a file with another hard link", [](auto& d) { link(d.File("out").c_str(), d.File("other").c_str()); }, "",
-         0, true},
+        {"a file with another hard link",
+         [](auto& d) { ASSERT_EQ(link(d.File("out").c_str(), d.File("other").c_str()), 0); }, "", 0, true},
         {"a folder the user may not write", [](auto&) {}, "create", EACCES, true},
-        {"an owner the user cannot give", [](auto& d) { chown(d.File("out").c_str(), 65534, 65534); }, "fchown",
-         EPERM, true},
+        // As root the file gets another owner; a user cannot give it one,
+        // and the failing fchown stands for that alone.
+        {"an owner the user cannot give",
+         [](auto& d) {
+             if (geteuid() == 0) {
+                 ASSERT_EQ(chown(d.File("out").c_str(), 65534, 65534), 0);
+             }
+         },
+         "fchown", EPERM, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
