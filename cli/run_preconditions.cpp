@@ -3,6 +3,8 @@
 #include <cerrno>
 
 #include "cli/cli_failure.h"
+#include "cli/descriptor_name.h"
+#include "cli/file_status.h"
 #include "cli/output_name_limit.h"
 #include "cli/system_words.h"
 
@@ -21,6 +23,21 @@ void RequireNameOfAFile(const std::string& name) {
 
 }  // namespace
 
+std::optional<int> OutputDescriptor(const std::string& output, const CliEnvironment& environment) {
+    const std::optional<int> named = DescriptorNamed(output);
+    if (!named) return std::nullopt;
+    switch (*named) {
+        case 0:
+            return environment.input;
+        case 1:
+            return environment.output;
+        case 2:
+            return environment.error;
+        default:
+            return named;
+    }
+}
+
 void RequireStandardOutput(const CliEnvironment& environment) {
     if (environment.output < 0) throw ClosedStream(kStandardOutputName);
 }
@@ -34,6 +51,16 @@ void RequireUsableStreamsAndNames(const TransformOptions& options, const CliEnvi
     }
     if (IsStandardStream(options.output)) {
         RequireStandardOutput(environment);
+    } else if (const std::optional<int> fd = OutputDescriptor(options.output, environment)) {
+        // Said as for a standard stream closed at the start: the status of
+        // a descriptor fails only where it is not open.
+        bool open = *fd >= 0;
+        try {
+            if (open) StatusOf(environment.os, *fd, options.output);
+        } catch (const CliFailure&) {
+            open = false;
+        }
+        if (!open) throw ClosedStream(options.output.c_str());
     } else {
         RequireNameOfAFile(options.output);
         RequireReplaceableFullPath(options.output);

@@ -15,6 +15,7 @@
 #include "cli/overlap/read_ahead_source.h"
 #include "cli/overlap/write_behind_sink.h"
 #include "cli/progress_line.h"
+#include "cli/run_preconditions.h"
 #include "runtime/retry_on_interrupt.h"
 #include "cli/input/unique_fd.h"
 #include "cli/overlap/chunks_in_turn.h"
@@ -135,8 +136,14 @@ void RunTransform(const TransformOptions& options, CliEnvironment& environment) 
     const int inputFd = opened.fd;
     const FileStatus& input = opened.status;
 
-    OutputRequest request{options.output, environment.output, input, options.utf8, options.sync,
-                          environment.spoolFolder};
+    const std::optional<int> outputDescriptor = OutputDescriptor(options.output, environment);
+    const OutputRequest request{.path = options.output,
+                                .standardOutput = outputDescriptor.value_or(environment.output),
+                                .throughDescriptor = outputDescriptor.has_value(),
+                                .input = input,
+                                .holdUntilValid = options.utf8,
+                                .sync = options.sync,
+                                .spoolFolder = environment.spoolFolder};
     const auto destination = OpenOutput(os, request);
 
     FdSource file(os, inputFd, inputName);

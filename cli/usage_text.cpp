@@ -17,8 +17,10 @@ INPUT is the file to read; without it, or as "-", standard input is read.
                      and never when it is the input itself
   -n, --count N      the window's rule for N characters (N from 1 up): the
                      first N characters, the data ending at the end or at a
-                     byte 26, padded with byte 26 up to N; exactly N bytes are
-                     written. Without it every byte is transformed, 26 included
+                     byte 26, padded with byte 26 up to N; exactly N
+                     characters are written (with --utf8, in UTF-8 when
+                     decrypting). Without it every byte is transformed, 26
+                     included
       --utf8         encrypt: the input is UTF-8 text, converted to
                      Windows-1251 first; decrypt: the output is UTF-8 text.
                      A character that cannot be converted is an error naming

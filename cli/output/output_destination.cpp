@@ -44,7 +44,8 @@ std::unique_ptr<OutputDestination> OpenNamedOutput(FileSystemCalls& os, const Ou
 std::string OutputName(const std::string& path) { return IsStandardOutput(path) ? "standard output" : path; }
 
 std::unique_ptr<OutputDestination> OpenOutput(FileSystemCalls& os, const OutputRequest& request) {
-    return IsStandardOutput(request.path) ? OpenStandardOutput(os, request) : OpenNamedOutput(os, request);
+    const bool direct = IsStandardOutput(request.path) || request.throughDescriptor;
+    return direct ? OpenStandardOutput(os, request) : OpenNamedOutput(os, request);
 }
 
 }  // namespace tarvilon::cli

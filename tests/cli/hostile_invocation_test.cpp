@@ -108,7 +108,7 @@ TEST(HostileInvocationTest, EachIsRefusedWithOneClearLineAndNothingIsTouched) {
         {"standard input closed, named by a path", {"encrypt", "-o", "keep.enc", "/dev/stdin"}, {0}, 1,
          "tarvilon-cli: /dev/stdin: I/O error 6 (No such device or address)\n"},
         {"standard output closed, named by a path", {"encrypt", "-o", "/dev/stdout", "in.txt"}, {1}, 1,
-         "tarvilon-cli: /dev/stdout: Invalid filename\n"},
+         "tarvilon-cli: /dev/stdout: Bad file descriptor\n"},
         {"standard error closed: the exit code still tells", {"encrypt", "-o", "keep.enc", "missing.txt"}, {2}, 1,
          ""},
         {"standard error closed, a usage error", {"encrypt", "-o", "a", "-o", "b"}, {2}, 2, ""},

@@ -49,6 +49,8 @@ TEST(SafeOutputTest, TheInputIsNeverItsOwnOutputByAnyName) {
         {"standard input redirected from it", {"-o", "in"}, true, false, "in"},
         {"standard output appending to it", {"in"}, false, true, "standard output"},
         {"standard output appending to it, --utf8", {"--utf8", "in"}, false, true, "standard output"},
+        {"standard output appending to it, named /dev/stdout", {"-o", "/dev/stdout", "in"}, false, true,
+         "/dev/stdout"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -57,7 +59,8 @@ TEST(SafeOutputTest, TheInputIsNeverItsOwnOutputByAnyName) {
         ASSERT_EQ(symlink("in", dir.File("link").c_str()), 0);
         ASSERT_EQ(link(dir.File("in").c_str(), dir.File("hard").c_str()), 0);
         std::vector<std::string> args{"encrypt"};
-        for (const std::string& a : c.args) args.push_back(a == "-o" || a == "--utf8" ? a : dir.File(a));
+        for (const std::string& a : c.args)
+            args.push_back(a == "-o" || a == "--utf8" || a.starts_with('/') ? a : dir.File(a));
         ProgramIo io;
         if (c.inputFromStandardInput) io.standardInput = dir.File("in");
         if (c.outputToStandardOutput) {
@@ -107,6 +110,72 @@ TEST(SafeOutputTest, ADeviceIsWrittenDirectly) {
     EXPECT_EQ(RunCliProgram({"encrypt", "-o", "/dev/null", dir.File("in")}).exitCode, 0);
     // Reading one device while writing another is no "same file".
     EXPECT_EQ(RunCliProgram({"encrypt", "-n", "3", "-o", "/dev/null", "/dev/zero"}).exitCode, 0);
+}
+
+// /dev/stdout and its kin name a descriptor, as in the shell's redirections:
+// the bytes go through it, appended where `>>` opened it, into a pipe, and the
+// file behind it is never replaced (which would lose what the shell wrote to
+// it before and after the run).
+TEST(SafeOutputTest, ANameOfADescriptorIsWrittenThroughTheDescriptor) {
+    const struct {
+        const char* output;
+        // Run through `sh -c`: "$0" "$@" is the program, LOG the file that
+        // holds "old" before the run and "PIPE" a file read through a pipe.
+        const char* redirection;
+        std::vector<std::string> options;
+        Bytes written;
+    } cases[] = {
+        {"/dev/stdout", "\"$0\" \"$@\" >> LOG", {"encrypt"}, kCipher},
+        {"/dev/stderr", "\"$0\" \"$@\" 2>> LOG", {"encrypt"}, kCipher},
+        {"/dev/fd/5", "\"$0\" \"$@\" 5>> LOG", {"encrypt"}, kCipher},
+        {"/proc/self/fd/1", "\"$0\" \"$@\" >> LOG", {"encrypt"}, kCipher},
+        {"/dev/stdout", "\"$0\" \"$@\" | cat >> LOG", {"encrypt"}, kCipher},
+        {"/dev/fd/1", "\"$0\" \"$@\" | cat >> LOG", {"decrypt", "--utf8"}, kPlainUtf8},
+        {"/dev/stdout", "\"$0\" \"$@\" >> LOG", {"encrypt", "-n", "3"}, ToBytes("PQI")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.output) + " with " + c.redirection);
+        TempDir dir;
+        WriteBytes(dir.File("in"), c.options.front() == "decrypt" ? kCipher : kPlain);
+        WriteBytes(dir.File("log"), ToBytes("old\n"));
+        std::string script = c.redirection;
+        script.replace(script.find("LOG"), 3, "'" + dir.File("log") + "'");
+        ProgramIo io;
+        io.launcher = {"sh", "-c", script};
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"-o", c.output, dir.File("in")});
+
+        const ProgramResult run = RunCliProgram(args, io);
+        EXPECT_EQ(run.exitCode, 0) << run.standardError;
+        Bytes expected = ToBytes("old\n");
+        expected.insert(expected.end(), c.written.begin(), c.written.end());
+        EXPECT_EQ(ReadBytes(dir.File("log")), expected);
+        EXPECT_EQ(FolderEntries(dir.path()), (Names{"in", "log"}));
+    }
+}
+
+TEST(SafeOutputTest, ANameOfADescriptorThatIsNotOpenIsRefusedBeforeAnythingIsRead) {
+    const struct {
+        const char* output;
+        std::vector<int> closed;
+    } cases[] = {
+        {"/dev/stdout", {1}},  // the program starts without it
+        {"/dev/stderr", {2}},  // no message can be seen then; the exit code tells
+        {"/dev/fd/7", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        TempDir dir;
+        WriteBytes(dir.File("in"), kPlain);
+        ProgramIo io;
+        io.closed = c.closed;
+        const ProgramResult run = RunCliProgram({"encrypt", "-o", c.output, dir.File("in")}, io);
+        EXPECT_EQ(run.exitCode, 1);
+        const bool messageSeen = std::find(c.closed.begin(), c.closed.end(), 2) == c.closed.end();
+        EXPECT_EQ(run.standardError,
+                  messageSeen ? "tarvilon-cli: " + std::string(c.output) + ": Bad file descriptor\n" : "");
+        EXPECT_EQ(FolderEntries(dir.path()), Names{"in"});
+    }
 }
 
 TEST(SafeOutputTest, AReplacedFileKeepsItsPermissionsAndALinkToItStaysALink) {
