@@ -18,10 +18,13 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
+#include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "toolkit/backend.h"
@@ -143,6 +146,25 @@ void ApplyFontsAndScale(TFormPeer& form) {
     window.resize(scale.Apply(form.layout.clientWidth), scale.Apply(form.layout.clientHeight));
 }
 
+// A coordinate of a place on the screen, given in the screen's own pixels,
+// in Qt's: where Qt scales the desktop (a device pixel ratio above 1, as on a
+// 144-pixel-per-inch X11 screen), its coordinates are the larger, scaled
+// pixels, and a window moved to (388, 264) in them would land at (582, 396).
+// Qt rounds the scaled coordinate back to the screen's pixels; the one taken
+// is the one that lands nearest, exactly where the ratio allows it.
+int InScaledPixels(int screenPixels, qreal ratio) {
+    const int below = static_cast<int>(std::floor(screenPixels / ratio));
+    const auto missBy = [&](int scaled) { return std::abs(qRound(scaled * ratio) - screenPixels); };
+    return missBy(below + 1) < missBy(below) ? below + 1 : below;
+}
+
+// The outer corner, at every start: a place on the screen, which the layout
+// scaling rule never moves.
+void PlaceCorner(QWidget& window, const TFormLayout& layout) {
+    const qreal ratio = window.screen() ? window.screen()->devicePixelRatio() : 1.0;
+    window.move(InScaledPixels(layout.left, ratio), InScaledPixels(layout.top, ratio));
+}
+
 // One fixed size; a title bar with the system menu, minimize and close, but
 // no maximize.
 void ApplyBorder(QWidget& window) {
@@ -223,7 +245,7 @@ void CompleteForm(TFormPeer& form) {
     ApplyFontsAndScale(form);
     ApplyBorder(*form.widget);
     form.widget->FollowPalette();
-    form.widget->move(form.layout.left, form.layout.top);  // the outer corner, at every start
+    PlaceCorner(*form.widget, form.layout);
 }
 
 void ShowForm(TFormPeer& form) { form.widget->show(); }
