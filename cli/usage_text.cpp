@@ -12,9 +12,9 @@ is. The files are those of the tarvilon window, byte for byte.
 
 INPUT is the file to read; without it, or as "-", standard input is read.
 
-  -o, --output FILE  write to FILE instead of standard output; an existing
-                     FILE is replaced only once the whole result is written,
-                     and never when it is the input itself
+  -o, --output FILE  write to FILE instead of standard output ("-": standard
+                     output); an existing FILE is replaced only once the whole
+                     result is written, and never when it is the input itself
   -n, --count N      the window's rule for N characters (N from 1 up): the
                      first N characters, the data ending at the end or at a
                      byte 26, padded with byte 26 up to N; exactly N
