@@ -6,6 +6,7 @@
 set -euo pipefail
 build=$1
 source=$2
+flags=${3:-hardened}  # "plain": a build without the hardening (sanitizers)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -28,8 +29,9 @@ echo "lintian: no errors, no warnings"
 # buffer checks in. (The buffer checks of the window's program are not
 # looked for: lintian sees a check only where the compiler found a buffer of
 # known size to check, and that program has none.)
-if grep -E 'hardening-no-(pie|relro|bindnow|stackprotector)|hardening-no-fortify-functions \[usr/bin/tarvilon-cli\]' \
-  "$work/lintian.log"; then
+if [ "$flags" = hardened ] &&
+  grep -E 'hardening-no-(pie|relro|bindnow|stackprotector)|hardening-no-fortify-functions \[usr/bin/tarvilon-cli\]' \
+    "$work/lintian.log"; then
   echo "lintian: a program built without the hardening flags, above"
   exit 1
 fi
