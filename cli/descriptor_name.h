@@ -6,7 +6,8 @@
 // `>>` opened, into a pipe. Followed as a link instead, /dev/stdout would
 // lead to the file the shell opened, and replacing that file would lose what
 // the shell had written to it before and after the run; a pipe has no name
-// to follow at all.
+// to follow at all. An input so named is read through the descriptor, from
+// where it stands, as standard input is, not opened anew from its start.
 // One file per system: cli/posix/, cli/win32/descriptor_name.cpp.
 
 #include <optional>

@@ -17,14 +17,26 @@ CliFailure ClosedStream(const char* name) {
     return CliFailure(name, SystemWords(EBADF, ErrorCodeKind::kErrno).value_or(IoErrorText(EBADF)), EBADF);
 }
 
+// Said as for a standard stream closed at the start: the status of a
+// descriptor fails only where it is not open.
+void RequireOpenDescriptor(const std::string& name, int fd, const CliEnvironment& environment) {
+    bool open = fd >= 0;
+    try {
+        if (open) StatusOf(environment.os, fd, name);
+    } catch (const CliFailure&) {
+        open = false;
+    }
+    if (!open) throw ClosedStream(name.c_str());
+}
+
 void RequireNameOfAFile(const std::string& name) {
     if (name.empty()) throw FileCallFailure(name, ENOENT);
 }
 
 }  // namespace
 
-std::optional<int> OutputDescriptor(const std::string& output, const CliEnvironment& environment) {
-    const std::optional<int> named = DescriptorNamed(output);
+std::optional<int> NamedDescriptor(const std::string& name, const CliEnvironment& environment) {
+    const std::optional<int> named = DescriptorNamed(name);
     if (!named) return std::nullopt;
     switch (*named) {
         case 0:
@@ -46,21 +58,15 @@ void RequireUsableStreamsAndNames(const TransformOptions& options, const CliEnvi
     // In the order the run opens them: the input first.
     if (IsStandardStream(options.input)) {
         if (environment.input < 0) throw ClosedStream(kStandardInputName);
+    } else if (const std::optional<int> fd = NamedDescriptor(options.input, environment)) {
+        RequireOpenDescriptor(options.input, *fd, environment);
     } else {
         RequireNameOfAFile(options.input);
     }
     if (IsStandardStream(options.output)) {
         RequireStandardOutput(environment);
-    } else if (const std::optional<int> fd = OutputDescriptor(options.output, environment)) {
-        // Said as for a standard stream closed at the start: the status of
-        // a descriptor fails only where it is not open.
-        bool open = *fd >= 0;
-        try {
-            if (open) StatusOf(environment.os, *fd, options.output);
-        } catch (const CliFailure&) {
-            open = false;
-        }
-        if (!open) throw ClosedStream(options.output.c_str());
+    } else if (const std::optional<int> fd = NamedDescriptor(options.output, environment)) {
+        RequireOpenDescriptor(options.output, *fd, environment);
     } else {
         RequireNameOfAFile(options.output);
         RequireReplaceableFullPath(options.output);

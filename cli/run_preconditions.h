@@ -9,7 +9,7 @@
 //   the system's limit (PATH_MAX) is refused, so that the second run in a
 //   very deep folder says the same as the first instead of the first making
 //   a file that the second then cannot find again to replace.
-// - an output named by a descriptor's name (/dev/stdout, /dev/fd/N) has that
+// - a name of a descriptor (/dev/stdin, /dev/stdout, /dev/fd/N) has that
 //   descriptor open, now that the run has opened nothing that could have
 //   taken its number.
 // Each raises CliFailure.
@@ -22,10 +22,10 @@
 
 namespace tarvilon::cli {
 
-// The descriptor the output goes through when its name stands for one
-// (cli/descriptor_name.h): a standard stream's as the environment has it, -1
-// for one closed at the start; any other as it is.
-std::optional<int> OutputDescriptor(const std::string& output, const CliEnvironment& environment);
+// The descriptor an input or output is read or written through when its name
+// stands for one (cli/descriptor_name.h): a standard stream's as the
+// environment has it, -1 for one closed at the start; any other as it is.
+std::optional<int> NamedDescriptor(const std::string& name, const CliEnvironment& environment);
 
 void RequireStandardOutput(const CliEnvironment& environment);
 

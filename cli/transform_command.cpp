@@ -49,7 +49,12 @@ struct OpenedInput {
 OpenedInput OpenInput(const std::string& path, const CliEnvironment& environment) {
     FileSystemCalls& os = environment.os;
     OpenedInput input{IsStandardInput(path) ? "standard input" : path, UniqueFd(os, -1), environment.input, {}};
-    if (!IsStandardInput(path)) {
+    // A name of a descriptor (/dev/stdin, /dev/fd/N) is read through it, as
+    // standard input is: from where it stands, and no further than the run
+    // uses, for whoever reads it next.
+    if (const std::optional<int> named = NamedDescriptor(path, environment)) {
+        input.fd = *named;
+    } else if (!IsStandardInput(path)) {
         input.owned = UniqueFd(os, OpenNamedInput(os, path));
         input.fd = input.owned.Get();
     }
@@ -136,7 +141,7 @@ void RunTransform(const TransformOptions& options, CliEnvironment& environment) 
     const int inputFd = opened.fd;
     const FileStatus& input = opened.status;
 
-    const std::optional<int> outputDescriptor = OutputDescriptor(options.output, environment);
+    const std::optional<int> outputDescriptor = NamedDescriptor(options.output, environment);
     const OutputRequest request{.path = options.output,
                                 .standardOutput = outputDescriptor.value_or(environment.output),
                                 .throughDescriptor = outputDescriptor.has_value(),

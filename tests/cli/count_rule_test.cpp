@@ -97,18 +97,24 @@ TEST(LargeCountTest, ALargeCountStopsAtTheFirstTwentySixAndAShortCountAtItsEnd) 
 
 TEST(LargeCountTest, ACountLeavesASharedStandardInputJustAfterWhatItUsed) {
     // As `{ tarvilon-cli decrypt -n 3; cat; } < in`: the next command reads
-    // on from the fourth byte, also from a file of many chunks.
+    // on from the fourth byte, also from a file of many chunks. /dev/stdin
+    // and /dev/fd/0 are that same standard input, not the file opened anew.
     TempDir dir;
     Bytes input((1u << 20) + 9, 'Q');  // Q deciphers to р
     input[3] = '!';
     WriteBytes(dir.File("in"), input);
-    ProgramIo io = InputFrom(dir.File("in"));
-    io.launcher = {"sh", "-c", "\"$0\" \"$@\" && exec cat"};
-    const ProgramResult run = RunCliProgram({"decrypt", "-n", "3"}, io);
-    ASSERT_EQ(run.exitCode, 0) << run.standardError;
-    Bytes expected = input;  // three р, then the rest as it is
-    std::fill_n(expected.begin(), 3, 0xF0);
-    EXPECT_TRUE(run.standardOutput == expected) << run.standardOutput.size() << " bytes";
+    for (const std::vector<std::string>& inputName : {std::vector<std::string>{}, {"/dev/stdin"}, {"/dev/fd/0"}}) {
+        SCOPED_TRACE(inputName.empty() ? "standard input" : inputName.front());
+        ProgramIo io = InputFrom(dir.File("in"));
+        io.launcher = {"sh", "-c", "\"$0\" \"$@\" && exec cat"};
+        std::vector<std::string> args{"decrypt", "-n", "3"};
+        args.insert(args.end(), inputName.begin(), inputName.end());
+        const ProgramResult run = RunCliProgram(args, io);
+        ASSERT_EQ(run.exitCode, 0) << run.standardError;
+        Bytes expected = input;  // three р, then the rest as it is
+        std::fill_n(expected.begin(), 3, 0xF0);
+        EXPECT_TRUE(run.standardOutput == expected) << run.standardOutput.size() << " bytes";
+    }
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST(HostileInvocationTest, EachIsRefusedWithOneClearLineAndNothingIsTouched) {
         {"standard input and output closed", {"encrypt"}, {0, 1}, 1,
          "tarvilon-cli: standard input: Bad file descriptor\n"},
         {"standard input closed, named by a path", {"encrypt", "-o", "keep.enc", "/dev/stdin"}, {0}, 1,
-         "tarvilon-cli: /dev/stdin: I/O error 6 (No such device or address)\n"},
+         "tarvilon-cli: /dev/stdin: Bad file descriptor\n"},
         {"standard output closed, named by a path", {"encrypt", "-o", "/dev/stdout", "in.txt"}, {1}, 1,
          "tarvilon-cli: /dev/stdout: Bad file descriptor\n"},
         {"standard error closed: the exit code still tells", {"encrypt", "-o", "keep.enc", "missing.txt"}, {2}, 1,
