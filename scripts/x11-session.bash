@@ -19,9 +19,10 @@ x11_stop() {
     x11_pids=()
 }
 
-# Polls `$@` every tenth of a second until it succeeds; fails after ten seconds.
+# Polls `$@` every tenth of a second until it succeeds; fails after ten
+# seconds, or after $x11_tries tries where the caller sets it.
 x11_poll() {
-    local tries=100
+    local tries=${x11_tries:-100}
     until "$@" >/dev/null 2>&1; do
         tries=$((tries - 1))
         [ "$tries" -gt 0 ] || return 1

@@ -19,7 +19,13 @@ has() { grep -q -- "$2" <<<"$1"; }
 lacks() { ! grep -q -- "$2" <<<"$1"; }
 
 x11_start 1024x768 || exit 1
-"$program" &
+# The program runs in an empty folder of its own, where its file dialog
+# starts: a name typed there has nothing to complete, so no completion list
+# can take the Enter meant for the dialog (typing a full path into /tmp,
+# which CI fills, could).
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"; x11_stop' EXIT
+(cd "$folder" && exec "$program") &
 pid=$!
 window=$(x11_wait_window tarvilon) || exit 1
 
@@ -68,8 +74,6 @@ check "restored where it was, as it was" x11_poll at_home
 # An error box as a user meets one: a count typed, then a file chosen that is
 # not there. Like the system's message box it stands in the middle of the
 # screen, frame and title bar included.
-folder=$(mktemp -d)
-trap 'rm -rf "$folder"; x11_stop' EXIT
 frame_of() {  # frame_of WINDOW: the x, y, width and height of its whole frame
     local info left right top bottom
     info=$(xwininfo -id "$1")
@@ -79,7 +83,8 @@ frame_of() {  # frame_of WINDOW: the x, y, width and height of its whole frame
         "$(($(sed -n 's/.*Width: *//p' <<<"$info") + left + right))" \
         "$(($(sed -n 's/.*Height: *//p' <<<"$info") + top + bottom))"
 }
-another_active() { other=$(xdotool getactivewindow) && [ "$other" != "$window" ]; }
+# The file dialog: active, and framed once the window manager has taken it.
+another_active() { other=$(xdotool getactivewindow) && [ "$other" != "$window" ] && x11_framed "$other"; }
 box_shown() { box=$(xdotool search --onlyvisible --name '^tarvilon$' | head -n 1) && [ -n "$box" ] && x11_framed "$box"; }
 box_centred() {
     local x y w h
@@ -92,9 +97,10 @@ xdotool windowactivate --sync "$window"
 xdotool mousemove --window "$window" 284 74 click 1 type 5   # the count box
 xdotool mousemove --window "$window" 84 32 click 1           # "шифровать"
 if check "the file dialog opens" x11_poll another_active; then
-    xdotool key ctrl+a type "$folder/missing.txt"
+    xdotool key ctrl+a type "missing.txt"
     xdotool key Return
-    if check "an error box appears" x11_poll box_shown; then
+    # The sanitizer build, among a suite of parallel tests, can take seconds.
+    if x11_tries=300 check "an error box appears" x11_poll box_shown; then
         check "the error box in the middle of the screen" x11_poll box_centred ||
             echo "  its frame: $(frame_of "$box") on 1024x768"
         xdotool windowactivate --sync "$box" key Return
