@@ -1,7 +1,6 @@
 #include "cli/descriptor_name.h"
 
 #include <charconv>
-#include <limits>
 
 namespace tarvilon::cli {
 namespace {
