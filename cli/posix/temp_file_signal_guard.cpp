@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/posix/terminating_signals.h"
+
 namespace tarvilon::cli {
 namespace {
 
@@ -27,19 +29,6 @@ sigset_t GuardedSignals() {
 }
 
 }  // namespace
-
-const std::vector<int>& TerminatingSignals() {
-    static const std::vector<int> signals = [] {
-        // Those whose default action is to terminate or to dump core
-        // (signal(7)); SIGKILL cannot be caught.
-        std::vector<int> list{SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,
-                              SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM, SIGXCPU, SIGXFSZ,
-                              SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS, SIGSTKFLT};
-        for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) list.push_back(s);
-        return list;
-    }();
-    return signals;
-}
 
 SignalsHeldBack::SignalsHeldBack() {
     const sigset_t set = GuardedSignals();

@@ -3,7 +3,7 @@
 // that would end the process (all of them but SIGKILL, which nothing can
 // catch) removes the named temporary file first; the process then ends by
 // the signal as it would have without us, so the caller still sees it. The
-// list of those signals is kept in one place, temp_file_signal_guard.cpp.
+// list of those signals is kept in one place, runtime/posix/terminating_signals.h.
 // A signal the process was started with ignored stays ignored: the run goes
 // on (nohup).
 //
@@ -14,14 +14,8 @@
 #include <csignal>
 #include <cstddef>
 #include <string>
-#include <vector>
-
 
 namespace tarvilon::cli {
-
-// The signals whose default action ends the process and that a handler can
-// catch, real-time ones included.
-const std::vector<int>& TerminatingSignals();
 
 // Holds those signals back for its lifetime, so that creating or renaming
 // the temporary file and telling the guard about it happen as one step.
