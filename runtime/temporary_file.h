@@ -30,13 +30,17 @@ struct TemporaryFile {
 // GetTempPathW names.
 std::string SystemTemporaryFolder();
 
-// A new file in `folder`, unnamed where the file system allows. `mode` is
-// narrowed by the umask (and a default ACL of the folder) like any new file's.
-TemporaryFile CreateTemporaryFile(OsCalls& os, const std::string& folder, mode_t mode,
-                                  TemporaryNameGuard* guard);
+// Every temporary file is made readable and writable by its owner alone, so
+// that where it has a name nobody else can open it while it fills up (and
+// keep reading it after); an output gets its own permissions only once it
+// is complete.
+constexpr mode_t kTemporaryFileMode = 0600;
+
+// A new file in `folder`, unnamed where the file system allows.
+TemporaryFile CreateTemporaryFile(OsCalls& os, const std::string& folder, TemporaryNameGuard* guard);
 
 // The same, but never leaving a name behind: a named one is removed at once.
-UniqueFd CreateUnnamedFile(OsCalls& os, const std::string& folder, mode_t mode, TemporaryNameGuard* guard);
+UniqueFd CreateUnnamedFile(OsCalls& os, const std::string& folder, TemporaryNameGuard* guard);
 
 // Gives an unnamed temporary file a fresh name in `folder`; the guard
 // watches it. Call while the guard holds back.

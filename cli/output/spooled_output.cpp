@@ -14,7 +14,7 @@ namespace {
 
 UniqueFd OpenSpool(FileSystemCalls& os, const std::string& folder, TemporaryNameGuard& guard) {
     try {
-        return CreateUnnamedFile(os, folder, 0600, &guard);
+        return CreateUnnamedFile(os, folder, &guard);
     } catch (const EInOutError& error) {
         throw FileCallFailure(folder, error);
     }

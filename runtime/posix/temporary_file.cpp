@@ -31,10 +31,9 @@ EInOutError FolderFailure(int errorCode) {
 
 std::string SystemTemporaryFolder() { return "/tmp"; }
 
-TemporaryFile CreateTemporaryFile(OsCalls& os, const std::string& folder, mode_t mode,
-                                  TemporaryNameGuard* guard) {
+TemporaryFile CreateTemporaryFile(OsCalls& os, const std::string& folder, TemporaryNameGuard* guard) {
     TemporaryFile file{UniqueFd(os, RetryOnInterrupt([&] {
-                           return os.Open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+                           return os.Open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, kTemporaryFileMode);
                        })),
                        {},
                        {}};
@@ -46,7 +45,7 @@ TemporaryFile CreateTemporaryFile(OsCalls& os, const std::string& folder, mode_t
         std::string name = FreshName(folder);
         HeldBack held(guard);
         const int fd = RetryOnInterrupt(
-            [&] { return os.Open(name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOCTTY, mode); });
+            [&] { return os.Open(name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOCTTY, kTemporaryFileMode); });
         if (fd >= 0) {
             file.fd = UniqueFd(os, fd);
             file.name = std::move(name);
@@ -58,8 +57,8 @@ TemporaryFile CreateTemporaryFile(OsCalls& os, const std::string& folder, mode_t
     throw EInOutError(EEXIST);
 }
 
-UniqueFd CreateUnnamedFile(OsCalls& os, const std::string& folder, mode_t mode, TemporaryNameGuard* guard) {
-    TemporaryFile file = CreateTemporaryFile(os, folder, mode, guard);
+UniqueFd CreateUnnamedFile(OsCalls& os, const std::string& folder, TemporaryNameGuard* guard) {
+    TemporaryFile file = CreateTemporaryFile(os, folder, guard);
     if (!file.name.empty()) {
         HeldBack held(guard);
         if (RetryOnInterrupt([&] { return os.Unlink(file.name.c_str()); }) != 0) {

@@ -35,7 +35,7 @@ std::string SystemTemporaryFolder() {
     return win32::Utf8FromUtf16(std::wstring_view(folder, length)).value_or(".");
 }
 
-TemporaryFile CreateTemporaryFile(OsCalls& os, const std::string& folder, mode_t, TemporaryNameGuard* guard) {
+TemporaryFile CreateTemporaryFile(OsCalls& os, const std::string& folder, TemporaryNameGuard* guard) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string name = FreshName(folder);
         // Made and marked while nothing may end the process, so that the
@@ -57,8 +57,8 @@ TemporaryFile CreateTemporaryFile(OsCalls& os, const std::string& folder, mode_t
     throw EInOutError(ERROR_FILE_EXISTS, ErrorCodeKind::kWindows);
 }
 
-UniqueFd CreateUnnamedFile(OsCalls& os, const std::string& folder, mode_t mode, TemporaryNameGuard* guard) {
-    return std::move(CreateTemporaryFile(os, folder, mode, guard).fd);
+UniqueFd CreateUnnamedFile(OsCalls& os, const std::string& folder, TemporaryNameGuard* guard) {
+    return std::move(CreateTemporaryFile(os, folder, guard).fd);
 }
 
 void NameTemporaryFile(OsCalls& os, TemporaryFile& file, const std::string&, TemporaryNameGuard* guard) {
