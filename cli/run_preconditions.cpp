@@ -3,10 +3,10 @@
 #include <cerrno>
 
 #include "cli/cli_failure.h"
-#include "cli/descriptor_name.h"
 #include "cli/file_status.h"
 #include "cli/output_name_limit.h"
 #include "cli/system_words.h"
+#include "runtime/descriptor_name.h"
 
 namespace tarvilon::cli {
 namespace {
@@ -36,7 +36,12 @@ void RequireNameOfAFile(const std::string& name) {
 }  // namespace
 
 std::optional<int> NamedDescriptor(const std::string& name, const CliEnvironment& environment) {
-    const std::optional<int> named = DescriptorNamed(name);
+    std::optional<int> named;
+    try {
+        named = DescriptorNamed(environment.os, name);
+    } catch (const EInOutError& error) {
+        throw FileCallFailure(name, error);
+    }
     if (!named) return std::nullopt;
     switch (*named) {
         case 0:

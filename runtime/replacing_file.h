@@ -28,9 +28,10 @@
 //   through a text stream (the still-open input, another running copy's input)
 //   fails before anything is written, and someone opening the pending output
 //   as an input meets the same sharing failure.
-// - A device or a pipe (/dev/null, /dev/full, a FIFO) is written directly:
-//   nothing can be renamed over it. Its failures, the one at close among
-//   them, are reported at Commit.
+// - A device or a pipe (/dev/null, /dev/full, a FIFO), and a name of one of
+//   the process's own descriptors (/dev/stdout: runtime/descriptor_name.h),
+//   are written directly: nothing can be renamed over it. Their failures,
+//   the one at close among them, are reported at Commit.
 //
 // On Windows (runtime/win32/replacing_file.cpp) the same holds with the
 // system's own means: the old file opened for writing, sharing reading only,
@@ -46,6 +47,7 @@
 
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
 
 #include "runtime/os_calls.h"
@@ -92,7 +94,9 @@ private:
 
     void Prepare(const std::string& name);
     void MakeAside();
-    void KeepOwnerPermissionsAndAttributes(const struct stat& existing);
+    void KeepOwner(const struct stat& existing);
+    void ChooseNewFileMode();
+    void GivePermissions();
     void CommitByRename();
     void CommitByCopy();
     void SyncFolder();
@@ -104,6 +108,8 @@ private:
     UniqueFd existing_;     // the old file, write-locked
     TemporaryFile output_;  // the new bytes; the device written
     Way way_ = Way::kRename;
+    std::optional<mode_t> finalMode_;  // given once the new bytes are complete
+    bool keepAttributes_ = false;      // the old file's, given with the mode
     bool committed_ = false;
 };
 

@@ -1,29 +1,117 @@
-#include "cli/descriptor_name.h"
+// POSIX: the name is followed one part at a time, as the system follows it,
+// symbolic links included (/dev/stdout leads to /proc/self/fd/1, /proc/self
+// to /proc/<this process>), until it reaches the folder of the process's
+// descriptors, /proc/<pid>/fd or /proc/<pid>/task/<thread>/fd. The entries
+// there are not followed: their links name what the descriptor had when it
+// was opened ("/x/log", "/x/log (deleted)", "pipe:[123]"), not a file to
+// replace.
+#include "runtime/descriptor_name.h"
 
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <deque>
+#include <string_view>
+#include <vector>
 
-namespace tarvilon::cli {
+#include "runtime/exceptions.h"
+#include "runtime/retry_on_interrupt.h"
+
+namespace tarvilon {
 namespace {
 
-// "N" of a name that is `folder` followed by the digits N and nothing else.
-std::optional<int> NumberAfter(std::string_view name, std::string_view folder) {
-    if (!name.starts_with(folder)) return std::nullopt;
-    const std::string_view digits = name.substr(folder.size());
-    if (digits.empty() || digits.front() < '0' || digits.front() > '9') return std::nullopt;
-    int number = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    return number;
+constexpr int kMostLinks = 40;  // as the kernel's own limit
+
+using Parts = std::vector<std::string>;
+
+void AppendParts(std::deque<std::string>& to, std::string_view path, bool atFront) {
+    std::deque<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        parts.emplace_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    if (atFront)
+        to.insert(to.begin(), parts.begin(), parts.end());
+    else
+        to.insert(to.end(), parts.begin(), parts.end());
+}
+
+bool IsNumber(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// `at` is an absolute place: /proc/<this process>/fd, or the same below one
+// of its threads (all of them share the table).
+bool IsOwnDescriptorFolder(const Parts& at) {
+    const std::string self = std::to_string(getpid());
+    const bool process = at.size() >= 2 && at[0] == "proc" && at[1] == self;
+    if (process && at.size() == 3) return at[2] == "fd";
+    return process && at.size() == 5 && at[2] == "task" && IsNumber(at[3]) && at[4] == "fd";
+}
+
+std::string Joined(bool absolute, const Parts& parts, const std::string& last) {
+    std::string path = absolute ? "/" : "";
+    for (const std::string& part : parts) path += part + "/";
+    return path + last;
 }
 
 }  // namespace
 
-std::optional<int> DescriptorNamed(std::string_view name) {
-    if (name == "/dev/stdin") return 0;
-    if (name == "/dev/stdout") return 1;
-    if (name == "/dev/stderr") return 2;
-    if (const auto number = NumberAfter(name, "/dev/fd/")) return number;
-    return NumberAfter(name, "/proc/self/fd/");
+std::optional<int> DescriptorNamed(OsCalls& os, const std::string& name) {
+    std::deque<std::string> rest;
+    AppendParts(rest, name, false);
+    bool absolute = name.starts_with('/');
+    Parts at;  // the place reached, every link in it followed
+    std::vector<char> target(PATH_MAX);
+    int links = 0;
+    while (!rest.empty()) {
+        std::string part = std::move(rest.front());
+        rest.pop_front();
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!at.empty() && at.back() != "..")
+                at.pop_back();
+            else if (!absolute)
+                at.push_back(part);
+            continue;
+        }
+        if (absolute && IsOwnDescriptorFolder(at)) {
+            // Not the last part, or a trailing slash: used as a folder.
+            if (!rest.empty() || !IsNumber(part)) return std::nullopt;
+            int fd = -1;
+            const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), fd);
+            if (error != std::errc() || end != part.data() + part.size()) return std::nullopt;
+            return fd;
+        }
+        const std::string path = Joined(absolute, at, part);
+        struct stat info {};
+        if (RetryOnInterrupt([&] { return os.LinkStatus(path.c_str(), &info); }) != 0) {
+            // Nothing there: a name of a file yet to be made, or a missing
+            // folder, which the replacement itself reports.
+            if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+            throw NameFailure(os, errno, path);
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            at.push_back(std::move(part));
+            continue;
+        }
+        if (++links > kMostLinks) throw EInOutError(ELOOP);
+        const ssize_t length = RetryOnInterrupt([&] { return os.ReadLink(path.c_str(), target.data(), target.size()); });
+        if (length < 0) throw NameFailure(os, errno, path);
+        if (static_cast<std::size_t>(length) >= target.size()) throw EInOutError(ENAMETOOLONG);
+        const std::string_view next(target.data(), static_cast<std::size_t>(length));
+        if (next.starts_with('/')) {
+            absolute = true;
+            at.clear();
+        }
+        AppendParts(rest, next, true);
+    }
+    return std::nullopt;
 }
 
-}  // namespace tarvilon::cli
+}  // namespace tarvilon

@@ -13,6 +13,7 @@ int PosixOsCalls::Open(const char* path, int flags, mode_t mode) { return ::open
 ssize_t PosixOsCalls::Read(int fd, void* buffer, std::size_t size) { return ::read(fd, buffer, size); }
 ssize_t PosixOsCalls::Write(int fd, const void* buffer, std::size_t size) { return ::write(fd, buffer, size); }
 int PosixOsCalls::Close(int fd) { return ::close(fd); }
+int PosixOsCalls::Duplicate(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
 
 int PosixOsCalls::Lock(int fd, short type) {
     struct flock lock {};

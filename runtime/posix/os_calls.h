@@ -24,6 +24,8 @@ public:
     virtual ssize_t Write(int fd, const void* buffer, std::size_t size) = 0;
     // Releases the descriptor even when it reports a failure.
     virtual int Close(int fd) = 0;
+    // A new descriptor, close-on-exec, for the same open file (F_DUPFD_CLOEXEC).
+    virtual int Duplicate(int fd) = 0;
     // Sets an open-file-description lock over the whole file without waiting:
     // type is F_RDLCK, F_WRLCK or F_UNLCK.
     virtual int Lock(int fd, short type) = 0;
@@ -62,6 +64,7 @@ public:
     ssize_t Read(int fd, void* buffer, std::size_t size) override;
     ssize_t Write(int fd, const void* buffer, std::size_t size) override;
     int Close(int fd) override;
+    int Duplicate(int fd) override;
     int Lock(int fd, short type) override;
     int Truncate(int fd, off_t length) override;
     int Stat(int fd, struct stat* info) override;

@@ -6,10 +6,13 @@
 #include <cerrno>
 #include <vector>
 
-#include "runtime/posix/attribute_copy.h"
+#include "runtime/descriptor_name.h"
 #include "runtime/exceptions.h"
+#include "runtime/posix/attribute_copy.h"
+#include "runtime/posix/new_file_mode.h"
 #include "runtime/posix/resolved_name.h"
 #include "runtime/retry_on_interrupt.h"
+#include "runtime/termination_held.h"
 
 namespace tarvilon {
 namespace {
@@ -44,6 +47,13 @@ ReplacingFile::ReplacingFile(OsCalls& os, const std::string& name, const Replace
 }
 
 void ReplacingFile::Prepare(const std::string& name) {
+    // One of the process's own descriptors: written through, as a device.
+    if (const std::optional<int> fd = DescriptorNamed(os_, name)) {
+        output_.fd = UniqueFd(os_, RetryOnInterrupt([&] { return os_.Duplicate(*fd); }));
+        if (!output_.fd.IsOpen()) throw EInOutError(errno);
+        way_ = Way::kDirect;
+        return;
+    }
     const ResolvedName resolved = ResolveLinks(os_, name);
     target_ = resolved.path;
     folder_ = FolderOf(target_);
@@ -66,15 +76,20 @@ void ReplacingFile::Prepare(const std::string& name) {
         if (existing.st_nlink > 1) way_ = Way::kCopyIn;
     }
     try {
-        output_ = CreateTemporaryFile(os_, folder_, 0666, options_.guard);
+        output_ = CreateTemporaryFile(os_, folder_, options_.guard);
     } catch (const EInOutError& error) {
         // A file the user may write, in a folder the user may not: written
         // in place, as `>` writes it.
         if (!resolved.exists || !FolderRefused(error.ErrorCode())) throw;
         way_ = Way::kCopyIn;
-        output_.fd = CreateUnnamedFile(os_, options_.asideFolder, 0600, options_.guard);
+        output_.fd = CreateUnnamedFile(os_, options_.asideFolder, options_.guard);
     }
-    if (way_ == Way::kRename && resolved.exists) KeepOwnerPermissionsAndAttributes(existing);
+    if (way_ == Way::kRename) {
+        if (resolved.exists)
+            KeepOwner(existing);
+        else
+            ChooseNewFileMode();
+    }
     if (way_ == Way::kCopyIn) MakeAside();
 }
 
@@ -97,7 +112,9 @@ ReplacingFile::~ReplacingFile() {
 // The replacement keeps the old file's owner, its permissions and its
 // extended attributes. An owner the user cannot give (another user's file)
 // would change hands by the rename: then the result is copied in instead.
-void ReplacingFile::KeepOwnerPermissionsAndAttributes(const struct stat& existing) {
+// The permissions and attributes come last (GivePermissions): until the
+// result is complete nobody but its owner may open it.
+void ReplacingFile::KeepOwner(const struct stat& existing) {
     const int fd = output_.fd.Get();
     struct stat made {};
     if (RetryOnInterrupt([&] { return os_.Stat(fd, &made); }) != 0) throw EInOutError(errno);
@@ -107,8 +124,23 @@ void ReplacingFile::KeepOwnerPermissionsAndAttributes(const struct stat& existin
         way_ = Way::kCopyIn;
         return;
     }
-    if (RetryOnInterrupt([&] { return os_.Fchmod(fd, existing.st_mode & 07777); }) != 0) throw EInOutError(errno);
-    CopyAttributes(os_, existing_.Get(), fd);
+    finalMode_ = existing.st_mode & 07777;
+    keepAttributes_ = true;
+}
+
+// A new file gets what the shell's `>` would have given it. A file system
+// that sets modes itself (vfat, some FUSE ones) did not make the file 0600,
+// and may refuse any other mode: it keeps the one it gave.
+void ReplacingFile::ChooseNewFileMode() {
+    struct stat made {};
+    if (RetryOnInterrupt([&] { return os_.Stat(output_.fd.Get(), &made); }) != 0) throw EInOutError(errno);
+    if ((made.st_mode & 07777) == kTemporaryFileMode) finalMode_ = NewFileMode(os_, folder_);
+}
+
+void ReplacingFile::GivePermissions() {
+    const int fd = output_.fd.Get();
+    if (finalMode_ && RetryOnInterrupt([&] { return os_.Fchmod(fd, *finalMode_); }) != 0) throw EInOutError(errno);
+    if (keepAttributes_) CopyAttributes(os_, existing_.Get(), fd);
 }
 
 void ReplacingFile::Commit() {
@@ -128,6 +160,7 @@ void ReplacingFile::Commit() {
 }
 
 void ReplacingFile::CommitByRename() {
+    GivePermissions();
     // EINVAL: this file system has nothing to sync.
     if (options_.sync && RetryOnInterrupt([&] { return os_.Fsync(output_.fd.Get()); }) != 0 && errno != EINVAL)
         throw EInOutError(errno);
@@ -157,6 +190,9 @@ void ReplacingFile::CommitByCopy() {
         throw EInOutError(errno);
     if (os_.Seek(from, 0, SEEK_SET) != 0 || os_.Seek(to, 0, SEEK_SET) != 0) throw EInOutError(errno);
     std::vector<char> chunk(kCopyChunk);
+    // From the first byte written into the old file until it is closed, a
+    // signal would leave it half new, half old.
+    TerminationHeld held;
     for (;;) {
         const ssize_t got = RetryOnInterrupt([&] { return os_.Read(from, chunk.data(), chunk.size()); });
         if (got < 0) throw EInOutError(errno);

@@ -1,9 +1,9 @@
-#include "cli/descriptor_name.h"
+#include "runtime/descriptor_name.h"
 
-namespace tarvilon::cli {
+namespace tarvilon {
 
 // Windows has no names for a process's descriptors: "/dev/stdout" is a file
 // in the folder \dev of the current drive, like any other name.
-std::optional<int> DescriptorNamed(std::string_view) { return std::nullopt; }
+std::optional<int> DescriptorNamed(OsCalls&, const std::string&) { return std::nullopt; }
 
-}  // namespace tarvilon::cli
+}  // namespace tarvilon

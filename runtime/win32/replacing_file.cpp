@@ -77,7 +77,7 @@ void ReplacingFile::Prepare(const std::string& name) {
     }
     folder_ = FolderOfFullName(target_);
     try {
-        output_ = CreateTemporaryFile(os_, folder_, 0666, options_.guard);
+        output_ = CreateTemporaryFile(os_, folder_, options_.guard);
     } catch (const EInOutError& error) {
         // A file the user may write, in a folder the user may not add to:
         // written in place, as `>` writes it.
@@ -85,7 +85,7 @@ void ReplacingFile::Prepare(const std::string& name) {
             error.ErrorCode() != ERROR_ACCESS_DENIED)
             throw;
         way_ = Way::kCopyIn;
-        output_ = CreateTemporaryFile(os_, options_.asideFolder, 0600, options_.guard);
+        output_ = CreateTemporaryFile(os_, options_.asideFolder, options_.guard);
     }
 }
 

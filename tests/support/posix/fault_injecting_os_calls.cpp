@@ -40,6 +40,10 @@ int FaultInjectingOsCalls::Close(int fd) {
     return -1;
 }
 
+int FaultInjectingOsCalls::Duplicate(int fd) {
+    return ShouldFailOn("dup", fd) ? -1 : Ran(Opened(real_.Duplicate(fd)));
+}
+
 int FaultInjectingOsCalls::Lock(int fd, short type) { return ShouldFailOn("lock", fd) ? -1 : Ran(real_.Lock(fd, type)); }
 int FaultInjectingOsCalls::Truncate(int fd, off_t length) {
     return ShouldFailOn("truncate", fd) ? -1 : Ran(real_.Truncate(fd, length));

@@ -24,7 +24,7 @@ public:
     void RefuseUnnamedFiles(int times) { refuseUnnamed_ = times; }
 
     // The kinds of call in CallLog: "open", "create" (an open that makes a
-    // file: O_CREAT or O_TMPFILE), "read", "write", "close", "lock",
+    // file: O_CREAT or O_TMPFILE), "read", "write", "close", "dup", "lock",
     // "truncate", "stat", "seek", "fsync", "fchmod", "fchown", "reserve",
     // "listxattr", "getxattr", "setxattr", "stat path", "lstat", "readlink",
     // "link", "rename", "unlink".
@@ -32,6 +32,7 @@ public:
     ssize_t Read(int fd, void* buffer, std::size_t size) override;
     ssize_t Write(int fd, const void* buffer, std::size_t size) override;
     int Close(int fd) override;
+    int Duplicate(int fd) override;
     int Lock(int fd, short type) override;
     int Truncate(int fd, off_t length) override;
     int Stat(int fd, struct stat* info) override;
