@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "runtime/exceptions.h"
+#include "runtime/posix/protected_link.h"
 #include "runtime/retry_on_interrupt.h"
 
 namespace tarvilon {
@@ -101,6 +102,7 @@ std::optional<int> DescriptorNamed(OsCalls& os, const std::string& name) {
             continue;
         }
         if (++links > kMostLinks) throw EInOutError(ELOOP);
+        RequireFollowable(os, path, info);
         const ssize_t length = RetryOnInterrupt([&] { return os.ReadLink(path.c_str(), target.data(), target.size()); });
         if (length < 0) throw NameFailure(os, errno, path);
         if (static_cast<std::size_t>(length) >= target.size()) throw EInOutError(ENAMETOOLONG);

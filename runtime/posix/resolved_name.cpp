@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/exceptions.h"
+#include "runtime/posix/protected_link.h"
 #include "runtime/retry_on_interrupt.h"
 
 namespace tarvilon {
@@ -31,6 +32,7 @@ ResolvedName ResolveLinks(OsCalls& os, const std::string& name) {
             throw NameFailure(os, errno, path);
         }
         if (!S_ISLNK(info.st_mode)) return {path, true};
+        RequireFollowable(os, path, info);
         const ssize_t length = RetryOnInterrupt([&] { return os.ReadLink(path.c_str(), target.data(), target.size()); });
         if (length < 0) throw NameFailure(os, errno, path);
         if (static_cast<std::size_t>(length) >= target.size()) throw EInOutError(ENAMETOOLONG);

@@ -2,7 +2,8 @@
 // What an output's name leads to. Symbolic links are followed to their end,
 // as the shell's `>` follows them, so that the file replaced is the one the
 // link names and the link stays a link; a link that leads nowhere ends at the
-// name it gives, where the new file is then made.
+// name it gives, where the new file is then made. A link is followed only
+// where the kernel would follow it (protected_link.h).
 
 #include <string>
 
@@ -15,7 +16,7 @@ struct ResolvedName {
     bool exists;
 };
 
-// Raises EInOutError (a loop of links: ELOOP).
+// Raises EInOutError (a loop of links: ELOOP; a protected link: EACCES).
 ResolvedName ResolveLinks(OsCalls& os, const std::string& name);
 
 // The folder that holds `path` (".": the current one).

@@ -20,6 +20,7 @@
 #include "runtime/exceptions.h"
 #include "runtime/text_file.h"
 #include "tests/support/fault_injecting_os_calls.h"
+#include "tests/support/posix/acl.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvilon {
@@ -30,6 +31,7 @@ using test::FolderEntries;
 using test::ReadBytes;
 using test::ToBytes;
 using test::WriteBytes;
+using test::AttributeOf;
 using Names = std::vector<std::string>;
 
 const Bytes kNew = ToBytes("new bytes");
@@ -221,26 +223,11 @@ TEST(ReplacingFileTest, NothingOfAReplacementRemainsButTheResult) {
 // An ACL as the kernel stores it in system.posix_acl_access: version 2, then
 // (tag, permissions, id) entries. This one gives user 65534 read and write.
 Bytes AclGivingNobodyReadWrite() {
-    Bytes acl;
-    auto put = [&](std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) acl.push_back(static_cast<unsigned char>(value >> (8 * i)));
-    };
-    put(2, 4);
-    const std::uint32_t entries[][3] = {{0x01, 6, 0xFFFFFFFF}, {0x02, 6, 65534},  {0x04, 4, 0xFFFFFFFF},
-                                        {0x10, 6, 0xFFFFFFFF}, {0x20, 4, 0xFFFFFFFF}};
-    for (const auto& e : entries) {
-        put(e[0], 2);
-        put(e[1], 2);
-        put(e[2], 4);
-    }
-    return acl;
-}
-
-Bytes AttributeOf(const std::string& path, const char* name) {
-    Bytes value(256);
-    const ssize_t n = getxattr(path.c_str(), name, value.data(), value.size());
-    value.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
-    return value;
+    return test::AclBytes({{test::kAclUserObj, 6},
+                           {test::kAclUser, 6, 65534},
+                           {test::kAclGroupObj, 4},
+                           {test::kAclMask, 6},
+                           {test::kAclOther, 4}});
 }
 
 // Where a rename would change what others see of the file, the result is

@@ -1,0 +1,130 @@
+// A name of one of the process's own descriptors, however it is spelled, is
+// written through that descriptor: never followed to the file behind it,
+// which would be replaced and lose what was written to it before and after,
+// and never made into a new file named after what the system shows for a
+// pipe or a removed file. The window's output and the command line's -o go
+// through the same replacement.
+
+#include "runtime/descriptor_name.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/replacing_file.h"
+#include "runtime/text_file.h"
+#include "tests/support/fault_injecting_os_calls.h"
+#include "tests/support/temp_dir.h"
+
+namespace tarvilon {
+namespace {
+
+using test::Bytes;
+using test::FolderEntries;
+using test::ReadBytes;
+using test::ToBytes;
+using test::WriteBytes;
+using Names = std::vector<std::string>;
+
+const Bytes kNew = ToBytes("new bytes");
+
+// Every spelling of `fd` that leads into this process's descriptor table.
+std::vector<std::string> SpellingsOf(int fd, const test::TempDir& dir) {
+    const std::string n = std::to_string(fd), pid = std::to_string(getpid());
+    std::vector<std::string> names{
+        "/dev/fd/" + n,         "/dev//fd/" + n,           "/dev/./fd/" + n,
+        "//dev/fd/" + n,        "/dev/../dev/fd/" + n,     "/proc/self/fd//" + n,
+        "/proc/self/fd/" + n,   "/proc/thread-self/fd/" + n, "/proc/" + pid + "/fd/" + n,
+        "/proc/" + pid + "/task/" + pid + "/fd/" + n,
+    };
+    // A link to one, and a relative link to a link to one.
+    EXPECT_EQ(symlink(("/dev/fd/" + n).c_str(), dir.File("direct").c_str()), 0);
+    EXPECT_EQ(symlink("direct", dir.File("relative").c_str()), 0);
+    names.push_back(dir.File("direct"));
+    names.push_back(dir.File("relative"));
+    return names;
+}
+
+TEST(DescriptorNameTest, EverySpellingLeadsToTheDescriptorAndNothingElseDoes) {
+    test::TempDir dir;
+    const int fd = open(dir.File("log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    for (const std::string& name : SpellingsOf(fd, dir)) {
+        EXPECT_EQ(DescriptorNamed(SystemOsCalls(), name), fd) << name;
+    }
+    EXPECT_EQ(DescriptorNamed(SystemOsCalls(), "/dev/stdin"), 0);
+    EXPECT_EQ(DescriptorNamed(SystemOsCalls(), "/dev/stdout"), 1);
+    EXPECT_EQ(DescriptorNamed(SystemOsCalls(), "/dev/stderr"), 2);
+    ASSERT_EQ(mkdir(dir.File("fd").c_str(), 0700), 0);
+    WriteBytes(dir.File("fd/1"), kNew);
+    for (const std::string& name : {dir.File("log"), dir.File("fd/1"), dir.File("new"), std::string("/proc/self/fd"), std::string("/proc/self/fd/1/")}) {
+        EXPECT_EQ(DescriptorNamed(SystemOsCalls(), name), std::nullopt) << name;
+    }
+    close(fd);
+}
+
+// What stands behind the descriptor: a file `>>` opened, a pipe, a file
+// already removed. Each gets the bytes through the descriptor; the folder
+// gets nothing.
+TEST(DescriptorNameTest, AnOutputSoNamedIsWrittenThroughTheDescriptor) {
+    const struct {
+        const char* what;
+        bool pipe;
+        bool removed;
+        Bytes before;
+    } cases[] = {
+        {"a file opened to append", false, false, ToBytes("old\n")},
+        {"a removed file", false, true, ToBytes("old\n")},
+        {"a pipe", true, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        int readEnd = -1, writeEnd = -1;
+        if (c.pipe) {
+            int ends[2];
+            ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+            readEnd = ends[0];
+            writeEnd = ends[1];
+        } else {
+            WriteBytes(dir.File("log"), c.before);
+            writeEnd = open(dir.File("log").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            readEnd = open(dir.File("log").c_str(), O_RDONLY | O_CLOEXEC);
+            if (c.removed) {
+                ASSERT_EQ(unlink(dir.File("log").c_str()), 0);
+            }
+        }
+        ASSERT_GE(writeEnd, 0);
+        const std::vector<std::string> names = SpellingsOf(writeEnd, dir);
+        const Names entries = FolderEntries(dir.path());
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name);
+            test::FaultInjectingOsCalls os;
+            {
+                TextFile output(os);
+                output.Rewrite(name);
+                for (unsigned char byte : kNew) output.Write(byte);
+                output.Close();
+            }
+            EXPECT_TRUE(os.OpenDescriptors().empty());
+            Bytes expected = c.before, got(4096);
+            if (!c.pipe) lseek(readEnd, 0, SEEK_SET);
+            got.resize(static_cast<std::size_t>(std::max<ssize_t>(0, read(readEnd, got.data(), got.size()))));
+            expected.insert(expected.end(), kNew.begin(), kNew.end());
+            EXPECT_EQ(got, expected);
+            if (!c.pipe) {
+                ASSERT_EQ(ftruncate(writeEnd, static_cast<off_t>(c.before.size())), 0);
+            }
+            EXPECT_EQ(FolderEntries(dir.path()), entries) << "nothing made, nothing replaced";
+        }
+        close(readEnd);
+        close(writeEnd);
+    }
+}
+
+}  // namespace
+}  // namespace tarvilon

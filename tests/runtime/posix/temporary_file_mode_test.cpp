@@ -1,0 +1,114 @@
+// A temporary file is its owner's alone while it fills up: where the file
+// system keeps no unnamed files it has a name, and anybody who could open it
+// then would keep reading it, though the output it becomes is private. The
+// output gets its permissions only once complete: the old file's, or for a
+// new file exactly what the shell's `>` would have given it.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/replacing_file.h"
+#include "tests/support/fault_injecting_os_calls.h"
+#include "tests/support/posix/acl.h"
+#include "tests/support/temp_dir.h"
+
+namespace tarvilon {
+namespace {
+
+using test::Bytes;
+using test::ToBytes;
+
+const Bytes kNew = ToBytes("a secret, deciphered");
+
+// Records the permissions of every temporary file at each write into it.
+class ModeAtWrites final : public test::FaultInjectingOsCalls {
+public:
+    ssize_t Write(int fd, const void* buffer, std::size_t size) override {
+        struct stat info {};
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) modes.push_back(info.st_mode & 07777);
+        return FaultInjectingOsCalls::Write(fd, buffer, size);
+    }
+    std::vector<mode_t> modes;
+};
+
+struct Permissions {
+    mode_t mode;
+    Bytes acl;
+    bool operator==(const Permissions&) const = default;
+};
+
+Permissions PermissionsOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return {info.st_mode & 07777, test::AttributeOf(path, "system.posix_acl_access")};
+}
+
+// What `>` makes of a new name in `folder`, under the umask of now.
+Permissions AsTheShellMakesIt(const std::string& folder) {
+    const std::string path = folder + "/made by the shell";
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    EXPECT_GE(fd, 0);
+    close(fd);
+    const Permissions made = PermissionsOf(path);
+    unlink(path.c_str());
+    return made;
+}
+
+TEST(TemporaryFileModeTest, ATemporaryFileIsPrivateUntilTheOutputIsComplete) {
+    const struct {
+        const char* what;
+        mode_t umask;
+        std::function<void(const test::TempDir&)> setUp;  // an old output, a default ACL
+    } cases[] = {
+        {"a new file, umask 022", 022, [](auto&) {}},
+        {"a new file, umask 002", 002, [](auto&) {}},
+        {"a new file, umask 077", 077, [](auto&) {}},
+        {"a new file in a folder with a default ACL", 077,
+         [](auto& d) {
+             const Bytes acl = test::AclBytes({{test::kAclUserObj, 7},
+                                               {test::kAclUser, 6, 65534},
+                                               {test::kAclGroupObj, 5},
+                                               {test::kAclMask, 4},
+                                               {test::kAclOther, 5}});
+             if (setxattr(d.path().c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0)
+                 GTEST_SKIP() << "this file system holds no ACLs";
+         }},
+        {"an old file of 0644", 077,
+         [](auto& d) {
+             test::WriteBytes(d.File("out"), ToBytes("old"));
+             ASSERT_EQ(chmod(d.File("out").c_str(), 0644), 0);
+         }},
+    };
+    for (const bool unnamed : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (unnamed ? "" : ", no unnamed files"));
+            test::TempDir dir;
+            c.setUp(dir);
+            if (testing::Test::IsSkipped()) return;
+            const mode_t previous = umask(c.umask);
+            const bool existed = test::Exists(dir.File("out"));
+            const Permissions expected = existed ? PermissionsOf(dir.File("out")) : AsTheShellMakesIt(dir.path());
+            ModeAtWrites os;
+            if (!unnamed) os.RefuseUnnamedFiles(1);
+            {
+                ReplacingFile file(os, dir.File("out"));
+                ASSERT_EQ(os.Write(file.Descriptor(), kNew.data(), kNew.size()), static_cast<ssize_t>(kNew.size()));
+                file.Commit();
+            }
+            umask(previous);
+            EXPECT_EQ(os.modes, std::vector<mode_t>{kTemporaryFileMode});
+            EXPECT_EQ(PermissionsOf(dir.File("out")), expected);
+            EXPECT_EQ(test::ReadBytes(dir.File("out")), kNew);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarvilon
