@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -113,44 +114,68 @@ TEST(SafeOutputTest, ADeviceIsWrittenDirectly) {
 }
 
 // /dev/stdout and its kin name a descriptor, as in the shell's redirections:
-// the bytes go through it, appended where `>>` opened it, into a pipe, and the
-// file behind it is never replaced (which would lose what the shell wrote to
-// it before and after the run).
+// the bytes go through it, appended where `>>` opened it, into a pipe, into
+// a file already removed, and the file behind it is never replaced (which
+// would lose what the shell wrote to it before and after the run). A name is
+// known by where it leads, however it is spelled.
 TEST(SafeOutputTest, ANameOfADescriptorIsWrittenThroughTheDescriptor) {
     const struct {
         const char* output;
-        // Run through `sh -c`: "$0" "$@" is the program, LOG the file that
-        // holds "old" before the run and "PIPE" a file read through a pipe.
+        // Run through `sh -c`: "$0" "$@" is the program; DIR the run's
+        // folder, whose "log" holds "old" before the run. No output: the
+        // redirection names it.
         const char* redirection;
         std::vector<std::string> options;
         Bytes written;
+        const char* kept = "log";  // the file that ends up holding "old" and the output
     } cases[] = {
-        {"/dev/stdout", "\"$0\" \"$@\" >> LOG", {"encrypt"}, kCipher},
-        {"/dev/stderr", "\"$0\" \"$@\" 2>> LOG", {"encrypt"}, kCipher},
-        {"/dev/fd/5", "\"$0\" \"$@\" 5>> LOG", {"encrypt"}, kCipher},
-        {"/proc/self/fd/1", "\"$0\" \"$@\" >> LOG", {"encrypt"}, kCipher},
-        {"/dev/stdout", "\"$0\" \"$@\" | cat >> LOG", {"encrypt"}, kCipher},
-        {"/dev/fd/1", "\"$0\" \"$@\" | cat >> LOG", {"decrypt", "--utf8"}, kPlainUtf8},
-        {"/dev/stdout", "\"$0\" \"$@\" >> LOG", {"encrypt", "-n", "3"}, ToBytes("PQI")},
+        {"/dev/stdout", "\"$0\" \"$@\" >> DIR/log", {"encrypt"}, kCipher},
+        {"/dev/stderr", "\"$0\" \"$@\" 2>> DIR/log", {"encrypt"}, kCipher},
+        {"/dev/fd/5", "\"$0\" \"$@\" 5>> DIR/log", {"encrypt"}, kCipher},
+        {"/proc/self/fd/1", "\"$0\" \"$@\" >> DIR/log", {"encrypt"}, kCipher},
+        {"/dev/stdout", "\"$0\" \"$@\" | cat >> DIR/log", {"encrypt"}, kCipher},
+        {"/dev/fd/1", "\"$0\" \"$@\" | cat >> DIR/log", {"decrypt", "--utf8"}, kPlainUtf8},
+        {"/dev/stdout", "\"$0\" \"$@\" >> DIR/log", {"encrypt", "-n", "3"}, ToBytes("PQI")},
+        // Other spellings of the same.
+        {"/dev//stdout", "\"$0\" \"$@\" >> DIR/log", {"encrypt"}, kCipher},
+        {"/dev/./stdout", "\"$0\" \"$@\" >> DIR/log", {"encrypt"}, kCipher},
+        {"//dev/stdout", "\"$0\" \"$@\" | cat >> DIR/log", {"encrypt"}, kCipher},
+        {"/dev/../dev/stdout", "\"$0\" \"$@\" >> DIR/log", {"encrypt"}, kCipher},
+        {"/proc/self/fd//1", "\"$0\" \"$@\" >> DIR/log", {"encrypt"}, kCipher},
+        {"/proc/thread-self/fd/1", "\"$0\" \"$@\" | cat >> DIR/log", {"decrypt", "--utf8"}, kPlainUtf8},
+        {"DIR/link", "ln -s /dev/stdout DIR/link && \"$0\" \"$@\" >> DIR/log", {"encrypt"}, kCipher},
+        {"DIR/link", "ln -s /dev/fd/1 DIR/link && \"$0\" \"$@\" | cat >> DIR/log", {"encrypt"}, kCipher},
+        // The program's own number, known to the shell: exec keeps it.
+        {"", "exec \"$0\" -o /proc/$$/fd/1 \"$@\" >> DIR/log", {"encrypt"}, kCipher},
+        // A file removed while open: what the system shows for it is
+        // "DIR/log (deleted)", a name that must never be made.
+        {"/dev/stdout", "exec 3>>DIR/log; rm DIR/log; \"$0\" \"$@\" >&3; cat /proc/$$/fd/3 > DIR/kept",
+         {"encrypt"}, kCipher, "kept"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.output) + " with " + c.redirection);
         TempDir dir;
         WriteBytes(dir.File("in"), c.options.front() == "decrypt" ? kCipher : kPlain);
         WriteBytes(dir.File("log"), ToBytes("old\n"));
-        std::string script = c.redirection;
-        script.replace(script.find("LOG"), 3, "'" + dir.File("log") + "'");
+        const auto inDir = [&](std::string text) {
+            for (std::size_t at; (at = text.find("DIR")) != std::string::npos;)
+                text.replace(at, 3, "'" + dir.path() + "'");
+            return text;
+        };
         ProgramIo io;
-        io.launcher = {"sh", "-c", script};
+        io.launcher = {"sh", "-c", inDir(c.redirection)};
         std::vector<std::string> args = c.options;
-        args.insert(args.end(), {"-o", c.output, dir.File("in")});
+        if (*c.output) args.insert(args.end(), {"-o", std::regex_replace(c.output, std::regex("DIR"), dir.path())});
+        args.push_back(dir.File("in"));
 
         const ProgramResult run = RunCliProgram(args, io);
         EXPECT_EQ(run.exitCode, 0) << run.standardError;
         Bytes expected = ToBytes("old\n");
         expected.insert(expected.end(), c.written.begin(), c.written.end());
-        EXPECT_EQ(ReadBytes(dir.File("log")), expected);
-        EXPECT_EQ(FolderEntries(dir.path()), (Names{"in", "log"}));
+        EXPECT_EQ(ReadBytes(dir.File(c.kept)), expected);
+        Names entries = FolderEntries(dir.path());
+        std::erase(entries, "link");
+        EXPECT_EQ(entries, (Names{"in", c.kept}));
     }
 }
 
