@@ -8,10 +8,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <memory>
 
 #include "app/Unit1.h"
@@ -77,6 +79,7 @@ private slots:
     void aFullFileSystemShowsOnlyTheErrorBoxAndKeepsThePreviousOutput();
     void aMissingFolderIsAnInvalidFilenameAndAFolderIsDenied();
     void anOutputWithAnotherHardLinkKeepsIt();
+    void anOutputNamedAsALinkToStandardOutputGoesThroughIt();
     void theOutputGoesToTheFolderLastChosenInEitherDialog();
 
 private:
@@ -414,6 +417,34 @@ void CommandsTest::anOutputWithAnotherHardLinkKeepsIt() {
     QCOMPARE(ReadFile(output), QByteArray("ABC"));
     QCOMPARE(ReadFile(Path("b/other.txt")), QByteArray("ABC"));
     QCOMPARE(FilesIn(Path("a")), (QStringList{"plain.txt", kEncrypted}));
+}
+
+// Started as `tarvilon >> applog.txt`, with the output's name a link to
+// /dev/stdout: the log gets the result after what it held, and is not
+// replaced (which would lose what was appended before and after).
+void CommandsTest::anOutputNamedAsALinkToStandardOutputGoesThroughIt() {
+    const QString plain = Path(QStringLiteral("a/plain.txt"));
+    WriteFile(plain, "\xE0\xE1\xE2");
+    const QString log = Path(QStringLiteral("b/applog.txt"));
+    WriteFile(log, "old\n");
+    QCOMPARE(::symlink("/dev/stdout", QFile::encodeName(Path("a/" + kEncrypted)).constData()), 0);
+    const int logFd = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    QVERIFY(logFd >= 0);
+    std::fflush(stdout);
+    const int savedStdout = ::dup(1);
+    QVERIFY(savedStdout >= 0);
+    QCOMPARE(::dup2(logFd, 1), 1);
+    form_->Edit1->SetText("3");
+    const QStringList seen = Encrypt({Choose(plain), PressEnter()});
+    ::dup2(savedStdout, 1);
+    ::close(savedStdout);
+    ::close(logFd);
+    QCOMPARE(seen, (QStringList{"file dialog", "beep", kEncryptedOk}));
+    // The test's own warnings go to standard output too, around the result.
+    const QByteArray logged = ReadFile(log);
+    QVERIFY2(logged.startsWith("old\n") && logged.contains("ABC"), logged.constData());
+    QCOMPARE(FilesIn(Path("b")), QStringList{"applog.txt"});
+    QVERIFY(QFileInfo(Path("a/" + kEncrypted)).isSymLink());
 }
 
 TARVILON_GUI_TEST_MAIN(CommandsTest)
