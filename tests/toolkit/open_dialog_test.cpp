@@ -183,7 +183,7 @@ void OpenDialogTest::opensWithTheLastChosenPathFilledIn() {
     QVERIFY(dialog.Execute());  // OK with the name as filled in
 
     QCOMPARE(shownFolder, Path(QStringLiteral("sub")));
-    QCOMPARE(shownName, QStringLiteral("plain.txt"));  // in its folder: the full path
+    QCOMPARE(shownName, chosen);  // the full path, in its folder
     QCOMPARE(QString::fromStdString(dialog.FileName()), chosen);
 }
 

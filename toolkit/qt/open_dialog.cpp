@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -24,10 +25,14 @@ void Configure(QFileDialog& dialog, const std::string& fileName) {
     dialog.setDefaultSuffix(QString());
     dialog.setSizeGripEnabled(true);
     dialog.setWindowModality(Qt::ApplicationModal);
-    // The full path opens its folder with the name in the field, so OK with
-    // nothing typed gives the same path back. With no name Qt starts where it
-    // likes: the folder last visited, else the current directory.
-    if (!fileName.empty()) dialog.selectFile(QString::fromStdString(fileName));
+    // The full path opens its folder, and stands in the name field whole (Qt
+    // would show the bare name), so OK with nothing typed gives the same path
+    // back. With no name Qt starts where it likes: the folder last visited
+    // in this run, else the current directory.
+    if (fileName.empty()) return;
+    const QString path = QString::fromStdString(fileName);
+    dialog.selectFile(path);
+    if (auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) field->setText(path);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "toolkit/controls.h"
 #include "toolkit/form_layout.h"
 #include "toolkit/peer.h"
+#include "toolkit/qt/run_only_settings.h"
 
 class QEvent;
 
@@ -24,6 +25,7 @@ class TApplicationPeer {
 public:
     TApplicationPeer(TApplication& owner, int& argc, char** argv);
     TApplication& application;
+    qt::RunOnlySettings settings;  // before anything of Qt's can read them
     QApplication qt;
 };
 

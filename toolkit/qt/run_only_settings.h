@@ -1,0 +1,25 @@
+#pragma once
+// The program reads no configuration and keeps no state between runs. Qt's
+// file dialog keeps its own (the folders visited, the last one, the sidebar,
+// the columns) in the user's settings, ~/.config/QtProject.conf, and reads
+// them back in the next run. For its lifetime this object sends the user's
+// settings to a private folder of the run's own in the temporary folder
+// instead, so a dialog remembers what an earlier one of the same run did and
+// nothing is read from or written under the home folder. The folder goes
+// with the run; where none can be made, settings go nowhere at all.
+
+#include <QTemporaryDir>
+
+namespace tarvilon::toolkit::qt {
+
+class RunOnlySettings {
+public:
+    RunOnlySettings();
+    RunOnlySettings(const RunOnlySettings&) = delete;
+    RunOnlySettings& operator=(const RunOnlySettings&) = delete;
+
+private:
+    QTemporaryDir folder_;
+};
+
+}  // namespace tarvilon::toolkit::qt
