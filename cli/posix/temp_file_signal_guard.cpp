@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <cstring>
 
 namespace tarvilon::cli {
@@ -28,17 +30,26 @@ sigset_t GuardedSignals() {
 
 }  // namespace
 
-const std::vector<int>& TerminatingSignals() {
-    static const std::vector<int> signals = [] {
+std::span<const int> TerminatingSignals() {
+    // Fixed room, not a vector: the list is first wanted where nothing may
+    // fail (holding the signals back before a name is given), memory
+    // running out included.
+    static constexpr int kStandard[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,
+                                        SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ,
+                                        SIGVTALRM, SIGPROF, SIGIO, SIGPWR,  SIGSYS,  SIGSTKFLT};
+    struct List {
+        std::array<int, std::size(kStandard) + _NSIG> signals{};
+        std::size_t size = 0;
+    };
+    static const List list = [] {
         // Those whose default action is to terminate or to dump core
         // (signal(7)); SIGKILL cannot be caught.
-        std::vector<int> list{SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,
-                              SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM, SIGXCPU, SIGXFSZ,
-                              SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS, SIGSTKFLT};
-        for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) list.push_back(s);
-        return list;
+        List l;
+        for (int s : kStandard) l.signals[l.size++] = s;
+        for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) l.signals[l.size++] = s;
+        return l;
     }();
-    return signals;
+    return std::span(list.signals).first(list.size);
 }
 
 SignalsHeldBack::SignalsHeldBack() {

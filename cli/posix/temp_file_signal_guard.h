@@ -13,15 +13,15 @@
 
 #include <csignal>
 #include <cstddef>
+#include <span>
 #include <string>
-#include <vector>
 
 
 namespace tarvilon::cli {
 
 // The signals whose default action ends the process and that a handler can
-// catch, real-time ones included.
-const std::vector<int>& TerminatingSignals();
+// catch, real-time ones included. Allocates nothing.
+std::span<const int> TerminatingSignals();
 
 // Holds those signals back for its lifetime, so that creating or renaming
 // the temporary file and telling the guard about it happen as one step.
