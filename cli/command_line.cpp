@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <optional>
 
 #include "cli/cli_failure.h"
 #include "cli/quoted_name.h"
@@ -23,12 +24,8 @@ public:
     explicit Parser(std::span<const std::string> arguments) : arguments_(arguments) {}
 
     CommandLine Parse() {
+        if (const std::optional<CommandLine::Action> asked = AskedForHelpOrVersion()) return {*asked, {}};
         CommandLine line;
-        const auto end = std::find(arguments_.begin(), arguments_.end(), "--");
-        for (auto it = arguments_.begin(); it != end; ++it) {
-            if (*it == "--help" || *it == "-h") return {CommandLine::Action::kHelp, {}};
-            if (*it == "--version") return {CommandLine::Action::kVersion, {}};
-        }
         for (next_ = 0; next_ < arguments_.size();) {
             const std::string& argument = arguments_[next_++];
             if (argument == "--") {
@@ -45,6 +42,26 @@ public:
     }
 
 private:
+    // --help, -h or --version where an option may stand wins over everything
+    // else on the line, mistakes included. An option's value is its value
+    // whatever it looks like, as getopt takes it: `-o --help` writes a file
+    // named "--help". After "--" they are operands.
+    std::optional<CommandLine::Action> AskedForHelpOrVersion() const {
+        for (std::size_t i = 0; i < arguments_.size(); ++i) {
+            const std::string& argument = arguments_[i];
+            if (argument == "--") break;
+            if (argument == "--help" || argument == "-h") return CommandLine::Action::kHelp;
+            if (argument == "--version") return CommandLine::Action::kVersion;
+            if (TakesValue(argument)) ++i;  // the next argument, as Option takes it
+        }
+        return std::nullopt;
+    }
+
+    // The options whose value, when not attached, is the next argument.
+    static bool TakesValue(const std::string& name) {
+        return name == "-n" || name == "--count" || name == "-o" || name == "--output";
+    }
+
     void Option(const std::string& argument) {
         std::string name = argument, value;
         bool hasValue = false;
@@ -68,12 +85,15 @@ private:
                 Once(noSyncSeen_, name);
                 options_.sync = false;
             }
-        } else if (name == "-n" || name == "--count") {
-            Once(countSeen_, name);
-            options_.count = ParseCount(hasValue ? value : ValueOf(name));
-        } else if (name == "-o" || name == "--output") {
-            Once(outputSeen_, name);
-            options_.output = hasValue ? value : ValueOf(name);
+        } else if (TakesValue(name)) {
+            const bool count = name == "-n" || name == "--count";
+            Once(count ? countSeen_ : outputSeen_, name);
+            const std::string& given = hasValue ? value : ValueOf(name);
+            if (count) {
+                options_.count = ParseCount(given);
+            } else {
+                options_.output = given;
+            }
         } else {
             throw UsageError("unknown option " + QuotedWord(argument));
         }

@@ -2,8 +2,11 @@
 // tarvilon-cli encrypt|decrypt [-n N | --count N] [--utf8] [-o FILE | --output FILE] [--no-sync] [INPUT]
 //
 // Options may stand before or after the operands, their values attached
-// (-n5, --count=5) or as the next argument; "--" ends the options. Each
-// option may be given once. --help and --version win over everything else.
+// (-n5, --count=5) or as the next argument, which is then the value whatever
+// it looks like (-o --help names a file "--help"); "--" ends the options.
+// Each option may be given once. --help, -h and --version where an option
+// may stand win over everything else; an option's value or an operand after
+// "--" they never are.
 
 #include <cstdint>
 #include <optional>

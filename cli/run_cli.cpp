@@ -1,6 +1,7 @@
 #include "cli/run_cli.h"
 
 #include <exception>
+#include <new>
 
 #include "cli/cli_failure.h"
 #include "cli/command_line.h"
@@ -50,7 +51,13 @@ int RunCli(std::span<const std::string> arguments, CliEnvironment& environment) 
     } catch (const CliFailure& failure) {
         Report(environment, FailureMessage(failure));
         return kExitFailure;
-    } catch (const std::exception& error) {  // the unforeseen: no memory
+    } catch (const std::bad_alloc&) {
+        // Told without a string of its own, which would need memory too.
+        // What the run had begun is undone as for any failure: an output
+        // file keeps its bytes.
+        if (environment.error >= 0) WriteMessage(environment.error, "tarvilon-cli: not enough memory\n");
+        return kExitFailure;
+    } catch (const std::exception& error) {  // the unforeseen
         Report(environment, error.what());
         return kExitFailure;
     }

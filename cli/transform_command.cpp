@@ -10,6 +10,7 @@
 #include "cli/cli_failure.h"
 #include "cli/counted_transform.h"
 #include "cli/file_status.h"
+#include "cli/input/counted_input_source.h"
 #include "cli/input/fd_stream.h"
 #include "cli/output/output_destination.h"
 #include "cli/overlap/read_ahead_source.h"
@@ -80,13 +81,14 @@ void ConvertInTurns(Run& run, ByteSource& file, ByteSink& output, ChunkCut* cut)
 // a whole regular file. A regular file's reads end by themselves; a pipe
 // or a terminal gives its bytes at its writer's pace, which threads do not
 // change (measured: they made a run between pipes slower). A count of
-// single-byte characters reads no further than it uses, so a standard
-// input shared with the next command is left just after them.
+// single-byte characters reads no further than it uses, up to its first 26
+// at most, so a standard input shared with the next command is left just
+// after them (counted_input_source.h).
 //
 // The UTF-8 conversions of a whole file go otherwise: the conversion is the
 // heavier part there, so up to four threads each read, convert and write
 // chunks of their own, taking turns (chunks_in_turn.h).
-void TransformStreams(const TransformOptions& options, ByteSource& file, bool regularFile, ByteSink& output,
+void TransformStreams(const TransformOptions& options, FdSource& file, bool regularFile, ByteSink& output,
                       const std::string& inputName) {
     const Overlap overlap = regularFile && !options.count ? Overlap::kOnceLarge : Overlap::kNone;
     const bool encrypt = options.direction == TCipherDirection::cdEncrypt;
@@ -110,7 +112,8 @@ void TransformStreams(const TransformOptions& options, ByteSource& file, bool re
 
     try {
         if (options.count) {
-            ByteSource& source = fromUtf8 ? static_cast<ByteSource&>(*fromUtf8) : file;
+            CountedInputSource counted(file, regularFile);
+            ByteSource& source = fromUtf8 ? static_cast<ByteSource&>(*fromUtf8) : counted;
             ByteSink& sink = toUtf8 ? static_cast<ByteSink&>(*toUtf8) : bytesOut;
             ChunkBuffer buffer;
             TransformCounted(source, sink, *options.count,

@@ -1,6 +1,7 @@
 #include "cli/input/fd_stream.h"
 
 #include <cerrno>
+#include <cstdio>
 
 #include "cli/cli_failure.h"
 #include "cli/file_status.h"
@@ -16,6 +17,12 @@ std::size_t FdSource::Read(std::span<unsigned char> buffer) {
     if (got == 0) CheckNotCutShorter();
     if (progress_) progress_->Advance(static_cast<std::uint64_t>(got));
     return static_cast<std::size_t>(got);
+}
+
+void FdSource::GiveBack(std::size_t count) {
+    if (count == 0) return;
+    if (os_.Seek(fd_, -static_cast<std::int64_t>(count), SEEK_CUR) < 0)
+        throw FileCallFailure(name_, LastCallFailure());
 }
 
 void FdSource::CheckNotCutShorter() {

@@ -263,6 +263,9 @@ void WorkInTurns(ByteSource& input, ByteSink& output, std::span<ChunkWork* const
 
     std::vector<std::thread> helpers;
     if (more) {
+        // Room for all of them before one starts: a started thread that
+        // found no room in the list would end the process, unjoined.
+        helpers.reserve(works.size() - 1);
         for (ChunkWork* work : works.subspan(1)) {
             std::thread helper;
             // Its buffer is made on its own thread, in memory near its core;

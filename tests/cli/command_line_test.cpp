@@ -2,12 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "cli/cli_failure.h"
 
 namespace tarvilon::cli {
+
+// For the messages of a failed case.
+void PrintTo(const TransformOptions& o, std::ostream* out) {
+    *out << (o.direction == TCipherDirection::cdEncrypt ? "encrypt" : "decrypt") << " count "
+         << (o.count ? std::to_string(*o.count) : "none") << (o.utf8 ? " utf8" : "") << (o.sync ? "" : " no-sync")
+         << " output '" << o.output << "' input '" << o.input << "'";
+}
+
 namespace {
 
 using Args = std::vector<std::string>;
@@ -50,6 +59,42 @@ TEST(CommandLineTest, HelpAndVersionWinOverEverythingBeforeTheEndOfOptions) {
     EXPECT_EQ(Parse({"encrypt", "--", "--help"}).options.input, "--help");
 }
 
+TEST(CommandLineTest, HelpAndVersionCountOnlyWhereAnOptionMayStand) {
+    // An option's value is the next argument whatever it looks like, as
+    // getopt takes it: `-o "$out"` with out=-h must write that file, not
+    // print the help and leave the script believing the output was made.
+    constexpr auto kHelp = CommandLine::Action::kHelp;
+    constexpr auto kVersion = CommandLine::Action::kVersion;
+    constexpr auto kTransform = CommandLine::Action::kTransform;
+    const struct {
+        Args args;
+        CommandLine::Action action;
+        TransformOptions expected;  // for kTransform
+    } cases[] = {
+        {{"encrypt", "-o", "--help", "in"}, kTransform, {kEncrypt, {}, false, true, "--help", "in"}},
+        {{"encrypt", "-o", "-h", "in"}, kTransform, {kEncrypt, {}, false, true, "-h", "in"}},
+        {{"decrypt", "--output", "--version"}, kTransform, {kDecrypt, {}, false, true, "--version", "-"}},
+        {{"encrypt", "-o-h"}, kTransform, {kEncrypt, {}, false, true, "-h", "-"}},
+        {{"encrypt", "--output=--help"}, kTransform, {kEncrypt, {}, false, true, "--help", "-"}},
+        {{"encrypt", "--", "--help"}, kTransform, {kEncrypt, {}, false, true, "-", "--help"}},
+        {{"encrypt", "-o", "x", "--", "-h"}, kTransform, {kEncrypt, {}, false, true, "x", "-h"}},
+        {{"encrypt", "--help"}, kHelp, {}},
+        {{"encrypt", "-o", "out", "-h", "in"}, kHelp, {}},
+        {{"-h", "--", "encrypt"}, kHelp, {}},
+        // The value of -o is "--", which then ends nothing.
+        {{"encrypt", "-o", "--", "--help"}, kHelp, {}},
+        {{"-o", "--help", "--version"}, kVersion, {}},
+        {{"-n", "-h", "--version"}, kVersion, {}},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = Parse(c.args);
+        EXPECT_EQ(line.action, c.action) << testing::PrintToString(c.args);
+        if (c.action == kTransform) {
+            EXPECT_EQ(line.options, c.expected) << testing::PrintToString(c.args);
+        }
+    }
+}
+
 TEST(CommandLineTest, RejectsWhatMakesNoSenseWithAMessageThatSaysWhy) {
     const struct {
         Args args;
@@ -80,6 +125,11 @@ TEST(CommandLineTest, RejectsWhatMakesNoSenseWithAMessageThatSaysWhy) {
         {{"encrypt", "-n", "1\r"}, "count '1'$'\\r' is not a whole number from 1 up"},
         {{"encrypt", "--no-sync=1"}, "option '--no-sync' takes no value"},
         {{"encrypt", "-n", "0"}, "count '0' is not a whole number from 1 up"},
+        // An option's value is never --help or --version, however it reads.
+        {{"encrypt", "-n", "--version"}, "count '--version' is not a whole number from 1 up"},
+        {{"encrypt", "--count", "-h", "in"}, "count '-h' is not a whole number from 1 up"},
+        {{"encrypt", "-o", "--help", "--bogus"}, "unknown option '--bogus'"},
+        {{"encrypt", "--", "--version", "-h"}, "one input file at most, but '-h' follows '--version'"},
         {{"encrypt", "-n", "-3"}, "count '-3' is not a whole number from 1 up"},
         {{"encrypt", "-n", "+3"}, "count '+3' is not a whole number from 1 up"},
         {{"encrypt", "-n", "12abc"}, "count '12abc' is not a whole number from 1 up"},
