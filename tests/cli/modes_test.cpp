@@ -65,19 +65,17 @@ TEST(ModesTest, WhereNoThreadMayStartEachModeStillRunsOnOne) {
     if (geteuid() != 0) GTEST_SKIP() << "limits the program's processes as nobody, which needs the suite to run as root";
     for (const ModeCase& c : kModes) {
         TempDir dir;
-        ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+        ProgramIo io = AsNobody(dir);
         // Past a few chunks, so that the run would take threads: to read
         // ahead and write behind, or to convert UTF-8 in turns.
         const int times = static_cast<int>((3u << 20) / ReadBytes(c.input).size()) + 1;
         WriteBytes(dir.File("in"), Repeated(c.input, times));
         ASSERT_EQ(chmod(dir.File("in").c_str(), 0644), 0);
-        ProgramIo io;
         // One process for nobody: the program itself, and no thread more.
         // (A build with LeakSanitizer checks for leaks at the end on a thread
         // of its own, which the limit forbids too: that check is left out.)
-        io.launcher = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                       "env",     "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1",
-                       "prlimit", "--nproc=1"};
+        io.launcher.insert(io.launcher.end(),
+                           {"env", "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1", "prlimit", "--nproc=1"});
         std::vector<std::string> args = c.options;
         args.push_back(dir.File("in"));
         const ProgramResult run = RunCliProgram(args, io);

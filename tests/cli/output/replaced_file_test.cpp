@@ -147,7 +147,7 @@ TEST(ReplacedFileTest, AnotherUsersFilesAndFoldersAreTreatedAsTheShellTreatsThem
     for (const ForeignCase& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+        const ProgramIo io = AsNobody(dir);
         WriteBytes(dir.File("in"), kPlain);
         ASSERT_EQ(chmod(dir.File("in").c_str(), 0644), 0);
         const std::string folder = dir.File("folder"), out = folder + "/out";
@@ -161,8 +161,6 @@ TEST(ReplacedFileTest, AnotherUsersFilesAndFoldersAreTreatedAsTheShellTreatsThem
         struct stat before {};
         if (c.fileExists) before = StatusOf(out);
 
-        ProgramIo io;
-        io.launcher = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
         const ProgramResult run = RunCliProgram({"encrypt", "-o", out, dir.File("in")}, io);
         if (*c.error) {
             EXPECT_EQ(run.exitCode, 1);

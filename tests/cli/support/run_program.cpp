@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,11 +41,12 @@ struct SpawnRequest {
     std::vector<int> closed;
     int workingFolder = -1;
     std::vector<std::string> launcher;
+    std::string program;
 };
 
 pid_t Spawn(const SpawnRequest& request) {
     std::vector<std::string> argv = request.launcher;
-    argv.push_back(TARVILON_CLI_PATH);
+    argv.push_back(request.program.empty() ? std::string(TARVILON_CLI_PATH) : request.program);
     argv.insert(argv.end(), request.arguments.begin(), request.arguments.end());
     std::vector<char*> pointers;
     for (std::string& a : argv) pointers.push_back(a.data());
@@ -115,7 +117,7 @@ ProgramResult RunCliProgram(const std::vector<std::string>& arguments, const Pro
     TempDir own;
     const std::string output = io.standardOutput.empty() ? own.File("stdout") : io.standardOutput;
     const std::string error = own.File("stderr");
-    const pid_t pid = Spawn({arguments, io.standardInput, output, error, io.appendToOutput, io.closed, io.workingFolder, io.launcher});
+    const pid_t pid = Spawn({arguments, io.standardInput, output, error, io.appendToOutput, io.closed, io.workingFolder, io.launcher, io.program});
     ProgramResult result = Wait(pid, io.timeLimit, CommandText(arguments));
     if (io.standardOutput.empty()) result.standardOutput = ReadBytes(output);
     result.standardError = ReadText(error);
@@ -132,7 +134,7 @@ pid_t StartCliProgram(const std::vector<std::string>& arguments, const ProgramIo
     // The command waits beside the output for WaitForCliProgram to name it.
     WriteBytes(outputFolder + "/command", ToBytes(CommandText(arguments)));
     return Spawn({arguments, io.standardInput, outputFolder + "/stdout", outputFolder + "/stderr", false, io.closed,
-                  io.workingFolder, io.launcher});
+                  io.workingFolder, io.launcher, io.program});
 }
 
 ProgramResult WaitForCliProgram(pid_t pid, const std::string& outputFolder, std::chrono::milliseconds timeLimit) {
@@ -140,6 +142,20 @@ ProgramResult WaitForCliProgram(pid_t pid, const std::string& outputFolder, std:
     result.standardOutput = ReadBytes(outputFolder + "/stdout");
     result.standardError = ReadText(outputFolder + "/stderr");
     return result;
+}
+
+}  // namespace tarvilon::test
+
+namespace tarvilon::test {
+
+ProgramIo AsNobody(const TempDir& stage) {
+    if (chmod(stage.path().c_str(), 0755) != 0) throw std::runtime_error("cannot open " + stage.path() + " to others");
+    ProgramIo io;
+    io.program = stage.File("tarvilon-cli");
+    WriteBytes(io.program, ReadBytes(TARVILON_CLI_PATH));
+    if (chmod(io.program.c_str(), 0755) != 0) throw std::runtime_error("cannot make " + io.program + " runnable");
+    io.launcher = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    return io;
 }
 
 }  // namespace tarvilon::test

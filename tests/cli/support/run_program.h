@@ -48,7 +48,15 @@ struct ProgramIo {
     // A command the program is run through, e.g. setpriv to run it as
     // another user; found on PATH.
     std::vector<std::string> launcher;
+    // The program to run; empty: the one built.
+    std::string program;
 };
+
+// To run the program as the user nobody (through setpriv), as root may. The
+// program is copied into `stage` first, a folder every user may enter, and
+// run from there: the build's own folder may lie in a home that nobody else
+// may enter (mode 700, as on Debian). Put the run's input there too.
+ProgramIo AsNobody(const TempDir& stage);
 
 inline ProgramIo InputFrom(const std::string& path) {
     ProgramIo io;
