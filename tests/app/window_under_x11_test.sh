@@ -24,8 +24,12 @@ x11_start 1024x768 || exit 1
 # can take the Enter meant for the dialog (typing a full path into /tmp,
 # which CI fills, could).
 folder=$(mktemp -d)
-trap 'rm -rf "$folder"; x11_stop' EXIT
-(cd "$folder" && exec "$program") &
+# A home of its own, fresh: the program keeps nothing between runs, so it
+# must be as empty after the run, both dialogs used, as before.
+home=$(mktemp -d)
+trap 'rm -rf "$folder" "$home"; x11_stop' EXIT
+(cd "$folder" && exec env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME \
+    HOME="$home" "$program") &
 pid=$!
 window=$(x11_wait_window tarvilon) || exit 1
 
@@ -108,10 +112,26 @@ if check "the file dialog opens" x11_poll another_active; then
     fi
 fi
 
+# The other dialog, cancelled: the program says that no file was chosen.
+xdotool windowactivate --sync "$window"
+xdotool mousemove --window "$window" 228 32 click 1          # "дешифровать"
+if check "the other file dialog opens" x11_poll another_active; then
+    xdotool key Escape
+    message_shown() {
+        box=$(xdotool search --onlyvisible --name '^Information$' | head -n 1) && [ -n "$box" ] && x11_framed "$box"
+    }
+    if x11_tries=300 check "a message says no file was chosen" x11_poll message_shown; then
+        xdotool windowactivate --sync "$box" key Return
+        check "the message closes with Enter" x11_poll box_closed
+    fi
+fi
+
 if x11_close "$window" "$pid"; then
     status=0
     wait "$pid" || status=$?
     check "exit code 0 after Alt+F4" test "$status" -eq 0
+    left=$(find "$home" -mindepth 1)
+    check "nothing left in the home folder" test -z "$left" || echo "  left there: $left"
 else
     check "the program ends after Alt+F4" false
     kill "$pid"
