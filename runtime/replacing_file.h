@@ -43,7 +43,8 @@
 // new name; a read-only file is refused; links are followed by the name the
 // system gives the open file. A file with several hard links, or in a folder
 // the user may not add to, is copied into as above; there is no owner to
-// keep.
+// keep. Ctrl+C, Ctrl+Break and the console's closing wait until that copy is
+// done (termination_held.h).
 //
 // Failures raise EInOutError.
 

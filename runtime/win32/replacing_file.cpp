@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/exceptions.h"
+#include "runtime/termination_held.h"
 
 namespace tarvilon {
 namespace {
@@ -164,7 +165,9 @@ void ReplacingFile::CommitByRename() {
 }
 
 // Not atomic: a failure or a crash during the copy leaves the old file
-// partly rewritten. The temporary file stays marked to go at its close.
+// partly rewritten. Ctrl+C, Ctrl+Break and the console's closing wait until
+// the old file is closed (termination_held.h). The temporary file stays
+// marked to go at its close.
 void ReplacingFile::CommitByCopy() {
     const int from = output_.fd.Get(), to = existing_.Get();
     FileInformation made;
@@ -179,6 +182,7 @@ void ReplacingFile::CommitByCopy() {
     }
     if (os_.Seek(from, 0, SEEK_SET) != 0 || os_.Seek(to, 0, SEEK_SET) != 0) throw LastCallFailure();
     std::vector<char> chunk(kCopyChunk);
+    const TerminationHeld held;  // from the first byte written into the old file until it is closed
     for (;;) {
         const ssize_t got = os_.Read(from, chunk.data(), chunk.size());
         if (got < 0) throw LastCallFailure();
