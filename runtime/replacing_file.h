@@ -38,10 +38,14 @@
 // is the share check (a still-open input makes it fail with the sharing
 // violation, 32); the temporary file is marked to go when it is closed until
 // it is complete; ReplaceFileW puts it in place, keeping the old file's
-// attributes and ACL, or MoveFileExW with write-through for a new name; links
-// are followed by the name the system gives the open file. A file with
-// several hard links, or in a folder the user may not add to, is copied into
-// as above; there is no owner to keep.
+// attributes and ACL (those a user sets are given back after it where it
+// drops them, as wine's does hidden and system; a failure to give them back
+// does not take the success back), or MoveFileExW with write-through for a
+// new name; a read-only file is refused; links are followed by the name the
+// system gives the open file. A file with several hard links, or in a folder
+// the user may not add to, is copied into as above; there is no owner to
+// keep. Ctrl+C, Ctrl+Break and the console's closing wait until that copy is
+// done (termination_held.h).
 //
 // Failures raise EInOutError.
 

@@ -241,6 +241,21 @@ int Win32OsCalls::Replace(const char* target, const char* replacement) {
                : -1;
 }
 
+int Win32OsCalls::Attributes(const char* name, std::uint32_t* attributes) {
+    const std::optional<std::wstring> windowsName = win32::WindowsFileName(name);
+    if (!windowsName) return -1;
+    const DWORD found = ::GetFileAttributesW(windowsName->c_str());
+    if (found == INVALID_FILE_ATTRIBUTES) return -1;
+    *attributes = found;
+    return 0;
+}
+
+int Win32OsCalls::SetAttributes(const char* name, std::uint32_t attributes) {
+    const std::optional<std::wstring> windowsName = win32::WindowsFileName(name);
+    if (!windowsName) return -1;
+    return ::SetFileAttributesW(windowsName->c_str(), attributes) ? 0 : -1;
+}
+
 int Win32OsCalls::Move(const char* from, const char* to) {
     const std::optional<std::wstring> source = win32::WindowsFileName(from);
     const std::optional<std::wstring> destination = win32::WindowsFileName(to);

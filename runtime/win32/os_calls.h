@@ -75,8 +75,16 @@ public:
     virtual int FullName(const char* name, std::string* full) = 0;
     // Puts `replacement` in place of the existing file `target`, which gives
     // it its attributes, ACL and creation time (ReplaceFileW); what cannot be
-    // carried over is left out.
+    // carried over is left out. Wine's drops the hidden and system
+    // attributes.
     virtual int Replace(const char* target, const char* replacement) = 0;
+    // The file's attributes (GetFileAttributesW): FILE_ATTRIBUTE_HIDDEN and
+    // the like, FILE_ATTRIBUTE_NORMAL for none.
+    virtual int Attributes(const char* name, std::uint32_t* attributes) = 0;
+    // Gives the file these attributes, in place of those it has
+    // (SetFileAttributesW); the call sets only read-only, hidden, system,
+    // archive, temporary, offline and not content indexed.
+    virtual int SetAttributes(const char* name, std::uint32_t attributes) = 0;
     // Renames `from` to `to`, over a file of that name, written through to
     // the disk before it returns (MoveFileExW, MOVEFILE_WRITE_THROUGH).
     virtual int Move(const char* from, const char* to) = 0;
@@ -103,6 +111,8 @@ public:
     int DescribeName(const char* name, FileInformation* information) override;
     int FullName(const char* name, std::string* full) override;
     int Replace(const char* target, const char* replacement) override;
+    int Attributes(const char* name, std::uint32_t* attributes) override;
+    int SetAttributes(const char* name, std::uint32_t attributes) override;
     int Move(const char* from, const char* to) override;
     int Delete(const char* name) override;
 };

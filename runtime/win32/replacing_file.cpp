@@ -7,14 +7,28 @@
 #include <stdio.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "runtime/exceptions.h"
+#include "runtime/termination_held.h"
 
 namespace tarvilon {
 namespace {
 
 constexpr std::size_t kCopyChunk = std::size_t{256} << 10;
+
+// The attributes a user gives a file (attrib's A, S, H and I) that a
+// replaced file keeps. Read-only is not among them: a read-only file is
+// refused before it could be replaced (by the open for writing; under wine as
+// root, which may open it, by ReplaceFileW).
+constexpr std::uint32_t kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+// Those SetFileAttributesW sets: what the new file has of them stays beside
+// what is given back.
+constexpr std::uint32_t kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                              FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_TEMPORARY |
+                                              FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 // The folder of a full name ("C:\a\b.txt": "C:\a"; "C:\b.txt": "C:\").
 std::string FolderOfFullName(const std::string& full) {
@@ -31,6 +45,19 @@ void WriteAll(OsCalls& os, int fd, const char* bytes, std::size_t size) {
         bytes += n;
         size -= static_cast<std::size_t>(n);
     }
+}
+
+// Gives the file that has replaced another what that one had of
+// kKeptAttributes and it lacks. ReplaceFileW carries them over on Windows;
+// wine's drops hidden and system, and a replacement finished by a move has
+// none of the old file's. The new bytes are in place by now: a failure
+// leaves the file without them, as ReplaceFileW leaves out what it cannot
+// carry over, and does not take the success back.
+void KeepAttributes(OsCalls& os, const std::string& name, std::uint32_t old) {
+    const std::uint32_t wanted = old & kKeptAttributes;
+    std::uint32_t now = 0;
+    if (wanted == 0 || os.Attributes(name.c_str(), &now) != 0 || (now & wanted) == wanted) return;
+    os.SetAttributes(name.c_str(), (now & kSettableAttributes) | wanted);
 }
 
 }  // namespace
@@ -114,6 +141,9 @@ void ReplacingFile::Commit() {
 void ReplacingFile::CommitByRename() {
     if (options_.sync && os_.Flush(output_.fd.Get()) != 0) throw LastCallFailure();
     const bool existed = existing_.IsOpen();
+    // Read while nothing is changed yet, so that a failure keeps the old file.
+    std::uint32_t oldAttributes = 0;
+    if (existed && os_.Attributes(target_.c_str(), &oldAttributes) != 0) throw LastCallFailure();
     HeldBack held(options_.guard);
     NameTemporaryFile(os_, output_, folder_, options_.guard);
     if (output_.fd.Close() != 0) throw LastCallFailure();
@@ -131,10 +161,13 @@ void ReplacingFile::CommitByRename() {
     }
     if (options_.guard) options_.guard->Forget();
     output_.name.clear();
+    if (existed) KeepAttributes(os_, target_, oldAttributes);
 }
 
 // Not atomic: a failure or a crash during the copy leaves the old file
-// partly rewritten. The temporary file stays marked to go at its close.
+// partly rewritten. Ctrl+C, Ctrl+Break and the console's closing wait until
+// the old file is closed (termination_held.h). The temporary file stays
+// marked to go at its close.
 void ReplacingFile::CommitByCopy() {
     const int from = output_.fd.Get(), to = existing_.Get();
     FileInformation made;
@@ -149,6 +182,7 @@ void ReplacingFile::CommitByCopy() {
     }
     if (os_.Seek(from, 0, SEEK_SET) != 0 || os_.Seek(to, 0, SEEK_SET) != 0) throw LastCallFailure();
     std::vector<char> chunk(kCopyChunk);
+    const TerminationHeld held;  // from the first byte written into the old file until it is closed
     for (;;) {
         const ssize_t got = os_.Read(from, chunk.data(), chunk.size());
         if (got < 0) throw LastCallFailure();

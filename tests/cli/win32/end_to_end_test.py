@@ -67,7 +67,8 @@ class EndToEnd(unittest.TestCase):
             if pieces and (len(shown) > echoed if echoed is not None else ready()):
                 echoed = len(shown)
                 os.write(terminal, pieces.pop(0))
-            readable, _, _ = select.select([terminal], [], [], 0.1)
+            # Quick to notice when `ready()` comes true, while a piece waits.
+            readable, _, _ = select.select([terminal], [], [], 0.001 if pieces else 0.1)
             if readable:
                 try:
                     chunk = os.read(terminal, 4096)
@@ -167,6 +168,33 @@ class EndToEnd(unittest.TestCase):
         _, shown = self.run_in_console("encrypt", "-o", "out.txt", ready=pending, typing=[b"t", b"\r", b"\x03"])
         self.assertEqual(self.read("out.txt"), b"old output", shown)
         self.assertEqual(self.entries(), ["out.txt"])
+
+    def test_ctrl_c_during_the_copy_into_a_linked_output_waits_until_it_is_done(self):
+        # A file with a second name keeps its identity: the result is copied
+        # into it. A Ctrl+C typed once the copy has begun ends the program
+        # only when the copy is done, so the file is wholly new, never new
+        # at the start and old at the end. (The 64 MiB take some tens of
+        # milliseconds to copy here; the Ctrl+C reaches the program within
+        # a few, so without the hold it cuts the copy. Wine cannot close a
+        # console so that the program hears of it: the terminal's hangup
+        # kills wine outright.)
+        size = 64 << 20
+        old = b"\xe0"  # a letter the cipher changes
+        self.write("in.txt", old * size)
+        self.write("out.txt", old * size)
+        os.link(self.path("out.txt"), self.path("other.txt"))
+
+        def copy_begun():
+            with open(self.path("out.txt"), "rb") as output:
+                return output.read(1) != old
+
+        _, shown = self.run_in_console("encrypt", "--no-sync", "-o", "out.txt", "in.txt", ready=copy_begun,
+                                       typing=[b"\x03"])
+        result = self.read("out.txt")
+        self.assertEqual(len(result), size, shown)
+        self.assertNotEqual(result[:1], old, shown)
+        self.assertEqual(result.count(result[:1]), size, "part of the old bytes is left")
+        self.assertEqual(self.entries(), ["in.txt", "other.txt", "out.txt"])
 
     def test_messages_reach_a_console_as_its_characters(self):
         status, shown = self.run_in_console("encrypt", "\u043d\u0435\u0442.txt")

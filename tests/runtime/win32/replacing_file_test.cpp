@@ -7,12 +7,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "runtime/exceptions.h"
 #include "runtime/win32/utf16.h"
 #include "tests/support/fault_injecting_os_calls.h"
+#include "tests/support/system_codes.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/win32/under_wine.h"
 
@@ -94,6 +96,114 @@ TEST(ReplacingFileTest, AReplacementThatLeftTheNameEmptyIsFinishedByAMove) {
     os.FailCall("replace", ERROR_UNABLE_TO_MOVE_REPLACEMENT);
     file.Commit();
     EXPECT_EQ(test::ReadBytes(name), ToBytes("new"));
+    EXPECT_EQ(test::FolderEntries(dir.path()), Names{"out.txt"});
+}
+
+// The attributes a user gives a file that the tests compare (archive aside:
+// any file just written may have it).
+constexpr DWORD kUsersAttributes =
+    FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+DWORD AttributesOf(const std::string& name) { return ::GetFileAttributesW(win32::Utf16FromUtf8(name)->c_str()); }
+
+void GiveAttributes(const std::string& name, DWORD attributes) {
+    ASSERT_TRUE(::SetFileAttributesW(win32::Utf16FromUtf8(name)->c_str(), attributes)) << ::GetLastError();
+}
+
+struct KeptAttributesCase {
+    const char* name;
+    DWORD attributes;  // of the old file
+};
+
+void PrintTo(const KeptAttributesCase& c, std::ostream* out) { *out << c.name; }
+
+class KeptAttributesTest : public testing::TestWithParam<KeptAttributesCase> {};
+
+// wine's ReplaceFileW drops hidden and system; and the temporary file is
+// hidden there by its name, which must not pass to a plain file.
+TEST_P(KeptAttributesTest, TheReplacedFileHasTheAttributesTheOldOneHad) {
+    test::TempDir dir;
+    const std::string name = dir.File("out.txt");
+    test::WriteBytes(name, ToBytes("old"));
+    GiveAttributes(name, GetParam().attributes);
+    // As the file system keeps them (wine has no "not content indexed").
+    const DWORD had = AttributesOf(name) & kUsersAttributes;
+    ReplacingFile file(SystemOsCalls(), name);
+    WriteAll(file, "new");
+    file.Commit();
+    EXPECT_EQ(test::ReadBytes(name), ToBytes("new"));
+    EXPECT_EQ(AttributesOf(name) & kUsersAttributes, had);
+    EXPECT_EQ(test::FolderEntries(dir.path()), Names{"out.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attributes, KeptAttributesTest,
+    testing::Values(KeptAttributesCase{"Plain", FILE_ATTRIBUTE_NORMAL},
+                    KeptAttributesCase{"Hidden", FILE_ATTRIBUTE_HIDDEN},
+                    KeptAttributesCase{"HiddenSystemAndArchive",
+                                       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE},
+                    KeptAttributesCase{"NotContentIndexed", FILE_ATTRIBUTE_NOT_CONTENT_INDEXED}),
+    [](const testing::TestParamInfo<KeptAttributesCase>& info) { return std::string(info.param.name); });
+
+struct AttributeFailureCase {
+    const char* name;
+    const char* call;
+    int occurrence;
+    bool replaced;  // the new bytes are in place: the run has succeeded
+};
+
+void PrintTo(const AttributeFailureCase& c, std::ostream* out) { *out << c.name; }
+
+class AttributeFailureTest : public testing::TestWithParam<AttributeFailureCase> {};
+
+// Before the replacement a failure keeps the old file; after it, the file
+// may lack an attribute, but the success stands. (On Windows, whose
+// ReplaceFileW keeps the attributes, nothing is set, and the last case shows
+// only the success.)
+TEST_P(AttributeFailureTest, FailsOnlyBeforeTheNewBytesAreInPlace) {
+    const AttributeFailureCase& c = GetParam();
+    test::TempDir dir;
+    const std::string name = dir.File("out.txt");
+    test::WriteBytes(name, ToBytes("old"));
+    GiveAttributes(name, FILE_ATTRIBUTE_HIDDEN);
+    test::FaultInjectingOsCalls os;
+    const test::SystemCode reported = test::CodeOfFailure([&] {
+        ReplacingFile file(os, name);
+        WriteAll(file, "new");
+        os.FailCall(c.call, ERROR_ACCESS_DENIED, c.occurrence);
+        file.Commit();
+    });
+    const test::SystemCode expected{ERROR_ACCESS_DENIED, ErrorCodeKind::kWindows};
+    EXPECT_EQ(reported, c.replaced ? test::SystemCode{} : expected);
+    EXPECT_EQ(test::ReadBytes(name), ToBytes(c.replaced ? "new" : "old"));
+    EXPECT_EQ(test::FolderEntries(dir.path()), Names{"out.txt"});
+    EXPECT_TRUE(os.OpenDescriptors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, AttributeFailureTest,
+    testing::Values(AttributeFailureCase{"ReadingTheOldOnes", "attributes", 1, false},
+                    AttributeFailureCase{"ReadingTheNewOnes", "attributes", 2, true},
+                    AttributeFailureCase{"GivingThemBack", "set attributes", 1, true}),
+    [](const testing::TestParamInfo<AttributeFailureCase>& info) { return std::string(info.param.name); });
+
+// Refused as before: on Windows by the open for writing, under wine as root
+// (which may open it) by ReplaceFileW.
+TEST(ReplacingFileTest, AReadOnlyFileIsRefusedAndStaysAsItWas) {
+    test::TempDir dir;
+    const std::string name = dir.File("out.txt");
+    test::WriteBytes(name, ToBytes("old"));
+    GiveAttributes(name, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+    const DWORD had = AttributesOf(name);
+    const test::SystemCode reported = test::CodeOfFailure([&] {
+        ReplacingFile file(SystemOsCalls(), name);
+        WriteAll(file, "new");
+        file.Commit();
+    });
+    const test::SystemCode accessDenied{ERROR_ACCESS_DENIED, ErrorCodeKind::kWindows};
+    EXPECT_EQ(reported, accessDenied);
+    EXPECT_EQ(test::ReadBytes(name), ToBytes("old"));
+    EXPECT_EQ(AttributesOf(name), had);
     EXPECT_EQ(test::FolderEntries(dir.path()), Names{"out.txt"});
 }
 

@@ -65,6 +65,12 @@ int FaultInjectingOsCalls::FullName(const char* name, std::string* full) {
 int FaultInjectingOsCalls::Replace(const char* target, const char* replacement) {
     return ShouldFail("replace", target) ? -1 : Ran(real_.Replace(target, replacement));
 }
+int FaultInjectingOsCalls::Attributes(const char* name, std::uint32_t* attributes) {
+    return ShouldFail("attributes", name) ? -1 : Ran(real_.Attributes(name, attributes));
+}
+int FaultInjectingOsCalls::SetAttributes(const char* name, std::uint32_t attributes) {
+    return ShouldFail("set attributes", name) ? -1 : Ran(real_.SetAttributes(name, attributes));
+}
 int FaultInjectingOsCalls::Move(const char* from, const char* to) {
     return ShouldFail("move", to) ? -1 : Ran(real_.Move(from, to));
 }

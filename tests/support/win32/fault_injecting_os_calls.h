@@ -4,7 +4,8 @@
 //
 // The kinds of call in CallLog: "open" (for reading or writing), "create",
 // "read", "write", "close", "describe", "seek", "flush", "reserve", "set length", "delete on close",
-// "final name", "describe name", "full name", "replace", "move", "delete".
+// "final name", "describe name", "full name", "replace", "attributes", "set attributes", "move",
+// "delete".
 
 #include "runtime/os_calls.h"
 #include "tests/support/fault_injection.h"
@@ -29,6 +30,8 @@ public:
     int DescribeName(const char* name, FileInformation* information) override;
     int FullName(const char* name, std::string* full) override;
     int Replace(const char* target, const char* replacement) override;
+    int Attributes(const char* name, std::uint32_t* attributes) override;
+    int SetAttributes(const char* name, std::uint32_t attributes) override;
     int Move(const char* from, const char* to) override;
     int Delete(const char* name) override;
 
