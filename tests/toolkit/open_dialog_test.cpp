@@ -7,11 +7,15 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -65,6 +69,7 @@ private slots:
     void cancelKeepsTheNameAndTheDirectory();
     void opensWithTheLastChosenPathFilledIn();
     void hasTheProgramsSettingsAndPlace();
+    void aNameThatIsNotUtf8IsNotListed();
 
 private:
     QString Path(const QString& name) const { return QDir(folder_->path()).filePath(name); }
@@ -220,6 +225,36 @@ void OpenDialogTest::hasTheProgramsSettingsAndPlace() {
     QCOMPARE(modality, Qt::ApplicationModal);
     QCOMPARE(parent, WidgetOf(*owner_));
     QCOMPARE(place, tarvilon::toolkit::qt::DialogTopLeft(WidgetOf(*owner_)->screen()->availableGeometry(), size));
+}
+
+// Qt takes names as UTF-8: a file named by an older system in Windows-1251
+// ("\xF2\xE5\xEA\xF1\xF2.txt", "текст.txt") is left out of the dialog's
+// list, and no text typed in the field can name it. The README sends such
+// files to the command line, or to convmv. Pinned so that a Qt that lists
+// them shows up here.
+void OpenDialogTest::aNameThatIsNotUtf8IsNotListed() {
+    const QByteArray folder = QFile::encodeName(folder_->path());
+    for (const QByteArray& name : {QByteArray("plain.txt"), QByteArray("\xF2\xE5\xEA\xF1\xF2.txt")}) {
+        const int fd = ::open((folder + "/" + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+    }
+    TOpenDialog dialog(*owner_, "OpenDialog1");
+    dialog.SetFileName(Path(QStringLiteral("plain.txt")).toStdString());
+    QStringList listed;
+    ModalScript script({In<QFileDialog>([&](QFileDialog& d) {
+        auto* view = d.findChild<QListView*>(QStringLiteral("listView"));
+        QVERIFY(view);
+        // The folder is read in the background.
+        QTRY_VERIFY(view->model()->rowCount(view->rootIndex()) > 0);
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+            listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        ClickCancel(d);
+    })});
+    QVERIFY(!dialog.Execute());
+    // Qt cannot remove what it cannot name either.
+    ::unlink((folder + "/\xF2\xE5\xEA\xF1\xF2.txt").constData());
+    QCOMPARE(listed, (QStringList{QStringLiteral("sub"), QStringLiteral("plain.txt")}));
 }
 
 TARVILON_GUI_TEST_MAIN(OpenDialogTest)
