@@ -2,8 +2,9 @@
 // The --utf8 conversions with the substitution done on the way, in one pass:
 // UTF-8 text to the encipherment of its Windows-1251 form, and enciphered
 // bytes to the UTF-8 of their decipherment. Plain functions over buffers, no
-// platform calls and no exceptions: the callers (utf8_streams.h) keep the
-// position and word the errors.
+// platform calls and no exceptions: the callers (the encrypting and
+// decrypting sources, sinks and chunks beside this file) keep the position
+// and word the errors.
 //
 // Table-driven, with a vector path for the bulk of Russian text: runs of
 // ASCII, of the two-byte letters А..я, Ё and ё and of the quotes « » go

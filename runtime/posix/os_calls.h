@@ -56,8 +56,7 @@ public:
     virtual int Unlink(const char* path) = 0;
 };
 
-// The calls of a POSIX system (Linux), straight through. Other layers extend
-// it with calls of their own (the command line's mapped reading).
+// The calls of a POSIX system (Linux), straight through.
 class PosixOsCalls : public virtual OsCalls {
 public:
     int Open(const char* path, int flags, mode_t mode) override;

@@ -46,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorTextCase{ENOSPC, IoCondition::kOther, "I/O error 28"},
                     ErrorTextCase{EAGAIN, IoCondition::kOther, "I/O error 11"}));
 
-// "No such file" is two conditions: the file is missing from a folder that
-// exists, or the folder itself is missing.
+// "No such file" is two conditions, told apart by the folder: see
+// name_failure_test.cpp.
 
 }  // namespace
 }  // namespace tarvilon
