@@ -3,6 +3,9 @@
 BUILD_DIR ?= build
 WINDOWS_BUILD_DIR ?= build-windows
 JOBS ?= $(shell nproc)
+# Under CI (CI=true) every warning is an error; said to CMake each time, so
+# that every configure of a tree agrees.
+WERROR ?= $(if $(CI),ON,OFF)
 
 .PHONY: deps configure build test run clean windows test-windows
 
@@ -10,7 +13,7 @@ deps:
 	scripts/install-deps
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR)
+	cmake --preset default -B $(BUILD_DIR) -DTARVILON_WERROR=$(WERROR)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -25,7 +28,7 @@ run: build
 # The Windows build (cross-compiled with mingw-w64) and its ZIP,
 # $(WINDOWS_BUILD_DIR)/tarvilon-<version>-win64.zip.
 windows: deps
-	cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+	cmake --preset windows -B $(WINDOWS_BUILD_DIR) -DTARVILON_WERROR=$(WERROR)
 	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
 	cd $(WINDOWS_BUILD_DIR) && cpack -G ZIP
 
