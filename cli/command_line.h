@@ -12,10 +12,15 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/substitution_maps.h"
 
 namespace tarvilon::cli {
+
+// The name that stands for the standard stream, input or output: "-".
+inline constexpr std::string_view kStandardStreamName = "-";
+inline bool IsStandardStreamName(std::string_view name) { return name == kStandardStreamName; }
 
 struct TransformOptions {
     TCipherDirection direction = TCipherDirection::cdEncrypt;
@@ -24,8 +29,8 @@ struct TransformOptions {
     bool sync = true;    // an output file reaches the disk before it replaces the old one
     // "-" (also when not given): the standard stream. Any other text is a
     // file's name, the empty one included, which names no file.
-    std::string output = "-";
-    std::string input = "-";
+    std::string output{kStandardStreamName};
+    std::string input{kStandardStreamName};
 
     bool operator==(const TransformOptions&) const = default;
 };

@@ -11,8 +11,6 @@
 namespace tarvilon::cli {
 namespace {
 
-bool IsStandardStream(const std::string& name) { return name == "-"; }
-
 CliFailure ClosedStream(const char* name) {
     return CliFailure(name, SystemWords(EBADF, ErrorCodeKind::kErrno).value_or(IoErrorText(EBADF)), EBADF);
 }
@@ -61,14 +59,14 @@ void RequireStandardOutput(const CliEnvironment& environment) {
 
 void RequireUsableStreamsAndNames(const TransformOptions& options, const CliEnvironment& environment) {
     // In the order the run opens them: the input first.
-    if (IsStandardStream(options.input)) {
+    if (IsStandardStreamName(options.input)) {
         if (environment.input < 0) throw ClosedStream(kStandardInputName);
     } else if (const std::optional<int> fd = NamedDescriptor(options.input, environment)) {
         RequireOpenDescriptor(options.input, *fd, environment);
     } else {
         RequireNameOfAFile(options.input);
     }
-    if (IsStandardStream(options.output)) {
+    if (IsStandardStreamName(options.output)) {
         RequireStandardOutput(environment);
     } else if (const std::optional<int> fd = NamedDescriptor(options.output, environment)) {
         RequireOpenDescriptor(options.output, *fd, environment);

@@ -29,7 +29,6 @@
 namespace tarvilon::cli {
 namespace {
 
-bool IsStandardInput(const std::string& path) { return path.empty() || path == "-"; }
 
 // The input's bytes a run is expected to read, for the progress line: a count
 // of single-byte characters reads at most that many.
@@ -49,13 +48,14 @@ struct OpenedInput {
 
 OpenedInput OpenInput(const std::string& path, const CliEnvironment& environment) {
     FileSystemCalls& os = environment.os;
-    OpenedInput input{IsStandardInput(path) ? "standard input" : path, UniqueFd(os, -1), environment.input, {}};
+    OpenedInput input{IsStandardStreamName(path) ? std::string(kStandardInputName) : path, UniqueFd(os, -1),
+                      environment.input, {}};
     // A name of a descriptor (/dev/stdin, /dev/fd/N) is read through it, as
     // standard input is: from where it stands, and no further than the run
     // uses, for whoever reads it next.
     if (const std::optional<int> named = NamedDescriptor(path, environment)) {
         input.fd = *named;
-    } else if (!IsStandardInput(path)) {
+    } else if (!IsStandardStreamName(path)) {
         input.owned = UniqueFd(os, OpenNamedInput(os, path));
         input.fd = input.owned.Get();
     }

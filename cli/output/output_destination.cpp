@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cli/cli_failure.h"
+#include "cli/command_line.h"
 #include "cli/output/direct_output.h"
 #include "cli/output/replacing_output.h"
 #include "cli/output/spooled_output.h"
@@ -10,7 +11,6 @@
 namespace tarvilon::cli {
 namespace {
 
-bool IsStandardOutput(const std::string& path) { return path.empty() || path == "-"; }
 
 CliFailure SameFileRefusal(const std::string& name) {
     return CliFailure(name, "Input and output are the same file");
@@ -41,10 +41,10 @@ std::unique_ptr<OutputDestination> OpenNamedOutput(FileSystemCalls& os, const Ou
 
 }  // namespace
 
-std::string OutputName(const std::string& path) { return IsStandardOutput(path) ? "standard output" : path; }
+std::string OutputName(const std::string& path) { return IsStandardStreamName(path) ? std::string(kStandardOutputName) : path; }
 
 std::unique_ptr<OutputDestination> OpenOutput(FileSystemCalls& os, const OutputRequest& request) {
-    const bool direct = IsStandardOutput(request.path) || request.throughDescriptor;
+    const bool direct = IsStandardStreamName(request.path) || request.throughDescriptor;
     return direct ? OpenStandardOutput(os, request) : OpenNamedOutput(os, request);
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/command_line.h"
 #include "cli/file_status.h"
 #include "cli/file_system_calls.h"
 #include "cli/input/byte_stream.h"
@@ -34,7 +35,7 @@ public:
 };
 
 struct OutputRequest {
-    std::string path;  // "" or "-": standard output
+    std::string path{kStandardStreamName};  // "-": standard output
     // Standard output's descriptor, or the one `path` names
     // (runtime/descriptor_name.h) when throughDescriptor is set.
     int standardOutput = 1;
