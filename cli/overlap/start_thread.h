@@ -1,18 +1,24 @@
 #pragma once
 // Starts a stream's thread where the system allows one more. Where it does
 // not (a limit on processes or memory), the stream goes on without it, on
-// the caller's thread: the run is slower, never failed for it.
+// the caller's thread: the run is slower, never failed for it. The thread
+// starts with every signal blocked, so that a signal sent to the process
+// lands on the thread that holds signals back while a temporary file changes
+// its name (runtime/signals_kept_from_threads.h).
 
 #include <new>
 #include <system_error>
 #include <thread>
 #include <utility>
 
+#include "runtime/signals_kept_from_threads.h"
+
 namespace tarvilon::cli {
 
 template <typename Work>
 bool StartThread(std::thread& thread, Work&& work) {
     try {
+        const SignalsKeptFromThreads blocked;
         thread = std::thread(std::forward<Work>(work));
         return true;
     } catch (const std::system_error&) {
