@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/file_system_calls.h"
+#include "runtime/temporary_name_guard.h"
 
 namespace tarvilon::cli {
 
@@ -25,6 +26,10 @@ struct CliEnvironment {
     int error = 2;
     bool errorIsTerminal = false;  // may show a progress line
     std::string spoolFolder = "/tmp";
+    // The process's one guard of temporary names (cli/output/guarded_names.h),
+    // which every output of the run tells of the names it gives; none: the
+    // run makes one of its own (a test's run in process).
+    TemporaryNameGuard* guard = nullptr;
 };
 
 // This process's descriptors, terminal and temporary folder ($TMPDIR; on

@@ -12,6 +12,7 @@
 #include "cli/file_status.h"
 #include "cli/input/counted_input_source.h"
 #include "cli/input/fd_stream.h"
+#include "cli/output/guarded_names.h"
 #include "cli/output/output_destination.h"
 #include "cli/overlap/read_ahead_source.h"
 #include "cli/overlap/write_behind_sink.h"
@@ -145,13 +146,16 @@ void RunTransform(const TransformOptions& options, CliEnvironment& environment) 
     const FileStatus& input = opened.status;
 
     const std::optional<int> outputDescriptor = NamedDescriptor(options.output, environment);
+    std::optional<GuardedNames> runGuard;
+    if (!environment.guard) runGuard.emplace();
     const OutputRequest request{.path = options.output,
                                 .standardOutput = outputDescriptor.value_or(environment.output),
                                 .throughDescriptor = outputDescriptor.has_value(),
                                 .input = input,
                                 .holdUntilValid = options.utf8,
                                 .sync = options.sync,
-                                .spoolFolder = environment.spoolFolder};
+                                .spoolFolder = environment.spoolFolder,
+                                .guard = environment.guard ? environment.guard : &*runGuard};
     const auto destination = OpenOutput(os, request);
 
     FdSource file(os, inputFd, inputName);

@@ -30,4 +30,9 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// The process's one guard, which the process's environment hands to every
+// run (run_cli.h): the system's handlers are the process's, so two guards
+// would each take them from the other.
+TemporaryNameGuard& ProcessGuard();
+
 }  // namespace tarvilon::cli

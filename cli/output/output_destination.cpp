@@ -21,7 +21,7 @@ CliFailure SameFileRefusal(const std::string& name) {
 std::unique_ptr<OutputDestination> HeldIfNeeded(FileSystemCalls& os, const OutputRequest& request,
                                                 std::unique_ptr<OutputDestination> direct) {
     if (!request.holdUntilValid) return direct;
-    return std::make_unique<SpooledOutput>(os, std::move(direct), request.spoolFolder);
+    return std::make_unique<SpooledOutput>(os, std::move(direct), request.spoolFolder, *request.guard);
 }
 
 std::unique_ptr<OutputDestination> OpenStandardOutput(FileSystemCalls& os, const OutputRequest& request) {
@@ -34,7 +34,7 @@ std::unique_ptr<OutputDestination> OpenNamedOutput(FileSystemCalls& os, const Ou
     const std::string& path = request.path;
     const std::optional<FileStatus> target = StatusOfName(os, path);  // none: a new file
     if (target && IsSameFile(*target, request.input)) throw SameFileRefusal(path);
-    auto output = std::make_unique<ReplacingOutput>(os, path, request.sync, request.spoolFolder);
+    auto output = std::make_unique<ReplacingOutput>(os, path, request.sync, request.spoolFolder, *request.guard);
     if (!output->WritesDirectly()) return output;
     return HeldIfNeeded(os, request, std::move(output));
 }

@@ -21,6 +21,7 @@
 #include "cli/file_status.h"
 #include "cli/file_system_calls.h"
 #include "cli/input/byte_stream.h"
+#include "runtime/temporary_name_guard.h"
 
 namespace tarvilon::cli {
 
@@ -44,6 +45,7 @@ struct OutputRequest {
     bool holdUntilValid = false;  // write a direct output only after success
     bool sync = true;             // a replaced file reaches the disk before the rename
     std::string spoolFolder;      // where held output waits, and a result to be copied into -o
+    TemporaryNameGuard* guard = nullptr;  // told of every temporary name; outlives the output
 };
 
 // The name of the output in messages.

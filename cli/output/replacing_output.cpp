@@ -4,10 +4,11 @@
 
 namespace tarvilon::cli {
 
-ReplacingOutput::ReplacingOutput(OsCalls& os, const std::string& name, bool sync, const std::string& asideFolder)
+ReplacingOutput::ReplacingOutput(OsCalls& os, const std::string& name, bool sync, const std::string& asideFolder,
+                                 TemporaryNameGuard& guard)
     : name_(name) {
     try {
-        file_.emplace(os, name, ReplaceOptions{sync, &guard_, asideFolder});
+        file_.emplace(os, name, ReplaceOptions{sync, &guard, asideFolder});
     } catch (const EInOutError& error) {
         throw FileCallFailure(name_, error);
     }

@@ -8,7 +8,6 @@
 
 #include "cli/input/fd_stream.h"
 #include "cli/output/output_destination.h"
-#include "cli/output/guarded_names.h"
 #include "runtime/replacing_file.h"
 
 namespace tarvilon::cli {
@@ -17,7 +16,8 @@ class ReplacingOutput final : public OutputDestination {
 public:
     // `asideFolder`: where a result to be copied into the file waits when the
     // file's own folder cannot take it.
-    ReplacingOutput(OsCalls& os, const std::string& name, bool sync, const std::string& asideFolder);
+    ReplacingOutput(OsCalls& os, const std::string& name, bool sync, const std::string& asideFolder,
+                    TemporaryNameGuard& guard);
 
     bool WritesDirectly() const { return file_->WritesDirectly(); }
     ByteSink& Sink() override { return *sink_; }
@@ -25,7 +25,6 @@ public:
 
 private:
     std::string name_;
-    GuardedNames guard_;  // outlives the file and its temporary name
     std::optional<ReplacingFile> file_;
     std::optional<FdSink> sink_;
 };

@@ -23,11 +23,11 @@ UniqueFd OpenSpool(FileSystemCalls& os, const std::string& folder, TemporaryName
 }  // namespace
 
 SpooledOutput::SpooledOutput(FileSystemCalls& os, std::unique_ptr<OutputDestination> target,
-                             const std::string& folder)
+                             const std::string& folder, TemporaryNameGuard& guard)
     : os_(os),
       target_(std::move(target)),
       folder_(folder),
-      spool_(OpenSpool(os, folder, guard_)),
+      spool_(OpenSpool(os, folder, guard)),
       spoolSink_(os, spool_.Get(), folder) {}
 
 void SpooledOutput::Commit() {

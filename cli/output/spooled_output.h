@@ -10,14 +10,15 @@
 #include "cli/input/fd_stream.h"
 #include "cli/file_system_calls.h"
 #include "cli/output/output_destination.h"
-#include "cli/output/guarded_names.h"
+#include "runtime/temporary_name_guard.h"
 #include "cli/input/unique_fd.h"
 
 namespace tarvilon::cli {
 
 class SpooledOutput final : public OutputDestination {
 public:
-    SpooledOutput(FileSystemCalls& os, std::unique_ptr<OutputDestination> target, const std::string& folder);
+    SpooledOutput(FileSystemCalls& os, std::unique_ptr<OutputDestination> target, const std::string& folder,
+                  TemporaryNameGuard& guard);
 
     ByteSink& Sink() override { return spoolSink_; }
     void Commit() override;
@@ -26,7 +27,6 @@ private:
     FileSystemCalls& os_;
     std::unique_ptr<OutputDestination> target_;
     std::string folder_;  // names the spool in messages (a full /tmp, say)
-    GuardedNames guard_;
     UniqueFd spool_;
     FdSink spoolSink_;
 };

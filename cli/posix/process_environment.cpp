@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "cli/output/guarded_names.h"
 #include "cli/run_cli.h"
 
 namespace tarvilon::cli {
@@ -40,6 +41,7 @@ std::optional<CliEnvironment> ProcessEnvironment() {
     environment.errorIsTerminal = environment.error >= 0 && ::isatty(environment.error) == 1;
     const char* tmpdir = std::getenv("TMPDIR");
     if (tmpdir && *tmpdir) environment.spoolFolder = tmpdir;
+    environment.guard = &ProcessGuard();
     return environment;
 }
 

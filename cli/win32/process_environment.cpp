@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/output/guarded_names.h"
 #include "cli/run_cli.h"
 #include "runtime/win32/utf16.h"
 
@@ -65,6 +66,7 @@ std::optional<CliEnvironment> ProcessEnvironment() {
     }
     environment.errorIsTerminal = environment.error >= 0 && IsConsoleForProgress(environment.error);
     if (const std::optional<std::string> folder = TemporaryFolder()) environment.spoolFolder = *folder;
+    environment.guard = &ProcessGuard();
     return environment;
 }
 
