@@ -19,6 +19,12 @@ bool ShouldShowProgress(bool errorIsTerminal, const FileStatus& input);
 // The line's text for `done` of `total` bytes after `seconds`.
 std::string FormatProgress(std::uint64_t done, std::uint64_t total, double seconds);
 
+// Advance is called by whichever thread reads the input (through the input's
+// FdSource): the run's own thread, the read-ahead thread (read_ahead_source.h),
+// or any of the threads taking turns (chunks_in_turn.h), which read under one
+// lock. So it is never called by two threads at once, and the line needs no
+// lock of its own. It is made and destroyed on the run's own thread, before
+// any of those threads start and after all have ended.
 class ProgressLine {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
