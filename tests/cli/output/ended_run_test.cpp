@@ -73,17 +73,14 @@ bool WaitForTemporaryFile(pid_t pid, const std::string& folder) {
 
 // Waits a few seconds for `pid` to end; a hang is killed and reported.
 int WaitOrKill(pid_t pid, const std::string& what) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            ADD_FAILURE() << what << ": hung, killed";
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!EndsWithin(pid, std::chrono::duration_cast<std::chrono::milliseconds>(kPatience))) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        ADD_FAILURE() << what << ": hung, killed";
+        return -1;
     }
+    waitpid(pid, &status, 0);
     return status;
 }
 

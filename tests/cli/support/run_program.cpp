@@ -79,8 +79,8 @@ pid_t Spawn(const SpawnRequest& request) {
     return pid;
 }
 
-// Whether the process ended within `limit`, watched through a pidfd: no
-// polling, no sleeps.
+}  // namespace
+
 bool EndsWithin(pid_t pid, std::chrono::milliseconds limit) {
     // Through syscall: Debian 12's <sys/pidfd.h> declares it without C linkage.
     const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
@@ -95,6 +95,8 @@ bool EndsWithin(pid_t pid, std::chrono::milliseconds limit) {
     close(pidfd);
     return got > 0;
 }
+
+namespace {
 
 ProgramResult Wait(pid_t pid, std::chrono::milliseconds limit, const std::string& command) {
     const bool ended = EndsWithin(pid, limit);

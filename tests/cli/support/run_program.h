@@ -81,6 +81,10 @@ pid_t StartCliProgram(const std::vector<std::string>& arguments, const std::stri
 // `io` says (its standardOutput and timeLimit aside).
 pid_t StartCliProgram(const std::vector<std::string>& arguments, const ProgramIo& io,
                       const std::string& outputFolder);
+// Whether the process `pid` (a child, not yet waited for) ends within
+// `limit`, watched through a pidfd: no polling, no sleeps. It is not reaped.
+bool EndsWithin(pid_t pid, std::chrono::milliseconds limit);
+
 // Waits for a started program, at most `timeLimit` from now. Raises
 // ProgramTimeout.
 ProgramResult WaitForCliProgram(pid_t pid, const std::string& outputFolder,
