@@ -15,6 +15,7 @@
 #include "cli/run_cli.h"
 #include "engine/substitution_maps.h"
 #include "tests/cli/support/run_program.h"
+#include "tests/cli/support/small_texts.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvilon::test {
@@ -54,12 +55,8 @@ TEST(ModesTest, EachModeTurnsItsFixtureIntoTheOtherFromFileToFile) {
     }
 }
 
-Bytes Repeated(const std::string& path, int times) {
-    const Bytes once = ReadBytes(path);
-    Bytes bytes;
-    for (int i = 0; i < times; ++i) bytes.insert(bytes.end(), once.begin(), once.end());
-    return bytes;
-}
+// The file at `path`, `times` over.
+Bytes RepeatedFile(const std::string& path, int times) { return Repeated(ReadBytes(path), static_cast<std::size_t>(times)); }
 
 TEST(ModesTest, WhereNoThreadMayStartEachModeStillRunsOnOne) {
     if (geteuid() != 0) GTEST_SKIP() << "limits the program's processes as nobody, which needs the suite to run as root";
@@ -69,7 +66,7 @@ TEST(ModesTest, WhereNoThreadMayStartEachModeStillRunsOnOne) {
         // Past a few chunks, so that the run would take threads: to read
         // ahead and write behind, or to convert UTF-8 in turns.
         const int times = static_cast<int>((3u << 20) / ReadBytes(c.input).size()) + 1;
-        WriteBytes(dir.File("in"), Repeated(c.input, times));
+        WriteBytes(dir.File("in"), RepeatedFile(c.input, times));
         ASSERT_EQ(chmod(dir.File("in").c_str(), 0644), 0);
         // One process for nobody: the program itself, and no thread more.
         // (A build with LeakSanitizer checks for leaks at the end on a thread
@@ -80,7 +77,7 @@ TEST(ModesTest, WhereNoThreadMayStartEachModeStillRunsOnOne) {
         args.push_back(dir.File("in"));
         const ProgramResult run = RunCliProgram(args, io);
         EXPECT_EQ(run.exitCode, 0) << Describe(c) << run.standardError;
-        EXPECT_TRUE(run.standardOutput == Repeated(c.expected, times)) << Describe(c) << run.standardOutput.size() << " bytes";
+        EXPECT_TRUE(run.standardOutput == RepeatedFile(c.expected, times)) << Describe(c) << run.standardOutput.size() << " bytes";
     }
 }
 

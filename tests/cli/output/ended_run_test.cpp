@@ -25,6 +25,7 @@
 #include "cli/run_cli.h"
 #include "tests/cli/support/fault_injecting_file_system_calls.h"
 #include "tests/cli/support/run_program.h"
+#include "tests/cli/support/small_texts.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvilon::test {
@@ -32,19 +33,9 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-const Bytes kPlain = ToBytes("\xEF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0.");  // "привет, мир."
-const Bytes kPlainUtf8 = ToBytes("\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xD0\xBC\xD0\xB8\xD1\x80.");
-const Bytes kCipher = ToBytes("PQICFS89MIQ7");
 
 bool Utf8(const std::vector<std::string>& options) { return !options.empty() && options[0] == "--utf8"; }
-const Bytes kPrevious = ToBytes("previous output");
 constexpr auto kPatience = std::chrono::seconds(5);
-
-Bytes Repeated(const Bytes& unit, std::size_t times) {
-    Bytes out;
-    while (times-- > 0) out.insert(out.end(), unit.begin(), unit.end());
-    return out;
-}
 
 // No core files from the signals that would dump one.
 void NoCoreFiles() {

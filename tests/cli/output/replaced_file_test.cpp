@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/cli/support/run_program.h"
+#include "tests/cli/support/small_texts.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvilon::test {
@@ -24,9 +25,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-const Bytes kPlain = ToBytes("\xEF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0.");  // "привет, мир."
-const Bytes kCipher = ToBytes("PQICFS89MIQ7");
-const Bytes kPrevious = ToBytes("previous output");
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNogroup = 65534;
 

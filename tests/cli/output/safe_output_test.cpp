@@ -23,6 +23,7 @@
 #include "runtime/io_error_text.h"
 #include "tests/cli/support/fault_injecting_file_system_calls.h"
 #include "tests/cli/support/run_program.h"
+#include "tests/cli/support/small_texts.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvilon::test {
@@ -30,10 +31,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-const Bytes kPlain = ToBytes("\xEF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0.");  // "привет, мир."
-const Bytes kPlainUtf8 = ToBytes("\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xD0\xBC\xD0\xB8\xD1\x80.");
-const Bytes kCipher = ToBytes("PQICFS89MIQ7");
-const Bytes kPrevious = ToBytes("previous output");
 
 TEST(SafeOutputTest, TheInputIsNeverItsOwnOutputByAnyName) {
     const struct {
