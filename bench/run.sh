@@ -7,6 +7,9 @@
 #   whole files (256 MiB of Russian text), encrypt and decrypt, file to file
 #     (--no-sync) and pipe to pipe: at most 1.1 x the time of cat on the
 #     same input (tr printed beside);
+#   a count (-n) of all 256 MiB from a pipe, which looks at the pipe before
+#     each read so as to take no byte past the last one used: at most 1.1 x
+#     the time of cat between the same pipes;
 #   --utf8 encrypt (UTF-8 in) and decrypt (UTF-8 out): at least 8 x faster
 #     than iconv | tr doing the same, at most 3 x the time of cat on the UTF-8
 #     side of the data;
@@ -137,6 +140,7 @@ measure_place() {
     add pipe-cat-enc "cat in.enc | cat | cat > /dev/null"
     add pipe-encrypt "cat in | '$cli' encrypt | cat > /dev/null"
     add pipe-decrypt "cat in.enc | '$cli' decrypt | cat > /dev/null"
+    add pipe-count "cat in | '$cli' encrypt -n $(stat -c %s in) | cat > /dev/null"
   fi
   run_rounds
 
@@ -158,6 +162,10 @@ measure_place() {
       r=$(ratio "$ms" "$peer_ms")
       row "$direction, pipe to pipe" "$ms ms" "cat" "$peer_ms ms" "${r}x" "<= 1.1 x cat" "$(verdict "$r <= 1.1")"
     done
+    ms=$(median pipe-count)
+    peer_ms=$(median pipe-cat-in)
+    r=$(ratio "$ms" "$peer_ms")
+    row "encrypt -n (all of it), pipe to pipe" "$ms ms" "cat" "$peer_ms ms" "${r}x" "<= 1.1 x cat" "$(verdict "$r <= 1.1")"
   fi
   for direction in encrypt decrypt; do
     ms=$(median "$direction-utf8")

@@ -12,6 +12,7 @@
 #include "cli/file_status.h"
 #include "cli/input/counted_input_source.h"
 #include "cli/input/fd_stream.h"
+#include "cli/input/pipe_peek.h"
 #include "cli/output/guarded_names.h"
 #include "cli/output/output_destination.h"
 #include "cli/overlap/read_ahead_source.h"
@@ -84,13 +85,14 @@ void ConvertInTurns(Run& run, ByteSource& file, ByteSink& output, ChunkCut* cut)
 // change (measured: they made a run between pipes slower). A count of
 // single-byte characters reads no further than it uses, up to its first 26
 // at most, so a standard input shared with the next command is left just
-// after them (counted_input_source.h).
+// after them (counted_input_source.h); `peek` looks at an input that is no
+// regular file for it.
 //
 // The UTF-8 conversions of a whole file go otherwise: the conversion is the
 // heavier part there, so up to four threads each read, convert and write
 // chunks of their own, taking turns (chunks_in_turn.h).
-void TransformStreams(const TransformOptions& options, FdSource& file, bool regularFile, ByteSink& output,
-                      const std::string& inputName) {
+void TransformStreams(const TransformOptions& options, FdSource& file, PipePeek& peek, bool regularFile,
+                      ByteSink& output, const std::string& inputName) {
     const Overlap overlap = regularFile && !options.count ? Overlap::kOnceLarge : Overlap::kNone;
     const bool encrypt = options.direction == TCipherDirection::cdEncrypt;
     if (options.utf8 && overlap == Overlap::kOnceLarge) {
@@ -113,7 +115,7 @@ void TransformStreams(const TransformOptions& options, FdSource& file, bool regu
 
     try {
         if (options.count) {
-            CountedInputSource counted(file, regularFile);
+            CountedInputSource counted(file, regularFile ? nullptr : &peek);
             ByteSource& source = fromUtf8 ? static_cast<ByteSource&>(*fromUtf8) : counted;
             ByteSink& sink = toUtf8 ? static_cast<ByteSink&>(*toUtf8) : bytesOut;
             ChunkBuffer buffer;
@@ -165,7 +167,8 @@ void RunTransform(const TransformOptions& options, CliEnvironment& environment) 
         progress.emplace(environment.error, BytesToRead(options, input));
         file.ReportTo(&*progress);
     }
-    TransformStreams(options, file, input.kind == FileStatus::Kind::kRegular, destination->Sink(), inputName);
+    PipePeek peek(os, inputFd, inputName);  // makes nothing unless a count looks
+    TransformStreams(options, file, peek, input.kind == FileStatus::Kind::kRegular, destination->Sink(), inputName);
     progress.reset();
     // Everything that can fail fails before the output is made final.
     if (opened.owned.Close() != 0 && !LastCallInterrupted()) throw FileCallFailure(inputName, LastCallFailure());

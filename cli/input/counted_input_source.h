@@ -7,29 +7,36 @@
 // is handed out, then nothing more.
 //
 // A file that can seek is read in whole chunks, and one seek sets it back to
-// just after the 26. A pipe or a terminal cannot take back what a read
-// returned past it, and no read can stop at a given byte: it is read a byte
-// at a time. That costs a call per byte, but only a count from such an
-// input pays it, and the bytes of a pipe come at their writer's pace.
+// just after the 26. A pipe cannot take back what a read returned past it,
+// and no read can stop at a given byte; but the bytes waiting in it can be
+// looked at without taking them (pipe_peek.h): the run then reads exactly
+// those up to the first 26 among them, or all of them when there is none,
+// at the pace its writer gives them. What cannot be looked at (a terminal,
+// a socket; a pipe or a console on Windows) is read a byte at a time: a
+// call per byte, which a terminal's pace hides.
 
 #include <cstddef>
 #include <span>
 
 #include "cli/input/fd_stream.h"
+#include "cli/input/pipe_peek.h"
 
 namespace tarvilon::cli {
 
 class CountedInputSource final : public ByteSource {
 public:
-    // `canSeekBack`: the file is a regular one.
-    CountedInputSource(FdSource& file, bool canSeekBack) : file_(file), canSeekBack_(canSeekBack) {}
+    // `notSeekable`: for an input that cannot seek back, the look at it;
+    // null for a regular file, which is set back instead.
+    CountedInputSource(FdSource& file, PipePeek* notSeekable) : file_(file), peek_(notSeekable) {}
     std::size_t Read(std::span<unsigned char> buffer) override;
 
 private:
+    std::size_t ReadSettingBack(std::span<unsigned char> buffer);
+    std::size_t TakeLookedAt(std::span<unsigned char> buffer, std::size_t waiting);
     std::size_t ReadByteByByte(std::span<unsigned char> buffer);
 
     FdSource& file_;
-    const bool canSeekBack_;
+    PipePeek* const peek_;
     bool dataEnded_ = false;
 };
 

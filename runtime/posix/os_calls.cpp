@@ -42,6 +42,9 @@ int PosixOsCalls::SetAttribute(int fd, const char* name, const void* value, std:
     return ::fsetxattr(fd, name, value, size, 0);
 }
 
+int PosixOsCalls::MakePipe(int ends[2]) { return ::pipe2(ends, O_CLOEXEC); }
+ssize_t PosixOsCalls::Tee(int from, int to, std::size_t size) { return ::tee(from, to, size, 0); }
+
 int PosixOsCalls::StatPath(const char* path, struct stat* info) { return ::stat(path, info); }
 int PosixOsCalls::LinkStatus(const char* path, struct stat* info) { return ::lstat(path, info); }
 ssize_t PosixOsCalls::ReadLink(const char* path, char* buffer, std::size_t size) {

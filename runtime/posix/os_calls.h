@@ -43,6 +43,16 @@ public:
     virtual ssize_t GetAttribute(int fd, const char* name, void* value, std::size_t size) = 0;
     virtual int SetAttribute(int fd, const char* name, const void* value, std::size_t size) = 0;
 
+    // --- Pipes ------------------------------------------------------------
+    // A new pipe, both ends close-on-exec (pipe2 with O_CLOEXEC): ends[0] is
+    // read, ends[1] written.
+    virtual int MakePipe(int ends[2]) = 0;
+    // Copies up to `size` of the bytes at the front of pipe `from` into pipe
+    // `to`, leaving them in `from` (tee). Waits while `from` is empty and
+    // still has a writer, and while `to` is full; 0 once `from` is empty and
+    // its writers are gone; EINVAL when either is no pipe.
+    virtual ssize_t Tee(int from, int to, std::size_t size) = 0;
+
     // --- Names ------------------------------------------------------------
     // Status of the file a name leads to, following symbolic links (stat).
     virtual int StatPath(const char* path, struct stat* info) = 0;
@@ -75,6 +85,8 @@ public:
     ssize_t ListAttributes(int fd, char* names, std::size_t size) override;
     ssize_t GetAttribute(int fd, const char* name, void* value, std::size_t size) override;
     int SetAttribute(int fd, const char* name, const void* value, std::size_t size) override;
+    int MakePipe(int ends[2]) override;
+    ssize_t Tee(int from, int to, std::size_t size) override;
     int StatPath(const char* path, struct stat* info) override;
     int LinkStatus(const char* path, struct stat* info) override;
     ssize_t ReadLink(const char* path, char* buffer, std::size_t size) override;

@@ -14,6 +14,7 @@ import select
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -126,6 +127,34 @@ class EndToEnd(unittest.TestCase):
                 self.assertEqual(encrypted.stdout[position], byte, position)
         decrypted = self.run_cli("decrypt", stdin=encrypted.stdout)
         self.assertEqual(decrypted.stdout, plain)
+
+    def test_a_count_leaves_a_shared_input_right_after_the_last_byte_used(self):
+        # A file is set back by a seek, a pipe read a byte at a time: the
+        # next reader of the same input gets exactly what follows the 26.
+        # The pipe gets more than it holds, so its writer waits for the run.
+        data = bytes(27 + i % 229 for i in range(100_000))
+        data = data[:70_000] + b"\x1a" + data[70_001:]
+        self.write("in.txt", data)
+        for sharing in ("file", "pipe"):
+            with self.subTest(sharing):
+                if sharing == "file":
+                    reader = open(self.path("in.txt"), "rb", buffering=0)
+                    writer = None
+                else:
+                    read_end, write_end = os.pipe()
+                    reader = os.fdopen(read_end, "rb", buffering=0)
+                    writer = threading.Thread(target=lambda: (os.write(write_end, data), os.close(write_end)))
+                    writer.start()
+                with reader:
+                    run = subprocess.run(["wine", CLI, "encrypt", "-n", "90000", "-o", "out.txt"], stdin=reader,
+                                         stderr=subprocess.PIPE, cwd=self.folder, timeout=TIME_LIMIT)
+                    rest = reader.read()
+                if writer:
+                    writer.join()
+                self.assertEqual(run.returncode, 0, run.stderr)
+                self.assertEqual(len(self.read("out.txt")), 90_000)
+                self.assertEqual(self.read("out.txt")[70_000:], b"\x1a" * 20_000)
+                self.assertEqual(rest, data[70_001:])
 
     def test_the_input_itself_as_output_is_refused_and_kept(self):
         self.write("letter.txt", fixture("letter-1251.txt"))

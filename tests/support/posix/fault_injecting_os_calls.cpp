@@ -69,6 +69,18 @@ ssize_t FaultInjectingOsCalls::GetAttribute(int fd, const char* name, void* valu
 int FaultInjectingOsCalls::SetAttribute(int fd, const char* name, const void* value, std::size_t size) {
     return ShouldFailOn("setxattr", fd) ? -1 : Ran(real_.SetAttribute(fd, name, value, size));
 }
+int FaultInjectingOsCalls::MakePipe(int ends[2]) {
+    if (ShouldFail("pipe")) return -1;
+    const int result = Ran(real_.MakePipe(ends));
+    if (result == 0) {
+        Opened(ends[0], kPipeName);
+        Opened(ends[1], kPipeName);
+    }
+    return result;
+}
+ssize_t FaultInjectingOsCalls::Tee(int from, int to, std::size_t size) {
+    return ShouldFailOn("tee", from) ? -1 : Ran(real_.Tee(from, to, size));
+}
 int FaultInjectingOsCalls::StatPath(const char* path, struct stat* info) {
     return ShouldFail("stat path", path) ? -1 : Ran(real_.StatPath(path, info));
 }

@@ -20,14 +20,18 @@ namespace tarvilon::test {
 
 class FaultInjectingOsCalls : public virtual OsCalls, public FaultInjection {
 public:
+    // The name the ends of a pipe made by MakePipe count as opened by, for
+    // FailCall's `onPath`: a pipe has none of its own.
+    static constexpr const char* kPipeName = "(pipe)";
+
     // The next `times` opens with O_TMPFILE fail with EOPNOTSUPP.
     void RefuseUnnamedFiles(int times) { refuseUnnamed_ = times; }
 
     // The kinds of call in CallLog: "open", "create" (an open that makes a
     // file: O_CREAT or O_TMPFILE), "read", "write", "close", "dup", "lock",
     // "truncate", "stat", "seek", "fsync", "fchmod", "fchown", "reserve",
-    // "listxattr", "getxattr", "setxattr", "stat path", "lstat", "readlink",
-    // "link", "rename", "unlink".
+    // "listxattr", "getxattr", "setxattr", "pipe", "tee", "stat path", "lstat",
+    // "readlink", "link", "rename", "unlink".
     int Open(const char* path, int flags, mode_t mode) override;
     ssize_t Read(int fd, void* buffer, std::size_t size) override;
     ssize_t Write(int fd, const void* buffer, std::size_t size) override;
@@ -44,6 +48,8 @@ public:
     ssize_t ListAttributes(int fd, char* names, std::size_t size) override;
     ssize_t GetAttribute(int fd, const char* name, void* value, std::size_t size) override;
     int SetAttribute(int fd, const char* name, const void* value, std::size_t size) override;
+    int MakePipe(int ends[2]) override;
+    ssize_t Tee(int from, int to, std::size_t size) override;
     int StatPath(const char* path, struct stat* info) override;
     int LinkStatus(const char* path, struct stat* info) override;
     ssize_t ReadLink(const char* path, char* buffer, std::size_t size) override;
