@@ -63,6 +63,14 @@ public:
     }
 
 private:
+    // No wake-up is lost: the sleeper counts itself in sleepers_ and then
+    // looks at value_ again; whoever changes value_ changes it first and then
+    // looks at sleepers_. Both pairs are sequentially consistent (the atomics'
+    // default order, kept on purpose in SleepWhile, PassOn, Stop and
+    // WakeSleepers), so of the two later looks at least one sees the other's
+    // change: the sleeper sees the new value and does not sleep, or the waker
+    // sees the sleeper and wakes it. A sleeper that is counted but has not
+    // reached wait() yet holds mutex_, so the waker's empty lock waits for it.
     void SleepWhile(std::uint64_t now) {
         std::unique_lock lock(mutex_);
         // Counted before the value is looked at again: whoever changes it
@@ -108,6 +116,20 @@ struct PendingChunk {
     }
 };
 
+// The protocol rests on these, which every change here must keep:
+// - A thread holds at most one chunk that is not out: Step returns only once
+//   the chunk it read has been delivered, by itself or by the thread before
+//   it (DeliverAhead). So a thread's ChunkWork is worked on again only after
+//   its last result was delivered, and that Deliver happened before the turn
+//   passed on (PassOn's store) that the thread saw (AwaitAtLeast's acquire
+//   load): the next Work sees everything the Deliver did, on whichever
+//   thread it ran.
+// - Chunk `index` goes to place index % threads, once chunk index - threads
+//   is out; by the first rule no more than `threads` chunks wait at once.
+// - A waiting chunk is delivered once: by its own thread or the one before
+//   it, whichever takes it first (PendingChunk::Take).
+// - Only the thread in the delivery turn writes, stops the run or sets
+//   failure_.
 class Turns {
 public:
     Turns(ByteSource& input, ByteSink& output, ChunkCut* cut, std::size_t threads)

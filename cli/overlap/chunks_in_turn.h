@@ -30,7 +30,10 @@
 
 namespace tarvilon::cli {
 
-// The work on one chunk, on one thread at a time.
+// The work on one chunk, on one thread at a time. A work is given its next
+// chunk only once its last result has been delivered (perhaps by another
+// thread), and everything that delivery did is seen by the next Work: its
+// result buffer needs no lock.
 class ChunkWork {
 public:
     virtual ~ChunkWork() = default;
