@@ -2,9 +2,11 @@
 
 #include "tests/support/form_probe.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFont>
+#include <QTest>
 #include <QWidget>
 
 #include "toolkit/qt/peers.h"
@@ -56,6 +58,20 @@ std::vector<std::string> ShownTabOrder(const toolkit::TForm& form) {
             order.push_back(next->objectName().toStdString());
     return order;
 }
+
+bool WaitUntilActive(const toolkit::TForm& form) { return QTest::qWaitForWindowActive(toolkit::qt::WidgetOf(form)); }
+
+std::string FocusedControl(const toolkit::TForm& form) {
+    const QWidget* focused = QApplication::focusWidget();
+    return IsControlOf(form, focused) ? focused->objectName().toStdString() : std::string();
+}
+
+void PressTab(const toolkit::TForm& form) {
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : toolkit::qt::WidgetOf(form), Qt::Key_Tab);
+}
+
+void Click(const toolkit::TControl& control) { QTest::mouseClick(toolkit::qt::WidgetOf(control), Qt::LeftButton); }
 
 void ProcessEvents() { QCoreApplication::processEvents(); }
 
