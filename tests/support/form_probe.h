@@ -46,7 +46,8 @@ struct TShownSize {
 TShownSize ShownTextSize(const toolkit::TControl& control);
 bool ShowsHandCursor(const toolkit::TControl& control);
 
-// The controls Tab visits, from the first once round.
+// The controls Tab visits once round, from the one the keyboard starts on
+// (read before the focus moves).
 std::vector<std::string> ShownTabOrder(const toolkit::TForm& form);
 
 // Waits, for a bounded time, until the form is the active window; whether

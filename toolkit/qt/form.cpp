@@ -248,7 +248,18 @@ void CompleteForm(TFormPeer& form) {
     PlaceCorner(*form.widget, form.layout);
 }
 
-void ShowForm(TFormPeer& form) { form.widget->show(); }
+// The keyboard starts on the layout's first tab step, at every show, as on
+// Win32. Qt would not put it there itself: a window gives the focus first to
+// the control where its ring of tab stops comes in, which is the one made
+// first, and setTabOrder leaves that place alone (it takes a pair as already
+// in order when the ring leads from one to the other round past the
+// window). Given before the window is shown, the focus is the window's to
+// hand on as it becomes active.
+void ShowForm(TFormPeer& form) {
+    if (!form.layout.tabOrder.empty())
+        if (QWidget* first = ControlWidget(form, form.layout.tabOrder.front())) first->setFocus();
+    form.widget->show();
+}
 
 bool FormVisible(const TFormPeer& form) { return form.widget && form.widget->isVisible(); }
 

@@ -50,12 +50,27 @@ bool ShowsHandCursor(const toolkit::TControl& control) {
     return toolkit::qt::WidgetOf(control)->cursor().shape() == Qt::PointingHandCursor;
 }
 
+// Qt's ring of tab stops runs through the window and has no first of its
+// own: it is read from the control the window hands the keyboard to, its
+// focus widget (the first tab step until the focus moves), or else from
+// where the ring comes in after the window.
 std::vector<std::string> ShownTabOrder(const toolkit::TForm& form) {
     QWidget* window = toolkit::qt::WidgetOf(form);
+    const auto tabStop = [&](const QWidget* widget) {
+        return IsControlOf(form, widget) && (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled();
+    };
+    QWidget* first = window->focusWidget();
+    if (!tabStop(first)) {
+        first = window->nextInFocusChain();
+        while (first != window && !tabStop(first)) first = first->nextInFocusChain();
+        if (first == window) return {};
+    }
     std::vector<std::string> order;
-    for (QWidget* next = window->nextInFocusChain(); next && next != window; next = next->nextInFocusChain())
-        if (IsControlOf(form, next) && (next->focusPolicy() & Qt::TabFocus) && next->isEnabled())
-            order.push_back(next->objectName().toStdString());
+    QWidget* next = first;
+    do {
+        if (tabStop(next)) order.push_back(next->objectName().toStdString());
+        next = next->nextInFocusChain();
+    } while (next && next != first);
     return order;
 }
 
