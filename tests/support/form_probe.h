@@ -1,8 +1,10 @@
 #pragma once
 // A form as a backend has made it, read back from the system's own window
-// objects (Qt's widgets, Win32's windows) in the toolkit's terms. One test
-// (toolkit/form_from_table_test.cpp) reads both backends through it, so the
-// same checks show that both make the same window from the one layout.
+// objects (Qt's widgets, Win32's windows) in the toolkit's terms, and driven
+// with the keyboard and the mouse. The tests that run on both systems
+// (toolkit/form_from_table_test.cpp, toolkit/form_binding_test.cpp) read
+// both backends through it, so the same checks show that both make the same
+// window from the one layout.
 // Defined once per system: qt/form_probe.cpp, win32/form_probe.cpp.
 
 #include <ostream>
@@ -44,8 +46,20 @@ struct TShownSize {
 TShownSize ShownTextSize(const toolkit::TControl& control);
 bool ShowsHandCursor(const toolkit::TControl& control);
 
-// The controls Tab visits, from the first once round.
+// The controls Tab visits once round, from the one the keyboard starts on
+// (read before the focus moves).
 std::vector<std::string> ShownTabOrder(const toolkit::TForm& form);
+
+// Waits, for a bounded time, until the form is the active window; whether
+// it became so.
+bool WaitUntilActive(const toolkit::TForm& form);
+// The name of the control that has the keyboard focus, or "" for none.
+std::string FocusedControl(const toolkit::TForm& form);
+// Tab pressed and released where the focus is, as the user presses it, and
+// handled.
+void PressTab(const toolkit::TForm& form);
+// A click of the left mouse button on the control, and what it runs.
+void Click(const toolkit::TControl& control);
 
 // Lets the system deliver what it has queued (painting, placing).
 void ProcessEvents();

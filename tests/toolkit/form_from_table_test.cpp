@@ -1,12 +1,14 @@
 // The main window's layout as the toolkit's backend builds it from the form
 // table of Unit1.ui, read back from the system's own window objects: where
 // the window stands and how large it is, each control's place, size, font and
-// cursor, and the tab order. The same cases run against the Qt backend on
-// Linux and the Win32 backend under wine, so both make one window from the
-// one layout.
+// cursor, and the tab order; and a small table whose tab order is not the
+// order its controls are made in. The same cases run against the Qt backend
+// on Linux and the Win32 backend under wine, so both make one window from
+// the one layout.
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +17,7 @@
 #include "form_Unit1.h"
 #include "tests/support/form_probe.h"
 #include "tests/support/layout_form.h"
+#include "tests/support/small_table_form.h"
 
 namespace tarvilon::toolkit {
 namespace {
@@ -51,6 +54,28 @@ TEST_F(FormFromTableTest, TheWindowStandsWhereTheLayoutSaysAsLargeAsItSays) {
 TEST_F(FormFromTableTest, TheTabOrderIsTheLayouts) {
     const std::vector<std::string> designed(form_Unit1::kLayout.tabOrder.begin(), form_Unit1::kLayout.tabOrder.end());
     EXPECT_EQ(test::ShownTabOrder(*form_), designed);
+}
+
+// The main window's layout makes its controls in tab order, so it cannot
+// tell the two orders apart; the small table's tab order is the order of
+// making turned back to front.
+TEST(SmallTableFormTest, TheTabOrderAndTheFirstFocusAreTheLayoutsNotTheOrderOfMaking) {
+    test::TSmallTableForm form;
+    form.Show();
+    ASSERT_TRUE(test::WaitUntilActive(form));
+    const std::vector<std::string> designed(std::begin(test::small_table::kTabOrder),
+                                            std::end(test::small_table::kTabOrder));
+    ASSERT_EQ(designed, (std::vector<std::string>{"MadeLast", "MadeThird", "MadeSecond", "MadeFirst"}));
+    EXPECT_EQ(test::ShownTabOrder(form), designed);
+
+    // The keyboard starts on the first step and Tab goes round in order.
+    EXPECT_EQ(test::FocusedControl(form), "MadeLast");
+    std::vector<std::string> visited;
+    for (std::size_t i = 0; i < designed.size(); ++i) {
+        test::PressTab(form);
+        visited.push_back(test::FocusedControl(form));
+    }
+    EXPECT_EQ(visited, (std::vector<std::string>{"MadeThird", "MadeSecond", "MadeFirst", "MadeLast"}));
 }
 
 class ControlFromTableTest : public FormFromTableTest, public testing::WithParamInterface<std::size_t> {};

@@ -87,6 +87,8 @@ private slots:
     void aLongerMessageWrapsAtHalfTheScreen();
     void theseKeysPressYes_data();
     void theseKeysPressYes();
+    void theseKeysLeaveItUp_data();
+    void theseKeysLeaveItUp();
     void escapeDoesNothingButTheCloseBoxDismisses();
 };
 
@@ -155,24 +157,62 @@ void InformationMessageTest::aLongerMessageWrapsAtHalfTheScreen() {
 
 void InformationMessageTest::theseKeysPressYes_data() {
     QTest::addColumn<Qt::Key>("key");
-    QTest::newRow("Return") << Qt::Key_Return;
-    QTest::newRow("Enter") << Qt::Key_Enter;
-    QTest::newRow("Space") << Qt::Key_Space;
-    QTest::newRow("Y") << Qt::Key_Y;
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Return") << Qt::Key_Return << Qt::KeyboardModifiers();
+    QTest::newRow("Enter") << Qt::Key_Enter << Qt::KeyboardModifiers();
+    QTest::newRow("Space") << Qt::Key_Space << Qt::KeyboardModifiers();
+    QTest::newRow("Y") << Qt::Key_Y << Qt::KeyboardModifiers();
+    QTest::newRow("Shift+Y") << Qt::Key_Y << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    QTest::newRow("Alt+Y, the button's accelerator") << Qt::Key_Y << Qt::KeyboardModifiers(Qt::AltModifier);
 }
 
 void InformationMessageTest::theseKeysPressYes() {
     QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
     int result = -1;
     ModalScript script({[&](QWidget& window) {
         auto& box = static_cast<TInformationDialog&>(window);
-        QTest::keyClick(QApplication::focusWidget(), key);
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
         QTRY_VERIFY(!box.isVisible());
         result = box.result();
     }});
     ShowInformationMessage("x");
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(script.Log().size(), 1);  // closed by the key, not by the script
+}
+
+// Y with Ctrl is a command key, not the button's letter: as in a Windows
+// message box, it leaves the message up.
+void InformationMessageTest::theseKeysLeaveItUp_data() {
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Ctrl+Y") << Qt::Key_Y << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("Ctrl+Shift+Y") << Qt::Key_Y << (Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("N") << Qt::Key_N << Qt::KeyboardModifiers();
+}
+
+void InformationMessageTest::theseKeysLeaveItUp() {
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    bool yesWentDown = true;
+    bool openAfterTheKey = false;
+    int result = -1;
+    ModalScript script({[&](QWidget& window) {
+        auto& box = static_cast<TInformationDialog&>(window);
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        // A key that presses Yes puts it down at once and lets it up, which
+        // answers, a moment later: looked at now, a wrong press shows.
+        yesWentDown = box.YesButton()->isDown();
+        openAfterTheKey = box.isVisible();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // still taking its keys
+        QTRY_VERIFY(!box.isVisible());
+        result = box.result();
+    }});
+    ShowInformationMessage("x");
+    QVERIFY(!yesWentDown);
+    QVERIFY(openAfterTheKey);
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(script.Log().size(), 1);
 }
 
 void InformationMessageTest::escapeDoesNothingButTheCloseBoxDismisses() {

@@ -150,8 +150,15 @@ void ApplyFontsAndScale(TFormPeer& form) {
 // in Qt's: where Qt scales the desktop (a device pixel ratio above 1, as on a
 // 144-pixel-per-inch X11 screen), its coordinates are the larger, scaled
 // pixels, and a window moved to (388, 264) in them would land at (582, 396).
-// Qt rounds the scaled coordinate back to the screen's pixels; the one taken
-// is the one that lands nearest, exactly where the ratio allows it.
+// Qt rounds the scaled coordinate back to the screen's pixels (half up); the
+// one taken is the one that lands nearest, exactly where the ratio allows it.
+//
+// A tie goes to the lower one. At 1.5, 388 lies between 258, which lands at
+// 387, and 259, which lands at 388.5 and so at 389: the corner goes to 387.
+// Up or left of the layout's place, the window never reaches a pixel further
+// toward the screen's right or bottom edge than the layout puts it, which is
+// what keeping the corner in the screen's pixels is for; and the rule stays
+// the floor of the exact quotient wherever neither lands nearer.
 int InScaledPixels(int screenPixels, qreal ratio) {
     const int below = static_cast<int>(std::floor(screenPixels / ratio));
     const auto missBy = [&](int scaled) { return std::abs(qRound(scaled * ratio) - screenPixels); };
@@ -248,7 +255,18 @@ void CompleteForm(TFormPeer& form) {
     PlaceCorner(*form.widget, form.layout);
 }
 
-void ShowForm(TFormPeer& form) { form.widget->show(); }
+// The keyboard starts on the layout's first tab step, at every show, as on
+// Win32. Qt would not put it there itself: a window gives the focus first to
+// the control where its ring of tab stops comes in, which is the one made
+// first, and setTabOrder leaves that place alone (it takes a pair as already
+// in order when the ring leads from one to the other round past the
+// window). Given before the window is shown, the focus is the window's to
+// hand on as it becomes active.
+void ShowForm(TFormPeer& form) {
+    if (!form.layout.tabOrder.empty())
+        if (QWidget* first = ControlWidget(form, form.layout.tabOrder.front())) first->setFocus();
+    form.widget->show();
+}
 
 bool FormVisible(const TFormPeer& form) { return form.widget && form.widget->isVisible(); }
 

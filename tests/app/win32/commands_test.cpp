@@ -160,6 +160,24 @@ INSTANTIATE_TEST_SUITE_P(
                     CountCase{"300", {"beep", kEncryptedOk}, "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"},  // 44
                     CountCase{"$3", {"beep", kEncryptedOk}, "AAA"}));
 
+// While the error box is up the main window is disabled under it, so that a
+// click there starts no second command inside the first; answered, the box
+// gives the window back. (The real program, clicked beside the box, is
+// program_under_wine_test.sh.)
+TEST_F(Win32CommandsTest, TheErrorBoxDisablesTheWindowUntilItIsAnswered) {
+    WriteBytes(Path("a/plain.txt"), ToBytes("\xE0"));
+    form_->Edit1->SetText("12a");
+    const HWND window = form_->Peer().window;
+    bool enabledUnderTheBox = true;
+    const Log log = Encrypt({Choose(Path("a/plain.txt")), [&](HWND box) {
+                                 enabledUnderTheBox = IsWindowEnabled(window) != FALSE;
+                                 ClickOk()(box);
+                             }});
+    EXPECT_EQ(log, (Log{"file dialog", "error tarvilon: '12a' is not a valid integer value."}));
+    EXPECT_FALSE(enabledUnderTheBox);
+    EXPECT_TRUE(IsWindowEnabled(window));
+}
+
 TEST_F(Win32CommandsTest, EncryptingTheOutputItselfIsASharingViolationAndKeepsIt) {
     const std::string output = Path("a/" + kEncrypted);
     WriteBytes(output, ToBytes("\xE0\xE1\xE2 keep"));

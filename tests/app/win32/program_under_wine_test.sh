@@ -11,6 +11,8 @@
 #   the output deciphered back (chosen by its 8.3 name: xdotool cannot type
 #   Cyrillic into wine);
 #   the output chosen as the input: "I/O error 32.", the output intact;
+#   a click on "дешифровать" while that error box is up, which starts no
+#   command under it;
 #   Alt+F4 and exit code 0.
 # Every wait is bounded; a failure saves the screen as
 # program_under_wine-failure.png in the folder the test started in.
@@ -97,6 +99,26 @@ wait_modal() {
     modal_text=${seen#* }
 }
 press_in_modal() { x windowactivate --sync "$modal_window"; x key "$@"; }
+# A click on a control of the main window as it lies beside the modal
+# window, which is not activated first: it is disabled under the modal one.
+# Fails where the modal window, with openbox's frame, covers the control.
+click_beside_modal() {  # KIND [TEXT]
+    local at x y frame box_left box_top box_width box_height left right top bottom
+    at=$(control_centre "$@")
+    [ -n "$at" ] || fail "no $* in the window"
+    read -r x y <<< "$at"
+    frame=$(xwininfo -id "$modal_window")
+    box_left=$(sed -n 's/^ *Absolute upper-left X: *//p' <<< "$frame")
+    box_top=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<< "$frame")
+    box_width=$(sed -n 's/^ *Width: *//p' <<< "$frame")
+    box_height=$(sed -n 's/^ *Height: *//p' <<< "$frame")
+    IFS=', ' read -r left right top bottom <<< "$(xprop -id "$modal_window" _NET_FRAME_EXTENTS | sed 's/.*= *//')"
+    if (( x >= box_left - left && x < box_left + box_width + right &&
+          y >= box_top - top && y < box_top + box_height + bottom )); then
+        fail "the modal window covers the $* at $x $y"
+    fi
+    x mousemove --sync "$x" "$y" click 1
+}
 choose_file() {  # PATH, typed into the file dialog's name box
     wait_modal file
     press_in_modal Home shift+End
@@ -194,6 +216,20 @@ click button "шифровать"
 choose_file "$(windows_path "$work")\\$encrypted_short"
 answer_box error "error tarvilon: I/O error 32."
 expect_file "$encrypted" "$scratch/padded"
+expect_folder "plain.txt|$decrypted|$encrypted|"
+
+begin "a click on the window while the error box is up"
+set_count 127
+click button "шифровать"
+choose_file "$(windows_path "$work")\\$encrypted_short"
+wait_modal error
+expect_equal "the error box" "error tarvilon: I/O error 32." "$modal_text"
+x11_poll x11_framed "$modal_window" || fail "openbox never framed the error box"
+# Taken, the click would start the decryption under the box: its file dialog
+# would stay up after the box is answered, and the window never be idle.
+click_beside_modal button "дешифровать"
+press_in_modal Return
+probe_or_fail idle "$wait_ms" >/dev/null
 expect_folder "plain.txt|$decrypted|$encrypted|"
 
 begin "closing with Alt+F4"

@@ -2,9 +2,11 @@
 
 #include "tests/support/form_probe.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFont>
+#include <QTest>
 #include <QWidget>
 
 #include "toolkit/qt/peers.h"
@@ -48,14 +50,43 @@ bool ShowsHandCursor(const toolkit::TControl& control) {
     return toolkit::qt::WidgetOf(control)->cursor().shape() == Qt::PointingHandCursor;
 }
 
+// Qt's ring of tab stops runs through the window and has no first of its
+// own: it is read from the control the window hands the keyboard to, its
+// focus widget (the first tab step until the focus moves), or else from
+// where the ring comes in after the window.
 std::vector<std::string> ShownTabOrder(const toolkit::TForm& form) {
     QWidget* window = toolkit::qt::WidgetOf(form);
+    const auto tabStop = [&](const QWidget* widget) {
+        return IsControlOf(form, widget) && (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled();
+    };
+    QWidget* first = window->focusWidget();
+    if (!tabStop(first)) {
+        first = window->nextInFocusChain();
+        while (first != window && !tabStop(first)) first = first->nextInFocusChain();
+        if (first == window) return {};
+    }
     std::vector<std::string> order;
-    for (QWidget* next = window->nextInFocusChain(); next && next != window; next = next->nextInFocusChain())
-        if (IsControlOf(form, next) && (next->focusPolicy() & Qt::TabFocus) && next->isEnabled())
-            order.push_back(next->objectName().toStdString());
+    QWidget* next = first;
+    do {
+        if (tabStop(next)) order.push_back(next->objectName().toStdString());
+        next = next->nextInFocusChain();
+    } while (next && next != first);
     return order;
 }
+
+bool WaitUntilActive(const toolkit::TForm& form) { return QTest::qWaitForWindowActive(toolkit::qt::WidgetOf(form)); }
+
+std::string FocusedControl(const toolkit::TForm& form) {
+    const QWidget* focused = QApplication::focusWidget();
+    return IsControlOf(form, focused) ? focused->objectName().toStdString() : std::string();
+}
+
+void PressTab(const toolkit::TForm& form) {
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : toolkit::qt::WidgetOf(form), Qt::Key_Tab);
+}
+
+void Click(const toolkit::TControl& control) { QTest::mouseClick(toolkit::qt::WidgetOf(control), Qt::LeftButton); }
 
 void ProcessEvents() { QCoreApplication::processEvents(); }
 

@@ -83,4 +83,35 @@ void ProcessEvents() {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) toolkit::win32::Dispatch(message);
 }
 
+bool WaitUntilActive(const toolkit::TForm& form) {
+    const ULONGLONG giveUpAt = GetTickCount64() + 5000;
+    for (;;) {
+        ProcessEvents();
+        if (GetActiveWindow() == form.Peer().window) return true;
+        if (GetTickCount64() >= giveUpAt) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);  // until a message comes, at most 50 ms
+    }
+}
+
+std::string FocusedControl(const toolkit::TForm& form) {
+    const HWND focused = GetFocus();
+    for (const auto& control : form.Controls())
+        if (control->Peer().window == focused) return std::string(control->Name());
+    return {};
+}
+
+void PressTab(const toolkit::TForm& form) {
+    const HWND focused = GetFocus();
+    const HWND target = focused ? focused : form.Peer().window;
+    PostMessageW(target, WM_KEYDOWN, VK_TAB, 1);
+    PostMessageW(target, WM_KEYUP, VK_TAB, static_cast<LPARAM>(0xC0000001u));
+    ProcessEvents();
+}
+
+// BM_CLICK is the button's own press and release of the mouse button.
+void Click(const toolkit::TControl& control) {
+    SendMessageW(control.Peer().window, BM_CLICK, 0, 0);
+    ProcessEvents();
+}
+
 }  // namespace tarvilon::test

@@ -325,7 +325,27 @@ struct AnswerCase {
     const char* name;
     std::function<void(HWND)> answer;
     bool dismissed;
+    BYTE held = 0;  // a modifier key held down while the dialog reads the answer
 };
+
+// Holds a key down, or lets it up, in this thread's keyboard state, which
+// the dialog manager reads as it handles each message.
+void Hold(BYTE key, bool down) {
+    if (!key) return;
+    BYTE state[256]{};
+    GetKeyboardState(state);
+    state[key] = down ? 0x80 : 0;
+    SetKeyboardState(state);
+}
+
+// Alt with a key, as the system sends it: the system key messages, with the
+// context bit set.
+void PressWithAlt(HWND target, UINT key, wchar_t character) {
+    constexpr LPARAM kAltDown = 1 | (1 << 29);
+    PostMessageW(target, WM_SYSKEYDOWN, key, kAltDown);
+    PostMessageW(target, WM_SYSCHAR, character, kAltDown);
+    PostMessageW(target, WM_SYSKEYUP, key, static_cast<LPARAM>(0xE0000001u));
+}
 
 void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.name; }
 
@@ -342,6 +362,7 @@ TEST_P(Win32InformationTest, OneYesButtonThatHasTheFocus) {
         yesText = TextOf(GetDlgItem(dialog, IDYES));
         yesStyle = GetWindowLongPtrW(GetDlgItem(dialog, IDYES), GWL_STYLE);
         GetWindowRect(dialog, &place);
+        Hold(GetParam().held, true);
         GetParam().answer(dialog);
         // The answer's messages are read by the dialog's loop; then look.
         MSG message;
@@ -351,6 +372,7 @@ TEST_P(Win32InformationTest, OneYesButtonThatHasTheFocus) {
                 DispatchMessageW(&message);
             }
         }
+        Hold(GetParam().held, false);
         stillOpen = IsWindow(dialog) && IsWindowVisible(dialog);
         if (stillOpen) PostMessageW(dialog, WM_CLOSE, 0, 0);
     }});
@@ -370,8 +392,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(AnswerCase{"Enter", [](HWND) { PressKey(GetFocus(), VK_RETURN, L'\r'); }, true},
                     AnswerCase{"Space", [](HWND) { PressKey(GetFocus(), VK_SPACE, L' '); }, true},
                     AnswerCase{"Y", [](HWND) { PressKey(GetFocus(), 'Y', L'y'); }, true},
+                    AnswerCase{"ShiftY", [](HWND) { PressKey(GetFocus(), 'Y', L'Y'); }, true, VK_SHIFT},
+                    AnswerCase{"AltY", [](HWND) { PressWithAlt(GetFocus(), 'Y', L'y'); }, true, VK_MENU},
                     AnswerCase{"CloseBox", [](HWND d) { PostMessageW(d, WM_SYSCOMMAND, SC_CLOSE, 0); }, true},
-                    AnswerCase{"Escape", [](HWND) { PressKey(GetFocus(), VK_ESCAPE, 0x1B); }, false}),
+                    AnswerCase{"Escape", [](HWND) { PressKey(GetFocus(), VK_ESCAPE, 0x1B); }, false},
+                    // Ctrl+Y types the control character 25, not the letter.
+                    AnswerCase{"CtrlY", [](HWND) { PressKey(GetFocus(), 'Y', 0x19); }, false, VK_CONTROL}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -82,6 +82,32 @@ TEST_F(Win32OpenDialogTest, OkStoresTheFullPathAndMakesItsFolderCurrent) {
     EXPECT_EQ(place.top, third.y);
 }
 
+// The folder of a file in a drive's root is the root itself, backslash and
+// all: "C:" alone names the drive's current folder, which for the drive the
+// program runs on is the current folder as it was, so the output would land
+// there instead of beside the file. The file need not exist, so the root
+// need not be writable.
+TEST_F(Win32OpenDialogTest, OkMakesTheChosenFilesFolderCurrentADrivesRootToo) {
+    const std::filesystem::path drive = root_.root_path();  // that of the test's folder, the current one
+    const struct {
+        std::filesystem::path file;
+        std::filesystem::path folder;
+    } cases[] = {
+        {root_ / "a" / "plain.txt", root_ / "a"},
+        {drive / ("tarvilon-" + std::to_string(GetCurrentProcessId()) + ".txt"), drive},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        SetCurrentDirectoryW(root_.c_str());
+        const std::string file = win32::Utf8(c.file.wstring());
+        ModalScript script({Choose(file)});
+        EXPECT_TRUE(form_->dialog->Execute());
+        EXPECT_EQ(script.Log(), std::vector<std::string>{"file dialog"});
+        EXPECT_EQ(form_->dialog->FileName(), file);
+        EXPECT_EQ(CurrentFolder(), c.folder);
+    }
+}
+
 TEST_F(Win32OpenDialogTest, CancelKeepsTheNameAndTheFolderEvenAfterBrowsing) {
     form_->dialog->SetFileName(Path("a\\plain.txt"));
     std::string prefilled;
