@@ -21,10 +21,9 @@
 namespace tarvilon::test {
 namespace {
 
-const std::string kFixtures = TARVILON_CLI_FIXTURES;
-const std::string kUtf8 = kFixtures + "/letter-utf8.txt";
-const std::string k1251 = kFixtures + "/letter-1251.txt";
-const std::string kCipher = kFixtures + "/letter-1251.enc";
+const std::string& kUtf8 = kLetter.utf8;
+const std::string& k1251 = kLetter.windows1251;
+const std::string& kLetterCipher = kLetter.cipher;
 
 struct ModeCase {
     std::vector<std::string> options;
@@ -33,10 +32,10 @@ struct ModeCase {
 };
 
 const ModeCase kModes[] = {
-    {{"encrypt"}, k1251, kCipher},
-    {{"decrypt"}, kCipher, k1251},
-    {{"encrypt", "--utf8"}, kUtf8, kCipher},
-    {{"decrypt", "--utf8"}, kCipher, kUtf8},
+    {{"encrypt"}, k1251, kLetterCipher},
+    {{"decrypt"}, kLetterCipher, k1251},
+    {{"encrypt", "--utf8"}, kUtf8, kLetterCipher},
+    {{"decrypt", "--utf8"}, kLetterCipher, kUtf8},
 };
 
 std::string Describe(const ModeCase& c) { return testing::PrintToString(c.options) + " " + c.input; }

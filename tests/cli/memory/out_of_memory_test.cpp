@@ -17,15 +17,15 @@
 #include "cli/file_system_calls.h"
 #include "cli/run_cli.h"
 #include "tests/cli/memory/failing_allocations.h"
+#include "tests/cli/support/small_texts.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvilon::test {
 namespace {
 
-const std::string kFixtures = TARVILON_CLI_FIXTURES;
-const std::string kUtf8 = kFixtures + "/letter-utf8.txt";
-const std::string k1251 = kFixtures + "/letter-1251.txt";
-const std::string kCipher = kFixtures + "/letter-1251.enc";
+const std::string& kUtf8 = kLetter.utf8;
+const std::string& k1251 = kLetter.windows1251;
+const std::string& kLetterCipher = kLetter.cipher;
 
 struct MemoryCase {
     std::vector<std::string> options;
@@ -38,12 +38,12 @@ struct MemoryCase {
 // Once small, once past a few chunks, where the run takes threads: to read
 // ahead and write behind, or to convert UTF-8 in turns.
 const MemoryCase kCases[] = {
-    {{"encrypt"}, k1251, kCipher, 1, 180},
-    {{"encrypt"}, k1251, kCipher, 6000, 6000 * 180},
-    {{"encrypt", "-n", "50"}, k1251, kCipher, 1, 50},
-    {{"encrypt", "--utf8"}, kUtf8, kCipher, 1, 180},
-    {{"encrypt", "--utf8"}, kUtf8, kCipher, 6000, 6000 * 180},
-    {{"decrypt", "--utf8"}, kCipher, kUtf8, 1, 316},
+    {{"encrypt"}, k1251, kLetterCipher, 1, 180},
+    {{"encrypt"}, k1251, kLetterCipher, 6000, 6000 * 180},
+    {{"encrypt", "-n", "50"}, k1251, kLetterCipher, 1, 50},
+    {{"encrypt", "--utf8"}, kUtf8, kLetterCipher, 1, 180},
+    {{"encrypt", "--utf8"}, kUtf8, kLetterCipher, 6000, 6000 * 180},
+    {{"decrypt", "--utf8"}, kLetterCipher, kUtf8, 1, 316},
 };
 
 Bytes Repeated(const std::string& path, int times) {

@@ -4,6 +4,7 @@
 // must leave as it was.
 
 #include <cstddef>
+#include <string>
 
 #include "tests/support/temp_dir.h"
 
@@ -13,6 +14,17 @@ inline const Bytes kPlain = ToBytes("\xEF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0."); 
 inline const Bytes kPlainUtf8 = ToBytes("\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xD0\xBC\xD0\xB8\xD1\x80.");
 inline const Bytes kCipher = ToBytes("PQICFS89MIQ7");
 inline const Bytes kPrevious = ToBytes("previous output");
+
+// The letter of the fixtures (tests/cli/fixtures), as UTF-8, as
+// Windows-1251 and enciphered: the names of the three files.
+struct LetterFiles {
+    std::string utf8, windows1251, cipher;
+};
+#ifdef TARVILON_CLI_FIXTURES
+inline const LetterFiles kLetter{std::string(TARVILON_CLI_FIXTURES) + "/letter-utf8.txt",
+                                 std::string(TARVILON_CLI_FIXTURES) + "/letter-1251.txt",
+                                 std::string(TARVILON_CLI_FIXTURES) + "/letter-1251.enc"};
+#endif
 
 // `unit` `times` over.
 inline Bytes Repeated(const Bytes& unit, std::size_t times) {
