@@ -38,11 +38,22 @@ int ScreenPixelsPerInch(HWND window) {
     return logical;
 }
 
+// The family's kind and pitch, as a font request names them: the font
+// mapper goes by them when the face itself is missing.
+BYTE PitchAndFamily(TFontKind kind) {
+    switch (kind) {
+        case TFontKind::kSerif: return VARIABLE_PITCH | FF_ROMAN;
+        case TFontKind::kSansSerif: return VARIABLE_PITCH | FF_SWISS;
+        case TFontKind::kAny: break;
+    }
+    return DEFAULT_PITCH | FF_DONTCARE;
+}
+
 // pixelSize is the character height: a negative height asks for it.
 HFONT MakeFont(const TFontLayout& font, int pixelSize) {
     return CreateFontW(-pixelSize, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic, font.underline, FALSE,
                        font.charset == TCharset::kRussian ? RUSSIAN_CHARSET : DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, PitchAndFamily(font.kind),
                        win32::Utf16(font.family).c_str());
 }
 
