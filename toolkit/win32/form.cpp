@@ -10,6 +10,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "toolkit/application.h"
 #include "toolkit/backend.h"
@@ -286,6 +287,8 @@ void TPeerDeleter::operator()(TFormPeer* peer) const noexcept {
 
 void TPeerDeleter::operator()(TControlPeer* peer) const noexcept {
     if (peer->window) DestroyWindow(peer->window);
+    // The form's window, destroyed after its controls, must not reach this one.
+    std::erase(peer->form.controls, peer);
     delete peer;
 }
 
@@ -307,7 +310,7 @@ TPeerPtr<TFormPeer> NewFormPeer(TForm& form, const TFormLayout& layout) {
 
 TPeerPtr<TControlPeer> NewControlPeer(TFormPeer& form, TControl& control, const TControlLayout& layout) {
     const TNativeControl native = NativeControl(layout.kind);
-    TPeerPtr<TControlPeer> peer(new TControlPeer(control, layout));
+    TPeerPtr<TControlPeer> peer(new TControlPeer(form, control, layout));
     peer->id = kFirstControlId + static_cast<int>(form.controls.size());
     const TBounds& b = layout.bounds;
     peer->window = CreateWindowExW(native.exStyle, native.windowClass, win32::Utf16(layout.text).c_str(),

@@ -52,9 +52,13 @@ private:
     HFONT font_ = nullptr;
 };
 
+class TFormPeer;
+
 class TControlPeer {
 public:
-    TControlPeer(TControl& owner, const TControlLayout& controlLayout) : control(owner), layout(controlLayout) {}
+    TControlPeer(TFormPeer& ownerForm, TControl& owner, const TControlLayout& controlLayout)
+        : form(ownerForm), control(owner), layout(controlLayout) {}
+    TFormPeer& form;  // outlives the control: a form's controls go before its window
     TControl& control;
     const TControlLayout& layout;
     HWND window = nullptr;
@@ -68,7 +72,7 @@ public:
     TForm& form;
     const TFormLayout& layout;
     HWND window = nullptr;
-    std::vector<TControlPeer*> controls;  // in creation order
+    std::vector<TControlPeer*> controls;  // in creation order; each leaves it when it goes
     TFontHandle windowFont;
     int pixelsPerInch = 96;
     TLayoutScale scale{1, 1};
