@@ -1,7 +1,8 @@
 // A form on Win32: a window of a dialog class of its own (so the dialog
 // manager gives Tab, the arrows, Enter and Space their native meaning and
 // draws the focused button as the default), its controls from the layout,
-// the layout scaling rule at the screen's resolution.
+// named for a screen reader where a label names them, the layout scaling
+// rule at the screen's resolution.
 
 #include <windows.h>
 #include <uxtheme.h>
@@ -17,6 +18,7 @@
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
 #include "toolkit/layout_scale.h"
+#include "toolkit/win32/accessible_name.h"
 #include "toolkit/win32/peers.h"
 #include "toolkit/win32/utf16.h"
 
@@ -139,6 +141,26 @@ void ArrangeTabOrder(TFormPeer& form) {
     }
 }
 
+// A label names the control it is the buddy of for a screen reader, as Qt's
+// buddy does. The label does not move next to it in the z-order, where the
+// system would find it by itself: the arrows would then stop on the label.
+void NameBuddies(TFormPeer& form) {
+    for (TControlPeer* label : form.controls)
+        if (!label->layout.buddy.empty())
+            for (TControlPeer* named : form.controls)
+                if (named->layout.name == label->layout.buddy)
+                    named->accessibleName =
+                        win32::SetAccessibleName(named->window, win32::Utf16(label->layout.text));
+}
+
+void ForgetNames(TFormPeer& form) {
+    for (TControlPeer* control : form.controls)
+        if (control->accessibleName && control->window) {
+            win32::ClearAccessibleName(control->window);
+            control->accessibleName = false;
+        }
+}
+
 // Fonts, sizes and places at this resolution; the outer corner at `left`, `top`.
 void ApplyLayout(TFormPeer& form, int pixelsPerInch, int left, int top) {
     form.pixelsPerInch = pixelsPerInch;
@@ -228,6 +250,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             DestroyWindow(window);
             return 0;
         case WM_DESTROY:
+            ForgetNames(*form);  // the controls are still there
             if (&form->form == TApplication::Instance().MainForm()) PostQuitMessage(0);
             break;
         case WM_NCDESTROY: {
@@ -286,7 +309,10 @@ void TPeerDeleter::operator()(TFormPeer* peer) const noexcept {
 }
 
 void TPeerDeleter::operator()(TControlPeer* peer) const noexcept {
-    if (peer->window) DestroyWindow(peer->window);
+    if (peer->window) {
+        if (peer->accessibleName) win32::ClearAccessibleName(peer->window);
+        DestroyWindow(peer->window);
+    }
     // The form's window, destroyed after its controls, must not reach this one.
     std::erase(peer->form.controls, peer);
     delete peer;
@@ -326,6 +352,7 @@ TPeerPtr<TControlPeer> NewControlPeer(TFormPeer& form, TControl& control, const 
 
 void CompleteForm(TFormPeer& form) {
     ArrangeTabOrder(form);
+    NameBuddies(form);
     ApplyLayout(form, ScreenPixelsPerInch(form.window), form.layout.left, form.layout.top);
 }
 

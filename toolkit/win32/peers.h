@@ -24,6 +24,7 @@ public:
     explicit TApplicationPeer(TApplication& owner) : application(owner) {}
     TApplication& application;
     HWND window = nullptr;
+    bool comStarted = false;  // COM on this thread, a single-threaded apartment, for as long as the application
 };
 
 // A font made for a control or a form, deleted with its owner.
@@ -64,6 +65,7 @@ public:
     HWND window = nullptr;
     int id = 0;
     TFontHandle ownFont;  // only for a control that sets its own font
+    bool accessibleName = false;  // named for screen readers by an annotation, cleared before the window goes
 };
 
 class TFormPeer {
