@@ -77,7 +77,7 @@ private:
             hasValue = true;
         }
         if (name == "--utf8" || name == "--no-sync") {
-            if (hasValue) throw UsageError("option '" + name + "' takes no value");
+            if (hasValue) throw UsageError("option " + QuotedWord(name) + " takes no value");
             if (name == "--utf8") {
                 Once(utf8Seen_, name);
                 options_.utf8 = true;
@@ -117,12 +117,12 @@ private:
     }
 
     const std::string& ValueOf(const std::string& name) {
-        if (next_ >= arguments_.size()) throw UsageError("option '" + name + "' needs a value");
+        if (next_ >= arguments_.size()) throw UsageError("option " + QuotedWord(name) + " needs a value");
         return arguments_[next_++];
     }
 
     static void Once(bool& seen, const std::string& name) {
-        if (seen) throw UsageError("option '" + name + "' given twice");
+        if (seen) throw UsageError("option " + QuotedWord(name) + " given twice");
         seen = true;
     }
 

@@ -1,5 +1,6 @@
 #include "cli/quoted_name.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace tarvilon::cli {
@@ -9,6 +10,8 @@ namespace {
 struct Character {
     std::string_view bytes;
     bool printable;
+    bool utf8;  // false: a byte that is no UTF-8
+    char32_t code;
 };
 
 // What a terminal may act on rather than show: C0 and C1 controls, DEL, the
@@ -56,45 +59,44 @@ std::vector<Character> Characters(std::string_view name) {
         const auto lead = static_cast<unsigned char>(name[0]);
         char32_t code = lead;
         std::size_t length = lead < 0x80 ? 1 : Utf8SequenceLength(name, code);
-        const bool printable = length != 0 && !DrivesTheTerminal(code);
-        if (length == 0) length = 1;  // a stray byte stands alone
-        characters.push_back({name.substr(0, length), printable});
+        const bool utf8 = length != 0;
+        const bool printable = utf8 && !DrivesTheTerminal(code);
+        if (!utf8) length = 1;  // a stray byte stands alone
+        characters.push_back({name.substr(0, length), printable, utf8, code});
         name.remove_prefix(length);
     }
     return characters;
 }
 
-bool IsAsciiLetterOrDigit(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+// Needs quotes in the shell: an ASCII character of the shell's table.
+bool IsSpecial(const TShellQuoting& shell, char c, std::size_t index, std::size_t count) {
+    const auto in = [c](std::string_view set) { return set.find(c) != std::string_view::npos; };
+    return in(shell.special) || (index == 0 && in(shell.specialAtStart)) || (count == 1 && in(shell.specialAlone));
 }
 
-// Characters no shell gives a meaning to, wherever they stand.
-bool IsPlain(char c) { return IsAsciiLetterOrDigit(c) || std::string_view("%+,-./:@]_").find(c) != std::string_view::npos; }
-
-// Needs no quotes in a shell: plain characters and printable non-ASCII ones;
-// '#' and '~' only after the start, '{' and '}' only beside something else.
-bool NeedsNoQuotes(std::string_view name, const std::vector<Character>& characters) {
+// Needs no quotes in the shell: printable characters, none of them special there.
+bool NeedsNoQuotes(const TShellQuoting& shell, const std::vector<Character>& characters) {
     for (std::size_t i = 0; i < characters.size(); ++i) {
         const Character& c = characters[i];
         if (!c.printable) return false;
-        if (c.bytes.size() > 1) continue;
-        const char b = c.bytes[0];
-        const bool fits = IsPlain(b) || ((b == '#' || b == '~') && i != 0) || ((b == '{' || b == '}') && name.size() > 1);
-        if (!fits) return false;
+        if (c.bytes.size() == 1 && IsSpecial(shell, c.bytes[0], i, characters.size())) return false;
     }
     return !characters.empty();
 }
 
-// A name with an apostrophe and nothing a shell would expand between double
-// quotes reads best as "it's".
-bool ReadsBestInDoubleQuotes(const std::vector<Character>& characters) {
+// A name with an apostrophe and nothing a POSIX shell would expand between
+// double quotes reads best as "it's".
+bool ReadsBestInDoubleQuotes(const TShellQuoting& shell, const std::vector<Character>& characters) {
     bool apostrophe = false;
     for (const Character& c : characters) {
         if (!c.printable) return false;
         if (c.bytes.size() > 1) continue;
         const char b = c.bytes[0];
         apostrophe = apostrophe || b == '\'';
-        if (!IsPlain(b) && b != ' ' && b != '\'') return false;
+        const bool special = shell.special.find(b) != std::string_view::npos ||
+                             shell.specialAtStart.find(b) != std::string_view::npos ||
+                             shell.specialAlone.find(b) != std::string_view::npos;
+        if (special && b != ' ' && b != '\'') return false;
     }
     return apostrophe;
 }
@@ -134,17 +136,53 @@ std::string SingleQuoted(const std::vector<Character>& characters) {
     return out + "'";
 }
 
-std::string Quoted(std::string_view name, bool always) {
+void AppendHex(std::string& out, std::uint32_t value, int digits) {
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += kDigits[(value >> shift) & 0xF];
+}
+
+// "text" as the C runtime splits a command line and cmd leaves it: a quote
+// as "", the backslashes before a quote (the closing one too) doubled, others
+// as they are; what cannot be shown as <U+001B>, a byte that is no UTF-8 as
+// <0xF2>.
+std::string DoubleQuoted(const std::vector<Character>& characters) {
+    std::string out = "\"";
+    std::size_t backslashes = 0;  // the run just written
+    for (const Character& c : characters) {
+        if (c.bytes == "\"") {
+            out.append(backslashes, '\\');
+            out += "\"\"";
+        } else if (!c.printable) {
+            // Every character that drives the terminal lies below U+10000.
+            out += c.utf8 ? "<U+" : "<0x";
+            AppendHex(out, c.utf8 ? c.code : static_cast<unsigned char>(c.bytes[0]), c.utf8 ? 4 : 2);
+            out += '>';
+        } else {
+            out += c.bytes;
+        }
+        backslashes = c.bytes == "\\" ? backslashes + 1 : 0;
+    }
+    out.append(backslashes, '\\');
+    return out + "\"";
+}
+
+std::string Quoted(std::string_view name, bool always, const TShellQuoting& shell) {
     const std::vector<Character> characters = Characters(name);
-    if (!always && NeedsNoQuotes(name, characters)) return std::string(name);
-    if (ReadsBestInDoubleQuotes(characters)) return "\"" + std::string(name) + "\"";
+    if (!always && NeedsNoQuotes(shell, characters)) return std::string(name);
+    switch (shell.marks) {
+        case TQuoteMarks::kApostrophes:
+            if (ReadsBestInDoubleQuotes(shell, characters)) return "\"" + std::string(name) + "\"";
+            return SingleQuoted(characters);
+        case TQuoteMarks::kDoubleQuotes:
+            return DoubleQuoted(characters);
+    }
     return SingleQuoted(characters);
 }
 
 }  // namespace
 
-std::string QuotedName(std::string_view name) { return Quoted(name, false); }
+std::string QuotedName(std::string_view name, const TShellQuoting& shell) { return Quoted(name, false, shell); }
 
-std::string QuotedWord(std::string_view word) { return Quoted(word, true); }
+std::string QuotedWord(std::string_view word, const TShellQuoting& shell) { return Quoted(word, true, shell); }
 
 }  // namespace tarvilon::cli

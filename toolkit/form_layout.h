@@ -22,6 +22,11 @@ enum class TControlKind { kBevel, kLabel, kButton, kEdit };
 
 enum class TCharset { kDefault, kRussian };
 
+// The kind of face a font's family is, named with the family as a Windows
+// program names it: a system that lacks the face puts in one of the same
+// kind, a serif for a serif. Both kinds are proportional (variable pitch).
+enum class TFontKind { kAny, kSerif, kSansSerif };
+
 struct TFontLayout {
     std::string_view family;
     int pixelSize = 0;  // the character height
@@ -29,6 +34,7 @@ struct TFontLayout {
     bool italic = false;
     bool underline = false;
     TCharset charset = TCharset::kDefault;
+    TFontKind kind = TFontKind::kAny;
     friend constexpr bool operator==(const TFontLayout&, const TFontLayout&) = default;
 };
 

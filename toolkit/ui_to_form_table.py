@@ -27,14 +27,18 @@ FIXED = {
     "QLineEdit": {"maxLength": "2147483647"},
 }
 CARRIED = {
-    "form": {"geometry", "framePosition", "windowTitle", "windowIcon", "font", "fontPixelSize", "fontCharset"},
+    "form": {"geometry", "framePosition", "windowTitle", "windowIcon", "font", "fontPixelSize", "fontCharset",
+             "fontFamilyKind"},
     "QFrame": {"geometry"},
-    "QLabel": {"geometry", "font", "fontPixelSize", "fontCharset", "autoSize", "text", "buddy"},
-    "QPushButton": {"geometry", "font", "fontPixelSize", "fontCharset", "cursor", "text"},
+    "QLabel": {"geometry", "font", "fontPixelSize", "fontCharset", "fontFamilyKind", "autoSize", "text", "buddy"},
+    "QPushButton": {"geometry", "font", "fontPixelSize", "fontCharset", "fontFamilyKind", "cursor", "text"},
     "QLineEdit": {"geometry", "text"},
 }
 CURSORS = {"ArrowCursor": "false", "PointingHandCursor": "true"}
 CHARSETS = {"Default": "kDefault", "Russian": "kRussian"}
+# The kind of face a family is; a font that names a family names its kind too,
+# so that a system without the face puts in one of the same kind.
+FAMILY_KINDS = {"Serif": "kSerif", "SansSerif": "kSansSerif"}
 
 
 class LayoutError(Exception):
@@ -71,14 +75,17 @@ def rect(prop, where):
     return tuple(int(r.findtext(k)) for k in ("x", "y", "width", "height"))
 
 
-def font(props, where, default_family=""):
+def font(props, where, default_family="", default_kind="kAny"):
     f = props.get("font")
     fam, bold, italic, underline = default_family, "false", "false", "false"
+    kind = default_kind
+    names_family = False
     if f is not None:
         node = f.find("font")
         for child in node:
             if child.tag == "family":
                 fam = child.text or ""
+                names_family = True
             elif child.tag in ("bold", "italic", "underline"):
                 value = (child.text or "").strip()
                 if child.tag == "bold":
@@ -96,7 +103,17 @@ def font(props, where, default_family=""):
     charset = value_text(charset_prop) if charset_prop is not None else "Default"
     if charset not in CHARSETS:
         raise LayoutError(f"{where}: fontCharset {charset} is not one of {', '.join(CHARSETS)}")
-    return fam, size, bold, italic, underline, CHARSETS[charset]
+    kind_prop = props.get("fontFamilyKind")
+    if kind_prop is not None:
+        if not names_family:
+            raise LayoutError(f"{where}: fontFamilyKind without a family of its own")
+        if value_text(kind_prop) not in FAMILY_KINDS:
+            raise LayoutError(f"{where}: fontFamilyKind {value_text(kind_prop)} is not one of "
+                              f"{', '.join(FAMILY_KINDS)}")
+        kind = FAMILY_KINDS[value_text(kind_prop)]
+    elif names_family:
+        raise LayoutError(f"{where}: the font {fam} needs its fontFamilyKind ({', '.join(FAMILY_KINDS)})")
+    return fam, size, bold, italic, underline, CHARSETS[charset], kind
 
 
 def cpp_string(text):
@@ -114,9 +131,9 @@ def cpp_string(text):
 
 
 def font_cpp(f):
-    fam, size, bold, italic, underline, charset = f
+    fam, size, bold, italic, underline, charset, kind = f
     return (f"{{{cpp_string(fam)}, {size}, {bold}, {italic}, {underline}, "
-            f"tarvilon::toolkit::TCharset::{charset}}}")
+            f"tarvilon::toolkit::TCharset::{charset}, tarvilon::toolkit::TFontKind::{kind}}}")
 
 
 def array(element, name, rows):
@@ -162,7 +179,7 @@ def convert(ui_path):
         own_font = "font" in props or "fontPixelSize" in props
         if own_font and not ("font" in props and "fontPixelSize" in props):
             raise LayoutError(f"{where}: a font of its own needs both font and fontPixelSize")
-        f = font(props, where, window_font[0]) if own_font else window_font
+        f = font(props, where, window_font[0], window_font[6]) if own_font else window_font
         cursor = "false"
         if "cursor" in props:
             shape = (props["cursor"].findtext("cursorShape") or "").strip()

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/cli_failure.h"
+#include "cli/shell_quoting.h"
 
 namespace tarvilon::cli {
 
@@ -95,54 +96,89 @@ TEST(CommandLineTest, HelpAndVersionCountOnlyWhereAnOptionMayStand) {
     }
 }
 
+// The words a user typed come quoted as the system's shell needs them.
 TEST(CommandLineTest, RejectsWhatMakesNoSenseWithAMessageThatSaysWhy) {
     const struct {
         Args args;
-        const char* message;
+        const char* posix;
+        const char* windows;
     } cases[] = {
-        {{}, "missing command: encrypt or decrypt"},
-        {{"-n", "3"}, "missing command: encrypt or decrypt"},
-        {{"scramble"}, "unknown command 'scramble': use encrypt or decrypt"},
-        {{"Encrypt"}, "unknown command 'Encrypt': use encrypt or decrypt"},
-        {{"encrypt", "a", "b"}, "one input file at most, but 'b' follows 'a'"},
-        {{"encrypt", "--utf"}, "unknown option '--utf'"},
-        {{"encrypt", "-x"}, "unknown option '-x'"},
-        {{"encrypt", "--utf8=yes"}, "option '--utf8' takes no value"},
-        {{"encrypt", "-n"}, "option '-n' needs a value"},
-        {{"encrypt", "--output"}, "option '--output' needs a value"},
-        {{"encrypt", "-n", "1", "--count", "2"}, "option '--count' given twice"},
-        {{"encrypt", "--utf8", "--utf8"}, "option '--utf8' given twice"},
-        {{"encrypt", "-o", "a", "-o", "b"}, "option '-o' given twice"},
-        {{"encrypt", "-oa", "--output=b"}, "option '--output' given twice"},
-        {{"encrypt", "--output", "a", "-o", "a"}, "option '-o' given twice"},
-        {{"encrypt", "--no-sync", "--no-sync"}, "option '--no-sync' given twice"},
-        // A word the user typed is quoted as a shell would need it, so that
-        // no control character reaches the terminal.
-        {{"encrypt", "a", "it's"}, "one input file at most, but \"it's\" follows 'a'"},
-        {{"encrypt", "a", "b\ntarvilon-cli: fake"}, "one input file at most, but 'b'$'\\n''tarvilon-cli: fake' follows 'a'"},
-        {{"\x1b]0;x\a"}, "unknown command ''$'\\033'']0;x'$'\\a': use encrypt or decrypt"},
-        {{"encrypt", "--\x1b[2J"}, "unknown option '--'$'\\033''[2J'"},
-        {{"encrypt", "-n", "1\r"}, "count '1'$'\\r' is not a whole number from 1 up"},
-        {{"encrypt", "--no-sync=1"}, "option '--no-sync' takes no value"},
-        {{"encrypt", "-n", "0"}, "count '0' is not a whole number from 1 up"},
+        {{}, "missing command: encrypt or decrypt",
+         "missing command: encrypt or decrypt"},
+        {{"-n", "3"}, "missing command: encrypt or decrypt",
+         "missing command: encrypt or decrypt"},
+        {{"scramble"}, "unknown command 'scramble': use encrypt or decrypt",
+         "unknown command \"scramble\": use encrypt or decrypt"},
+        {{"Encrypt"}, "unknown command 'Encrypt': use encrypt or decrypt",
+         "unknown command \"Encrypt\": use encrypt or decrypt"},
+        {{"encrypt", "a", "b"}, "one input file at most, but 'b' follows 'a'",
+         "one input file at most, but \"b\" follows \"a\""},
+        {{"encrypt", "--utf"}, "unknown option '--utf'",
+         "unknown option \"--utf\""},
+        {{"encrypt", "-x"}, "unknown option '-x'",
+         "unknown option \"-x\""},
+        {{"encrypt", "--utf8=yes"}, "option '--utf8' takes no value",
+         "option \"--utf8\" takes no value"},
+        {{"encrypt", "-n"}, "option '-n' needs a value",
+         "option \"-n\" needs a value"},
+        {{"encrypt", "--output"}, "option '--output' needs a value",
+         "option \"--output\" needs a value"},
+        {{"encrypt", "-n", "1", "--count", "2"}, "option '--count' given twice",
+         "option \"--count\" given twice"},
+        {{"encrypt", "--utf8", "--utf8"}, "option '--utf8' given twice",
+         "option \"--utf8\" given twice"},
+        {{"encrypt", "-o", "a", "-o", "b"}, "option '-o' given twice",
+         "option \"-o\" given twice"},
+        {{"encrypt", "-oa", "--output=b"}, "option '--output' given twice",
+         "option \"--output\" given twice"},
+        {{"encrypt", "--output", "a", "-o", "a"}, "option '-o' given twice",
+         "option \"-o\" given twice"},
+        {{"encrypt", "--no-sync", "--no-sync"}, "option '--no-sync' given twice",
+         "option \"--no-sync\" given twice"},
+        // A word the user typed is quoted as the shell would need it, so
+        // that no control character reaches the terminal.
+        {{"encrypt", "a", "it's"}, "one input file at most, but \"it's\" follows 'a'",
+         "one input file at most, but \"it's\" follows \"a\""},
+        {{"encrypt", "a", "b\ntarvilon-cli: fake"}, "one input file at most, but 'b'$'\\n''tarvilon-cli: fake' follows 'a'",
+         "one input file at most, but \"b<U+000A>tarvilon-cli: fake\" follows \"a\""},
+        {{"\x1b]0;x\a"}, "unknown command ''$'\\033'']0;x'$'\\a': use encrypt or decrypt",
+         "unknown command \"<U+001B>]0;x<U+0007>\": use encrypt or decrypt"},
+        {{"encrypt", "--\x1b[2J"}, "unknown option '--'$'\\033''[2J'",
+         "unknown option \"--<U+001B>[2J\""},
+        {{"encrypt", "-n", "1\r"}, "count '1'$'\\r' is not a whole number from 1 up",
+         "count \"1<U+000D>\" is not a whole number from 1 up"},
+        {{"encrypt", "--no-sync=1"}, "option '--no-sync' takes no value",
+         "option \"--no-sync\" takes no value"},
+        {{"encrypt", "-n", "0"}, "count '0' is not a whole number from 1 up",
+         "count \"0\" is not a whole number from 1 up"},
         // An option's value is never --help or --version, however it reads.
-        {{"encrypt", "-n", "--version"}, "count '--version' is not a whole number from 1 up"},
-        {{"encrypt", "--count", "-h", "in"}, "count '-h' is not a whole number from 1 up"},
-        {{"encrypt", "-o", "--help", "--bogus"}, "unknown option '--bogus'"},
-        {{"encrypt", "--", "--version", "-h"}, "one input file at most, but '-h' follows '--version'"},
-        {{"encrypt", "-n", "-3"}, "count '-3' is not a whole number from 1 up"},
-        {{"encrypt", "-n", "+3"}, "count '+3' is not a whole number from 1 up"},
-        {{"encrypt", "-n", "12abc"}, "count '12abc' is not a whole number from 1 up"},
-        {{"encrypt", "--count="}, "count '' is not a whole number from 1 up"},
+        {{"encrypt", "-n", "--version"}, "count '--version' is not a whole number from 1 up",
+         "count \"--version\" is not a whole number from 1 up"},
+        {{"encrypt", "--count", "-h", "in"}, "count '-h' is not a whole number from 1 up",
+         "count \"-h\" is not a whole number from 1 up"},
+        {{"encrypt", "-o", "--help", "--bogus"}, "unknown option '--bogus'",
+         "unknown option \"--bogus\""},
+        {{"encrypt", "--", "--version", "-h"}, "one input file at most, but '-h' follows '--version'",
+         "one input file at most, but \"-h\" follows \"--version\""},
+        {{"encrypt", "-n", "-3"}, "count '-3' is not a whole number from 1 up",
+         "count \"-3\" is not a whole number from 1 up"},
+        {{"encrypt", "-n", "+3"}, "count '+3' is not a whole number from 1 up",
+         "count \"+3\" is not a whole number from 1 up"},
+        {{"encrypt", "-n", "12abc"}, "count '12abc' is not a whole number from 1 up",
+         "count \"12abc\" is not a whole number from 1 up"},
+        {{"encrypt", "--count="}, "count '' is not a whole number from 1 up",
+         "count \"\" is not a whole number from 1 up"},
         {{"encrypt", "-n", "18446744073709551616"},
-         "count '18446744073709551616' is too large: at most 18446744073709551615"},
+         "count '18446744073709551616' is too large: at most 18446744073709551615",
+         "count \"18446744073709551616\" is too large: at most 18446744073709551615"},
     };
     for (const auto& c : cases) {
         try {
             Parse(c.args);
             ADD_FAILURE() << testing::PrintToString(c.args) << " was accepted";
         } catch (const UsageError& error) {
-            EXPECT_STREQ(error.what(), c.message) << testing::PrintToString(c.args);
+            EXPECT_STREQ(error.what(), SystemShell().marks == TQuoteMarks::kApostrophes ? c.posix : c.windows)
+                << testing::PrintToString(c.args);
         }
     }
 }

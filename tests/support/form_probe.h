@@ -13,6 +13,7 @@
 
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
+#include "toolkit/form_layout.h"
 #include "toolkit/layout_scale.h"
 
 namespace tarvilon::test {
@@ -23,10 +24,14 @@ struct TShownFont {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    toolkit::TFontKind kind = toolkit::TFontKind::kAny;  // as asked for, with the family
     friend bool operator==(const TShownFont&, const TShownFont&) = default;
     friend std::ostream& operator<<(std::ostream& out, const TShownFont& f) {
         return out << '"' << f.family << "\" " << f.pixelSize << (f.bold ? " bold" : "") << (f.italic ? " italic" : "")
-                   << (f.underline ? " underline" : "");
+                   << (f.underline ? " underline" : "")
+                   << (f.kind == toolkit::TFontKind::kSerif       ? " serif"
+                       : f.kind == toolkit::TFontKind::kSansSerif ? " sans-serif"
+                                                                  : " any kind");
     }
 };
 

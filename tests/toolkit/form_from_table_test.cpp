@@ -1,10 +1,10 @@
 // The main window's layout as the toolkit's backend builds it from the form
 // table of Unit1.ui, read back from the system's own window objects: where
-// the window stands and how large it is, each control's place, size, font and
-// cursor, and the tab order; and a small table whose tab order is not the
-// order its controls are made in. The same cases run against the Qt backend
-// on Linux and the Win32 backend under wine, so both make one window from
-// the one layout.
+// the window stands and how large it is, each control's place, size, font
+// (with its family's kind) and cursor, and the tab order; and a small table
+// whose tab order is not the order its controls are made in. The same cases
+// run against the Qt backend on Linux and the Win32 backend under wine, so
+// both make one window from the one layout.
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ using test::ShownBounds;
 using test::TShownFont;
 
 TShownFont Designed(const TFontLayout& font) {
-    return {std::string(font.family), font.pixelSize, font.bold, font.italic, font.underline};
+    return {std::string(font.family), font.pixelSize, font.bold, font.italic, font.underline, font.kind};
 }
 
 class FormFromTableTest : public testing::Test {

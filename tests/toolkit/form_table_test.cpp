@@ -26,8 +26,10 @@ struct ControlCase {
 
 void PrintTo(const ControlCase& c, std::ostream* out) { *out << c.name; }
 
-constexpr TFontLayout kWindowFont{"MS Sans Serif", 11, false, false, false, TCharset::kDefault};
-constexpr TFontLayout kButtonFont{"Palatino Linotype", 19, true, true, false, TCharset::kRussian};
+constexpr TFontLayout kWindowFont{"MS Sans Serif", 11, false, false, false, TCharset::kDefault,
+                                  TFontKind::kSansSerif};
+constexpr TFontLayout kButtonFont{"Palatino Linotype", 19, true, true, false, TCharset::kRussian, TFontKind::kSerif};
+constexpr TFontLayout kLabelFont{"Times New Roman", 16, true, false, true, TCharset::kRussian, TFontKind::kSerif};
 
 class FormTableControlTest : public testing::TestWithParam<std::pair<std::size_t, ControlCase>> {};
 
@@ -51,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         std::pair{0u, ControlCase{TControlKind::kBevel, "Bevel1", {8, 8, 297, 49}, "", kWindowFont, false, false,
                                   false}},
         std::pair{1u, ControlCase{TControlKind::kLabel, "Label3", {8, 64, 251, 19}, "количество шифруемых символов",
-                                  {"Times New Roman", 16, true, false, true, TCharset::kRussian}, true, false, true}},
+                                  kLabelFont, true, false, true}},
         std::pair{2u, ControlCase{TControlKind::kButton, "Button1", {16, 16, 137, 33}, "шифровать", kButtonFont,
                                   true, true, false}},
         std::pair{3u, ControlCase{TControlKind::kEdit, "Edit1", {264, 64, 41, 21}, "", kWindowFont, false, false,

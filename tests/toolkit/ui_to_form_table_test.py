@@ -45,11 +45,26 @@ class CarriedTest(unittest.TestCase):
         self.assertIn(r'"a \"quoted\" \\ text"', convert_text(text))
 
     def test_the_charset_is_carried(self):
-        self.assertIn('"Times New Roman", 16, true, false, true, tarvilon::toolkit::TCharset::kRussian}',
+        self.assertIn('"Times New Roman", 16, true, false, true, tarvilon::toolkit::TCharset::kRussian,',
                       convert_text(UNIT1_TEXT))
         text = UNIT1_TEXT.replace('<string notr="true">Russian</string>', '<string notr="true">Default</string>', 1)
-        self.assertIn('"Times New Roman", 16, true, false, true, tarvilon::toolkit::TCharset::kDefault}',
+        self.assertIn('"Times New Roman", 16, true, false, true, tarvilon::toolkit::TCharset::kDefault,',
                       convert_text(text))
+
+    def test_the_family_kind_is_carried_and_goes_with_the_family(self):
+        kind = "tarvilon::toolkit::TFontKind::"
+        table = convert_text(UNIT1_TEXT)
+        self.assertIn(f'{{"Times New Roman", 16, true, false, true, tarvilon::toolkit::TCharset::kRussian, '
+                      f'{kind}kSerif}}', table)
+        self.assertIn(f'"", false, {{"MS Sans Serif", 11, false, false, false, '
+                      f'tarvilon::toolkit::TCharset::kDefault, {kind}kSansSerif}}', table)
+        # A control's font without a family of its own has the window font's
+        # family, and its kind.
+        text = UNIT1_TEXT.replace("<family>Times New Roman</family>", "", 1)
+        start = text.index('<property name="fontFamilyKind" stdset="0">\n    <string notr="true">Serif')
+        text = text[:start] + text[text.index("</property>", start) + len("</property>"):]
+        self.assertIn(f'{{"MS Sans Serif", 16, true, false, true, tarvilon::toolkit::TCharset::kRussian, '
+                      f'{kind}kSansSerif}}', convert_text(text))
 
     def test_no_tab_stops_and_no_connections_give_empty_spans(self):
         text = UNIT1_TEXT
@@ -91,6 +106,16 @@ class RefusedTest(unittest.TestCase):
         ("an unknown charset",
          ('<string notr="true">Russian</string>', '<string notr="true">Greek</string>'),
          "Label3: fontCharset Greek is not one of Default, Russian"),
+        ("an unknown family kind",
+         ('<string notr="true">Serif</string>', '<string notr="true">Monospace</string>'),
+         "Label3: fontFamilyKind Monospace is not one of Serif, SansSerif"),
+        ("a family without its kind",
+         ('<property name="fontFamilyKind" stdset="0">\n   <string notr="true">SansSerif</string>\n  </property>\n',
+          ""),
+         "Form1: the font MS Sans Serif needs its fontFamilyKind (Serif, SansSerif)"),
+        ("a kind without a family",
+         ("<family>Times New Roman</family>", ""),
+         "Label3: fontFamilyKind without a family of its own"),
     ]
 
     def test_cases(self):

@@ -56,12 +56,24 @@ QIcon IconOf(std::string_view name) {
     return QIcon(fileName);
 }
 
+// The family's kind: where neither the face nor a substitute fontconfig
+// names for it is there, Qt falls back on a face of the same kind.
+QFont::StyleHint StyleHintOf(TFontKind kind) {
+    switch (kind) {
+        case TFontKind::kSerif: return QFont::Serif;
+        case TFontKind::kSansSerif: return QFont::SansSerif;
+        case TFontKind::kAny: break;
+    }
+    return QFont::AnyStyle;
+}
+
 // A font of the layout at a character height in pixels. Designer fonts know
 // only point sizes, and the layout is designed in pixels. Qt has no
 // character sets: fontconfig picks a face that has the characters.
 QFont FontOf(const TFontLayout& layout, int pixelSize) {
     QFont font;
     font.setFamilies(QStringList{Text(layout.family)});
+    font.setStyleHint(StyleHintOf(layout.kind));
     font.setPixelSize(pixelSize);
     font.setBold(layout.bold);
     font.setItalic(layout.italic);

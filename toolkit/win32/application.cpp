@@ -1,7 +1,9 @@
 // The application on Win32: its own window for the taskbar button, the
-// message loop with the dialog manager's keys, the system beep.
+// message loop with the dialog manager's keys, the system beep, and COM for
+// the system's services that need it (the controls' accessible names).
 
 #include <windows.h>
+#include <objbase.h>
 
 #include "toolkit/application.h"
 #include "toolkit/backend.h"
@@ -64,6 +66,7 @@ void RegisterApplicationClass(HINSTANCE instance) {
 
 void TPeerDeleter::operator()(TApplicationPeer* peer) const noexcept {
     if (peer->window) DestroyWindow(peer->window);
+    if (peer->comStarted) CoUninitialize();
     delete peer;
 }
 
@@ -71,6 +74,9 @@ TPeerPtr<TApplicationPeer> NewApplicationPeer(TApplication& application, int&, c
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     RegisterApplicationClass(instance);
     TPeerPtr<TApplicationPeer> peer(new TApplicationPeer(application));
+    // The thread of the windows is a single-threaded apartment, as the
+    // shell's and the accessibility services' objects expect.
+    peer->comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
     // Shown but of no size, so only its taskbar button is seen.
     const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
     const int y = GetSystemMetrics(SM_CYSCREEN) / 2;

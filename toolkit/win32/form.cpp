@@ -1,7 +1,8 @@
 // A form on Win32: a window of a dialog class of its own (so the dialog
 // manager gives Tab, the arrows, Enter and Space their native meaning and
 // draws the focused button as the default), its controls from the layout,
-// the layout scaling rule at the screen's resolution.
+// named for a screen reader where a label names them, the layout scaling
+// rule at the screen's resolution.
 
 #include <windows.h>
 #include <uxtheme.h>
@@ -10,12 +11,14 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "toolkit/application.h"
 #include "toolkit/backend.h"
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
 #include "toolkit/layout_scale.h"
+#include "toolkit/win32/accessible_name.h"
 #include "toolkit/win32/peers.h"
 #include "toolkit/win32/utf16.h"
 
@@ -38,11 +41,22 @@ int ScreenPixelsPerInch(HWND window) {
     return logical;
 }
 
+// The family's kind and pitch, as a font request names them: the font
+// mapper goes by them when the face itself is missing.
+BYTE PitchAndFamily(TFontKind kind) {
+    switch (kind) {
+        case TFontKind::kSerif: return VARIABLE_PITCH | FF_ROMAN;
+        case TFontKind::kSansSerif: return VARIABLE_PITCH | FF_SWISS;
+        case TFontKind::kAny: break;
+    }
+    return DEFAULT_PITCH | FF_DONTCARE;
+}
+
 // pixelSize is the character height: a negative height asks for it.
 HFONT MakeFont(const TFontLayout& font, int pixelSize) {
     return CreateFontW(-pixelSize, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic, font.underline, FALSE,
                        font.charset == TCharset::kRussian ? RUSSIAN_CHARSET : DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, PitchAndFamily(font.kind),
                        win32::Utf16(font.family).c_str());
 }
 
@@ -125,6 +139,26 @@ void ArrangeTabOrder(TFormPeer& form) {
         SetWindowPos(control->window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         after = control->window;
     }
+}
+
+// A label names the control it is the buddy of for a screen reader, as Qt's
+// buddy does. The label does not move next to it in the z-order, where the
+// system would find it by itself: the arrows would then stop on the label.
+void NameBuddies(TFormPeer& form) {
+    for (TControlPeer* label : form.controls)
+        if (!label->layout.buddy.empty())
+            for (TControlPeer* named : form.controls)
+                if (named->layout.name == label->layout.buddy)
+                    named->accessibleName =
+                        win32::SetAccessibleName(named->window, win32::Utf16(label->layout.text));
+}
+
+void ForgetNames(TFormPeer& form) {
+    for (TControlPeer* control : form.controls)
+        if (control->accessibleName && control->window) {
+            win32::ClearAccessibleName(control->window);
+            control->accessibleName = false;
+        }
 }
 
 // Fonts, sizes and places at this resolution; the outer corner at `left`, `top`.
@@ -216,6 +250,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             DestroyWindow(window);
             return 0;
         case WM_DESTROY:
+            ForgetNames(*form);  // the controls are still there
             if (&form->form == TApplication::Instance().MainForm()) PostQuitMessage(0);
             break;
         case WM_NCDESTROY: {
@@ -274,7 +309,12 @@ void TPeerDeleter::operator()(TFormPeer* peer) const noexcept {
 }
 
 void TPeerDeleter::operator()(TControlPeer* peer) const noexcept {
-    if (peer->window) DestroyWindow(peer->window);
+    if (peer->window) {
+        if (peer->accessibleName) win32::ClearAccessibleName(peer->window);
+        DestroyWindow(peer->window);
+    }
+    // The form's window, destroyed after its controls, must not reach this one.
+    std::erase(peer->form.controls, peer);
     delete peer;
 }
 
@@ -296,7 +336,7 @@ TPeerPtr<TFormPeer> NewFormPeer(TForm& form, const TFormLayout& layout) {
 
 TPeerPtr<TControlPeer> NewControlPeer(TFormPeer& form, TControl& control, const TControlLayout& layout) {
     const TNativeControl native = NativeControl(layout.kind);
-    TPeerPtr<TControlPeer> peer(new TControlPeer(control, layout));
+    TPeerPtr<TControlPeer> peer(new TControlPeer(form, control, layout));
     peer->id = kFirstControlId + static_cast<int>(form.controls.size());
     const TBounds& b = layout.bounds;
     peer->window = CreateWindowExW(native.exStyle, native.windowClass, win32::Utf16(layout.text).c_str(),
@@ -312,6 +352,7 @@ TPeerPtr<TControlPeer> NewControlPeer(TFormPeer& form, TControl& control, const 
 
 void CompleteForm(TFormPeer& form) {
     ArrangeTabOrder(form);
+    NameBuddies(form);
     ApplyLayout(form, ScreenPixelsPerInch(form.window), form.layout.left, form.layout.top);
 }
 

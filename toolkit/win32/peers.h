@@ -24,6 +24,7 @@ public:
     explicit TApplicationPeer(TApplication& owner) : application(owner) {}
     TApplication& application;
     HWND window = nullptr;
+    bool comStarted = false;  // COM on this thread, a single-threaded apartment, for as long as the application
 };
 
 // A font made for a control or a form, deleted with its owner.
@@ -52,14 +53,19 @@ private:
     HFONT font_ = nullptr;
 };
 
+class TFormPeer;
+
 class TControlPeer {
 public:
-    TControlPeer(TControl& owner, const TControlLayout& controlLayout) : control(owner), layout(controlLayout) {}
+    TControlPeer(TFormPeer& ownerForm, TControl& owner, const TControlLayout& controlLayout)
+        : form(ownerForm), control(owner), layout(controlLayout) {}
+    TFormPeer& form;  // outlives the control: a form's controls go before its window
     TControl& control;
     const TControlLayout& layout;
     HWND window = nullptr;
     int id = 0;
     TFontHandle ownFont;  // only for a control that sets its own font
+    bool accessibleName = false;  // named for screen readers by an annotation, cleared before the window goes
 };
 
 class TFormPeer {
@@ -68,7 +74,7 @@ public:
     TForm& form;
     const TFormLayout& layout;
     HWND window = nullptr;
-    std::vector<TControlPeer*> controls;  // in creation order
+    std::vector<TControlPeer*> controls;  // in creation order; each leaves it when it goes
     TFontHandle windowFont;
     int pixelsPerInch = 96;
     TLayoutScale scale{1, 1};

@@ -225,6 +225,20 @@ class EndToEnd(unittest.TestCase):
         self.assertEqual(result.count(result[:1]), size, "part of the old bytes is left")
         self.assertEqual(self.entries(), ["in.txt", "other.txt", "out.txt"])
 
+    def test_names_are_quoted_only_where_cmd_needs_it(self):
+        # A backslash is the separator of every path, not a character to quote.
+        cases = [
+            ("nodir\\x.txt", "nodir\\x.txt: Invalid filename"),
+            ("no dir\\x.txt", '"no dir\\x.txt": Invalid filename'),
+            ("it's.txt", '"it\'s.txt": File not found'),
+            ("a&b.txt", '"a&b.txt": File not found'),
+        ]
+        for name, message in cases:
+            with self.subTest(name):
+                run = self.run_cli("encrypt", name)
+                self.assertEqual(run.returncode, 1)
+                self.assertEqual(run.stderr, f"tarvilon-cli: {message}\n".encode())
+
     def test_messages_reach_a_console_as_its_characters(self):
         status, shown = self.run_in_console("encrypt", "\u043d\u0435\u0442.txt")
         self.assertEqual(os.WEXITSTATUS(status), 1)

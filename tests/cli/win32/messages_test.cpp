@@ -27,6 +27,12 @@ TEST(WindowsMessagesTest, ConditionsReadAsTheWindowsAndBareNumbersGetTheSystemsW
     EXPECT_EQ(FailureMessage(WindowsFailure("out", ERROR_SHARING_VIOLATION)), "out: I/O error 32 (" + *words + ")");
 }
 
+TEST(WindowsMessagesTest, NamesAreQuotedOnlyWhereCmdNeedsIt) {
+    EXPECT_EQ(FailureMessage(WindowsFailure("nodir\\x.txt", ERROR_PATH_NOT_FOUND)), "nodir\\x.txt: Invalid filename");
+    EXPECT_EQ(FailureMessage(WindowsFailure("C:\\my letters\\a.txt", ERROR_FILE_NOT_FOUND)),
+              "\"C:\\my letters\\a.txt\": File not found");
+}
+
 TEST(WindowsMessagesTest, ACodeIsReadByItsKind) {
     // 32 is also EPIPE; 4 also EINTR, but as Windows' own, too many open files.
     EXPECT_NE(SystemWords(EPIPE, ErrorCodeKind::kErrno), SystemWords(ERROR_SHARING_VIOLATION, ErrorCodeKind::kWindows));

@@ -14,9 +14,18 @@
 namespace tarvilon::test {
 namespace {
 
+toolkit::TFontKind KindOf(QFont::StyleHint hint) {
+    switch (hint) {
+        case QFont::Serif: return toolkit::TFontKind::kSerif;
+        case QFont::SansSerif: return toolkit::TFontKind::kSansSerif;
+        default: return toolkit::TFontKind::kAny;
+    }
+}
+
 TShownFont FontOf(const QWidget& widget) {
     const QFont font = widget.font();
-    return {font.family().toStdString(), font.pixelSize(), font.bold(), font.italic(), font.underline()};
+    return {font.family().toStdString(), font.pixelSize(), font.bold(), font.italic(), font.underline(),
+            KindOf(font.styleHint())};
 }
 
 bool IsControlOf(const toolkit::TForm& form, const QWidget* widget) {

@@ -160,6 +160,23 @@ TEST_P(Win32ControlTest, AsTheFormTableHasIt) {
     EXPECT_EQ(logical.lfItalic != 0, layout.font.italic);
     EXPECT_EQ(logical.lfUnderline != 0, layout.font.underline);
     EXPECT_EQ(logical.lfCharSet, layout.font.charset == TCharset::kRussian ? RUSSIAN_CHARSET : DEFAULT_CHARSET);
+    // The family's kind with it, so that a system without the face puts in
+    // a proportional one of that kind; and the face the system did pick is.
+    const BYTE family = layout.font.kind == TFontKind::kSerif ? FF_ROMAN : FF_SWISS;
+    EXPECT_EQ(logical.lfPitchAndFamily, VARIABLE_PITCH | family);
+    {
+        const HDC dc = GetDC(control);
+        const HGDIOBJ before = SelectObject(dc, font);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        wchar_t face[LF_FACESIZE]{};
+        GetTextFaceW(dc, LF_FACESIZE, face);
+        SelectObject(dc, before);
+        ReleaseDC(control, dc);
+        EXPECT_EQ(metrics.tmPitchAndFamily & 0xF0, family) << "the system put in " << win32::Utf8(face);
+        // Set for a variable pitch, whatever its name says.
+        EXPECT_TRUE(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) << win32::Utf8(face) << " is not proportional";
+    }
 
     const RECT r = ClientRectIn(window_, control);
     EXPECT_EQ(r.left, layout.bounds.left);
