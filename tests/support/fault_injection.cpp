@@ -37,6 +37,14 @@ bool FaultInjection::ShouldFailOn(const char* kind, int fd) {
     return ShouldFailLocked(kind, known == paths_.end() ? std::string() : known->second);
 }
 
+bool FaultInjection::ShouldWriteNothing(int fd) {
+    std::lock_guard lock(mutex_);
+    if (stallOccurrence_ == 0) return false;
+    const auto known = paths_.find(fd);
+    if (!stallPath_.empty() && (known == paths_.end() || known->second != stallPath_)) return false;
+    return --stallOccurrence_ == 0;
+}
+
 void FaultInjection::RecordOutcome(bool succeeded) {
     std::lock_guard lock(mutex_);
     succeeded_[lastCallOfThisThread] = succeeded;

@@ -43,6 +43,13 @@ public:
     }
     // Each write takes at most this many bytes.
     void LimitWritesTo(std::size_t bytes) { writeLimit_ = bytes; }
+    // The `occurrence`th write (with `onPath`, counting only writes to a
+    // descriptor opened by that name) takes no byte and reports no failure,
+    // as a device may: it returns 0.
+    void WriteNothingAt(int occurrence = 1, std::string_view onPath = {}) {
+        stallOccurrence_ = occurrence;
+        stallPath_ = onPath;
+    }
 
     int Calls() const { return calls_; }
     bool Fired() const { return firedAt_ != 0; }
@@ -64,6 +71,9 @@ protected:
     // (the code set) when it is to fail.
     bool ShouldFail(const char* kind, const std::string& path = {});
     bool ShouldFailOn(const char* kind, int fd);
+    // Counts a write to `fd` that did not fail; true when it is to take
+    // nothing (WriteNothingAt).
+    bool ShouldWriteNothing(int fd);
     // Records how a call that may have run for real ended.
     template <typename Result>
     Result Ran(Result result) {
@@ -90,6 +100,8 @@ private:
     int calls_ = 0;
     int firedAt_ = 0;
     std::size_t writeLimit_ = 0;
+    int stallOccurrence_ = 0;
+    std::string stallPath_;
     std::set<int> open_;
     std::map<int, std::string> paths_;  // of the open descriptors
     std::vector<std::string> log_;

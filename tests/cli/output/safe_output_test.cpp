@@ -306,6 +306,63 @@ TEST(SafeOutputTest, AFailureInTheLastStepsIsReportedAndKeepsTheOldOutput) {
     }
 }
 
+// A write that takes no byte and reports no failure, as a device may, is
+// no progress: tried again it might take none for ever. Wherever the result
+// is written, the run fails there with an I/O error and the old output is
+// kept.
+TEST(SafeOutputTest, AWriteThatTakesNothingFailsTheRunAndKeepsTheOldOutput) {
+    const struct {
+        const char* what;
+        bool utf8;
+        bool toFile;  // -o out, else standard output (the file "stdout")
+        bool linked;  // out has another hard link: the result is copied into it
+        const char* writeOn;  // whose write takes nothing: "dir", the folder of an unnamed file, or a file in it
+        const char* named;    // in the message
+    } cases[] = {
+        {"the new file that replaces -o", false, true, false, "dir", "dir/out"},
+        {"the copy into an -o file with another link", false, true, true, "dir/out", "dir/out"},
+        {"standard output", false, false, false, "dir/stdout", "standard output"},
+        {"the result held back for standard output", true, false, false, "spool", "spool"},
+        {"standard output, from the held-back result", true, false, false, "dir/stdout", "standard output"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir, spool;
+        auto place = [&](const std::string& name) {
+            return name == "dir" ? dir.path() : name == "spool" ? spool.path() : dir.File(name.substr(4));
+        };
+        auto shown = [&](const std::string& name) { return name == "standard output" ? name : place(name); };
+        WriteBytes(dir.File("in"), c.utf8 ? kPlainUtf8 : kPlain);
+        WriteBytes(dir.File("out"), kPrevious);
+        if (c.linked) {
+            ASSERT_EQ(link(dir.File("out").c_str(), dir.File("other").c_str()), 0);
+        }
+        std::vector<std::string> args{"encrypt"};
+        if (c.utf8) args.push_back("--utf8");
+        if (c.toFile) args.insert(args.end(), {"-o", dir.File("out")});
+        args.push_back(dir.File("in"));
+        FaultInjectingFileSystemCalls os;
+        // Opened through the double, so that it knows standard output by its name.
+        const int output = os.Open(dir.File("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int error = open(dir.File("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(output, 0);
+        os.WriteNothingAt(1, place(c.writeOn));
+        cli::CliEnvironment environment{os, -1, output, error, false, spool.path()};
+        EXPECT_EQ(cli::RunCli(args, environment), 1);
+        os.Close(output);
+        close(error);
+        const Bytes message = ReadBytes(dir.File("err"));
+        EXPECT_EQ(std::string(message.begin(), message.end()),
+                  "tarvilon-cli: " + shown(c.named) + ": " + cli::CommandLineErrorText(EIO) + "\n");
+        EXPECT_EQ(ReadBytes(dir.File("out")), kPrevious);
+        EXPECT_EQ(ReadBytes(dir.File("stdout")), Bytes{});
+        EXPECT_EQ(FolderEntries(dir.path()), c.linked ? (Names{"err", "in", "other", "out", "stdout"})
+                                                      : (Names{"err", "in", "out", "stdout"}));
+        EXPECT_EQ(FolderEntries(spool.path()), Names{});
+        EXPECT_TRUE(os.OpenDescriptors().empty());
+    }
+}
+
 // On a file system without unnamed files (the double refuses O_TMPFILE as
 // such a file system does) every temporary file is named, and every one is
 // gone after the run: the held-back result, the new output, the result to be

@@ -142,4 +142,8 @@ ProgramResult WaitForCliProgram(pid_t pid, const std::string& outputFolder, std:
     return result;
 }
 
+ProgramResult WaitForProcess(pid_t pid, const std::string& what, std::chrono::milliseconds timeLimit) {
+    return Wait(pid, timeLimit, what);
+}
+
 }  // namespace tarvilon::test

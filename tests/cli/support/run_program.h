@@ -78,4 +78,10 @@ pid_t StartCliProgram(const std::vector<std::string>& arguments, const ProgramIo
 ProgramResult WaitForCliProgram(pid_t pid, const std::string& outputFolder,
                                 std::chrono::milliseconds timeLimit = kProgramTimeLimit);
 
+// Waits for any child process (a test's own fork, say), at most `timeLimit`
+// from now: one still running then is killed and ProgramTimeout names it as
+// `what`. Its standard output and error are not known here.
+ProgramResult WaitForProcess(pid_t pid, const std::string& what,
+                             std::chrono::milliseconds timeLimit = kProgramTimeLimit);
+
 }  // namespace tarvilon::test

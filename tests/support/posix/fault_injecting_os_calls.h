@@ -4,7 +4,8 @@
 // kind (FailAt, to sweep a whole run) or the Nth call of one kind (FailCall:
 // "create", "write", "fsync", "rename", ...), with a chosen errno, once or
 // from then on. It can
-// also cap each write to a few bytes (short writes), refuse unnamed files the
+// also cap each write to a few bytes (short writes), make one write take no
+// byte without a failure (as a device may), refuse unnamed files the
 // way a file system without O_TMPFILE does, and it records every call by
 // kind, so a test can see the order of syncs and renames, or whether a
 // failure fired before or after the output was replaced. It tracks the
