@@ -2,6 +2,10 @@
 // error writes nothing, to a file or to standard output), and what decryption
 // makes of bytes that are no letters.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -106,6 +110,28 @@ TEST(Utf8Test, AnUnconvertibleCharacterIsNamedByLineAndColumnAndNothingIsWritten
         EXPECT_EQ(toStandardOutput.exitCode, 1);
         EXPECT_EQ(toStandardOutput.standardError, "tarvilon-cli: standard input: " + message);
         EXPECT_EQ(toStandardOutput.standardOutput.size(), 0u);
+    }
+}
+
+// A FIFO (or a device) cannot take back what it was given: its reader gets
+// no byte of a run that fails, though the characters before the failing one
+// were converted.
+TEST(Utf8Test, AFifoGetsNoByteOfARunThatFails) {
+    for (const ErrorCase& c : kErrors) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        WriteBytes(dir.File("in"), ToBytes(c.input));
+        ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+        // Open first, so that the program's open for writing finds a reader.
+        const int reader = open(dir.File("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        const ProgramResult run = RunCliProgram({c.command, "--utf8", "-o", dir.File("fifo"), dir.File("in")});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.standardError, "tarvilon-cli: " + dir.File("in") + ": line " + std::to_string(c.line) + ", " +
+                                         c.rest + "\n");
+        char got[4096];
+        EXPECT_EQ(read(reader, got, sizeof got), 0) << "the reader got bytes";
+        close(reader);
     }
 }
 
