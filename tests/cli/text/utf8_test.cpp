@@ -135,6 +135,49 @@ TEST(Utf8Test, AFifoGetsNoByteOfARunThatFails) {
     }
 }
 
+// From a pipe, or with a count, decryption goes on one thread, byte by
+// byte through the conversion as the reads come: the byte that deciphers to
+// 0x98 is named by its place in the whole input all the same, reads and
+// lines before it.
+TEST(Utf8Test, DecryptingAsTheInputComesNamesTheUnassignedByteByItsPlace) {
+    // Lines of changing length, then the byte, past several reads of a pipe.
+    Bytes input;
+    std::size_t line = 1, column = 1;
+    for (std::size_t n = 0; input.size() < 300000; ++n) {
+        input.insert(input.end(), n % 151, 'a');
+        input.push_back('\n');
+        ++line;
+    }
+    input.insert(input.end(), 37, 'b');
+    column += 37;
+    input.push_back(0x98);
+    input.insert(input.end(), 5000, 'c');
+    const std::string message = "tarvilon-cli: standard input: line " + std::to_string(line) + ", column " +
+                                std::to_string(column) + ": byte 0x98 has no character in Windows-1251\n";
+    const struct {
+        const char* what;
+        std::vector<std::string> options;
+        bool fromPipe;  // else standard input is the file
+    } cases[] = {
+        {"from a pipe", {}, true},
+        {"with a count", {"-n", "400000"}, false},
+        {"from a pipe with a count", {"-n", "400000"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        WriteBytes(dir.File("in"), input);
+        ProgramIo io = InputFrom(dir.File("in"));
+        if (c.fromPipe) io.launcher = {"sh", "-c", "cat '" + dir.File("in") + "' | \"$0\" \"$@\""};
+        std::vector<std::string> args{"decrypt", "--utf8"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const ProgramResult run = RunCliProgram(args, io);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.standardError, message);
+        EXPECT_EQ(run.standardOutput.size(), 0u);
+    }
+}
+
 TEST(Utf8Test, WithACountOnlyTheCharactersUsedAreChecked) {
     TempDir dir;
     WriteBytes(dir.File("in"), ToBytes("\xD0\xB0\xD0\xB1\xFF"));  // "аб", then a byte that is no UTF-8
