@@ -7,15 +7,20 @@
 // GetLastError()).
 //
 // A run may make its calls from several threads (reading ahead, writing
-// behind): every call is counted and recorded under one lock, so the record
-// is whole, though the order between the threads is the order they came in.
+// behind, taking turns): every call is counted and recorded under one lock,
+// so the record is whole, though the order between the threads is the order
+// they came in. A number counting every call (FailAt) may so mean another
+// call in the next run; a call known by its kind, its name and its place
+// among those (NamedCall) is the same call in every run.
 
 #include <cstddef>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarvilon::test {
@@ -25,6 +30,19 @@ void SetLastCallFailure(int errorCode);
 
 class FaultInjection {
 public:
+    // A call known by its kind (see CallLog), the name it is on ("" for a
+    // descriptor the double did not open, such as standard output) and its
+    // place among the calls of that kind on that name. Each name's calls of
+    // a kind are made one at a time in an order the run fixes, whichever
+    // thread makes them (the reads of the input, the writes of an output):
+    // so it names the same call in every run of the same command on the
+    // same names, where a number counting every call may not.
+    struct NamedCall {
+        std::string kind;
+        std::string path;
+        int occurrence = 0;  // 1-based
+    };
+
     // Fail call number `callNumber` (1-based, counting calls of every kind);
     // with `forGood` every later call fails too.
     void FailAt(int callNumber, int errorCode, bool forGood = false) {
@@ -40,6 +58,12 @@ public:
         failOccurrence_ = occurrence;
         failPath_ = onPath;
         errorCode_ = errorCode;
+    }
+    // Fail that call; with `forGood` every call after it too.
+    void FailNamedCall(const NamedCall& call, int errorCode, bool forGood = false) {
+        failNamed_ = call;
+        errorCode_ = errorCode;
+        forGood_ = forGood;
     }
     // Each write takes at most this many bytes.
     void LimitWritesTo(std::size_t bytes) { writeLimit_ = bytes; }
@@ -65,6 +89,8 @@ public:
     // descriptor opened by it), 0 if none.
     int FirstCallOn(std::string_view kind, std::string_view path) const;
     const std::set<int>& OpenDescriptors() const { return open_; }
+    // Every call so far, in the order they came, each known as NamedCall.
+    std::vector<NamedCall> NamedCalls() const;
 
 protected:
     // Counts a call of this kind on `path` (a name, or "" for none); true
@@ -97,6 +123,8 @@ private:
     int failOccurrence_ = 0;
     int errorCode_ = 0;
     bool forGood_ = false;
+    std::optional<NamedCall> failNamed_;
+    std::map<std::pair<std::string, std::string>, int> namedCounts_;  // calls so far by kind and name
     int calls_ = 0;
     int firedAt_ = 0;
     std::size_t writeLimit_ = 0;

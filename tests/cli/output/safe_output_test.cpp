@@ -430,6 +430,13 @@ class OutputFaultSweepTest : public testing::TestWithParam<SweepCase> {};
 // the right output, or failed with the errno's text, the old output intact,
 // nothing held back written to standard output, no temporary file left and no
 // descriptor left open.
+//
+// The calls are those of a first run where nothing fails, each known by its
+// kind, its name and its place among those (FaultInjection::NamedCall), and
+// every run is made in the same folders: a failing case so names the same
+// call whenever it runs, though the threads' calls interleave otherwise
+// from run to run. The sweep still covers the reads ahead and the writes
+// behind, which a run kept on one thread would leave out.
 TEST_P(OutputFaultSweepTest, EveryFailedCallLeavesTheOldOutputOrTheNewOneAndNothingElse) {
     const SweepCase& c = GetParam();
     // Three chunks and a bit: reads and writes are many calls.
@@ -440,29 +447,36 @@ TEST_P(OutputFaultSweepTest, EveryFailedCallLeavesTheOldOutputOrTheNewOneAndNoth
         expected.insert(expected.end(), kCipher.begin(), kCipher.end());
     }
     if (c.count) expected.resize(c.count, 26);
-    int calls = 0;
-    for (int n = 1;; ++n) {
-        SCOPED_TRACE("failing call " + std::to_string(n));
-        TempDir dir, spool;
+    TempDir dir, spool;
+    std::vector<std::string> args{"encrypt"};
+    if (c.utf8) args.push_back("--utf8");
+    if (c.count) args.insert(args.end(), {"-n", std::to_string(c.count)});
+    if (!c.toStandardOutput) args.insert(args.end(), {"-o", dir.File("out")});
+    args.push_back(dir.File("in"));
+    const Names entriesAfter =
+        c.old == OldOutput::kLinked ? (Names{"err", "in", "other", "out"}) : (Names{"err", "in", "out"});
+
+    struct Outcome {
+        int exitCode;
+        std::string message;
+        Bytes result;
+    };
+    // A run in the folders as they were before any: what a former run left
+    // there is reported by that run, then removed.
+    auto run = [&](FaultInjectingFileSystemCalls& os) -> Outcome {
+        for (const std::string& name : FolderEntries(dir.path())) unlink(dir.File(name).c_str());
+        for (const std::string& name : FolderEntries(spool.path())) unlink(spool.File(name).c_str());
         WriteBytes(dir.File("in"), input);
         WriteBytes(dir.File("out"), kPrevious);
         if (c.old == OldOutput::kLinked) {
-            ASSERT_EQ(link(dir.File("out").c_str(), dir.File("other").c_str()), 0);
+            EXPECT_EQ(link(dir.File("out").c_str(), dir.File("other").c_str()), 0);
         }
         if (c.old == OldOutput::kWithAttributes) {
-            ASSERT_EQ(setxattr(dir.File("out").c_str(), "user.note", "kept", 4, 0), 0);
+            EXPECT_EQ(setxattr(dir.File("out").c_str(), "user.note", "kept", 4, 0), 0);
         }
-        std::vector<std::string> args{"encrypt"};
-        if (c.utf8) args.push_back("--utf8");
-        if (c.count) args.insert(args.end(), {"-n", std::to_string(c.count)});
-        if (!c.toStandardOutput) args.insert(args.end(), {"-o", dir.File("out")});
-        args.push_back(dir.File("in"));
-
-        FaultInjectingFileSystemCalls os;
-        os.FailAt(n, c.errorCode, c.forGood);
         const int output = open(c.toStandardOutput ? dir.File("out").c_str() : "/dev/null", O_WRONLY | O_TRUNC);
         const int error = open(dir.File("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ASSERT_GE(output, 0);
+        EXPECT_GE(output, 0);
         const int descriptorsBefore = OpenDescriptorCount();
         cli::CliEnvironment environment{os, -1, output, error, false, spool.path()};
         const int exitCode = cli::RunCli(args, environment);
@@ -471,7 +485,23 @@ TEST_P(OutputFaultSweepTest, EveryFailedCallLeavesTheOldOutputOrTheNewOneAndNoth
         close(output);
         close(error);
         const Bytes message = ReadBytes(dir.File("err"));
-        const Bytes result = ReadBytes(dir.File("out"));
+        return {exitCode, std::string(message.begin(), message.end()), ReadBytes(dir.File("out"))};
+    };
+
+    FaultInjectingFileSystemCalls clean;
+    const Outcome done = run(clean);
+    ASSERT_EQ(done.exitCode, 0) << done.message;
+    ASSERT_TRUE(done.result == expected) << done.result.size() << " bytes";
+    const std::vector<FaultInjection::NamedCall> calls = clean.NamedCalls();
+
+    for (std::size_t n = 0; n < calls.size(); ++n) {
+        const FaultInjection::NamedCall& call = calls[n];
+        SCOPED_TRACE("failing " + call.kind + " " + std::to_string(call.occurrence) + " on " +
+                     testing::PrintToString(call.path) + " (call " + std::to_string(n + 1) + " of the run without failures)");
+        FaultInjectingFileSystemCalls os;
+        os.FailNamedCall(call, c.errorCode, c.forGood);
+        const auto [exitCode, text, result] = run(os);
+        EXPECT_TRUE(os.Fired()) << "the run made other calls than the one without failures";
 
         // A mapping that fails is no failure: the file is read instead.
         const bool fallsBack = os.Fired() && (os.CallLog()[os.FiredAt() - 1] == "map" ||
@@ -487,7 +517,6 @@ TEST_P(OutputFaultSweepTest, EveryFailedCallLeavesTheOldOutputOrTheNewOneAndNoth
         } else {
             EXPECT_EQ(exitCode, 1);
             EXPECT_TRUE(os.Fired());
-            const std::string text(message.begin(), message.end());
             EXPECT_TRUE(text.starts_with("tarvilon-cli: ") && text.ends_with(": " + cli::CommandLineErrorText(c.errorCode) + "\n"))
                 << text;
             // Copied into a file with several links, the old bytes are kept
@@ -507,15 +536,10 @@ TEST_P(OutputFaultSweepTest, EveryFailedCallLeavesTheOldOutputOrTheNewOneAndNoth
                             std::equal(result.begin(), result.end(), expected.begin()));
             }
         }
-        EXPECT_EQ(FolderEntries(dir.path()),
-                  c.old == OldOutput::kLinked ? (Names{"err", "in", "other", "out"}) : (Names{"err", "in", "out"}));
+        EXPECT_EQ(FolderEntries(dir.path()), entriesAfter);
         EXPECT_EQ(FolderEntries(spool.path()), Names{});
-        if (!os.Fired()) {
-            calls = n;
-            break;
-        }
     }
-    EXPECT_GT(calls, 10) << "the sweep must have covered the calls of a run";
+    EXPECT_GT(calls.size(), 10u) << "the sweep must have covered the calls of a run";
 }
 
 INSTANTIATE_TEST_SUITE_P(
