@@ -43,10 +43,10 @@ bool FaultInjection::ShouldFailOn(const char* kind, int fd) {
 
 bool FaultInjection::ShouldWriteNothing(int fd) {
     std::lock_guard lock(mutex_);
-    if (stallOccurrence_ == 0) return false;
+    if (nothingWrittenAt_ == 0) return false;
     const auto known = paths_.find(fd);
-    if (!stallPath_.empty() && (known == paths_.end() || known->second != stallPath_)) return false;
-    return --stallOccurrence_ == 0;
+    if (!nothingWrittenOn_.empty() && (known == paths_.end() || known->second != nothingWrittenOn_)) return false;
+    return --nothingWrittenAt_ == 0;
 }
 
 void FaultInjection::RecordOutcome(bool succeeded) {

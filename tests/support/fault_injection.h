@@ -71,8 +71,8 @@ public:
     // descriptor opened by that name) takes no byte and reports no failure,
     // as a device may: it returns 0.
     void WriteNothingAt(int occurrence = 1, std::string_view onPath = {}) {
-        stallOccurrence_ = occurrence;
-        stallPath_ = onPath;
+        nothingWrittenAt_ = occurrence;
+        nothingWrittenOn_ = onPath;
     }
 
     int Calls() const { return calls_; }
@@ -128,8 +128,8 @@ private:
     int calls_ = 0;
     int firedAt_ = 0;
     std::size_t writeLimit_ = 0;
-    int stallOccurrence_ = 0;
-    std::string stallPath_;
+    int nothingWrittenAt_ = 0;
+    std::string nothingWrittenOn_;
     std::set<int> open_;
     std::map<int, std::string> paths_;  // of the open descriptors
     std::vector<std::string> log_;

@@ -110,7 +110,8 @@ ProgramResult Wait(pid_t pid, std::chrono::milliseconds limit, const std::string
     return result;
 }
 
-// A sanitizer's report on the run's standard error fails the test.
+// A run that ended with the code of a sanitizer's report fails the test, the
+// report (its standard error) shown.
 ProgramResult Checked(ProgramResult result, const std::string& command) {
     if (result.exitCode == kSanitizerReportExitCode)
         ADD_FAILURE() << command << ": a sanitizer reported\n" << result.standardError;
