@@ -8,7 +8,7 @@
 # Linux only: on Windows the stack and buffer checks need libssp, which the
 # ZIP does not carry, and the PE loader has no lazy binding to turn off.
 option(TARVILON_HARDEN "Build with the hardening flags of a Debian package" ON)
-if(NOT TARVILON_HARDEN OR TARVILON_SANITIZE OR TARVILON_FUZZ OR WIN32)
+if(NOT TARVILON_HARDEN OR TARVILON_SANITIZE OR TARVILON_SANITIZE_THREAD OR TARVILON_FUZZ OR WIN32)
   return()
 endif()
 

@@ -288,19 +288,38 @@ TEST(ReplacingFileTest, AFileThatARenameWouldChangeForOthersIsCopiedInto) {
     }
 }
 
+// Kept too where an attribute, or the list of their names, grows between
+// the call that tells its size and the one that reads it (ERANGE): it is
+// asked for again.
 TEST(ReplacingFileTest, ExtendedAttributesAndAnAclAreKept) {
-    test::TempDir dir;
-    const std::string out = dir.File("out");
-    WriteBytes(out, kOld);
-    const Bytes acl = AclGivingNobodyReadWrite();
-    if (setxattr(out.c_str(), "user.note", "kept", 4, 0) != 0 ||
-        setxattr(out.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
-        GTEST_SKIP() << "this file system holds no extended attributes or ACLs";
-    const Bytes aclStored = AttributeOf(out, "system.posix_acl_access");
-    Replace(SystemOsCalls(), out);
-    EXPECT_EQ(ReadBytes(out), kNew);
-    EXPECT_EQ(AttributeOf(out, "user.note"), ToBytes("kept"));
-    EXPECT_EQ(AttributeOf(out, "system.posix_acl_access"), aclStored);
+    const struct {
+        const char* what;
+        const char* grows;  // the call that finds it larger than it was told, or ""
+        int occurrence;
+    } cases[] = {
+        {"as they are", "", 0},
+        {"the list of names grows", "listxattr", 2},
+        {"the first value grows", "getxattr", 2},
+        {"the second value grows", "getxattr", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const std::string out = dir.File("out");
+        WriteBytes(out, kOld);
+        const Bytes acl = AclGivingNobodyReadWrite();
+        if (setxattr(out.c_str(), "user.note", "kept", 4, 0) != 0 ||
+            setxattr(out.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+            GTEST_SKIP() << "this file system holds no extended attributes or ACLs";
+        const Bytes aclStored = AttributeOf(out, "system.posix_acl_access");
+        test::FaultInjectingOsCalls os;
+        if (*c.grows) os.FailCall(c.grows, ERANGE, c.occurrence, out);
+        Replace(os, out);
+        EXPECT_EQ(os.Fired(), *c.grows != 0);
+        EXPECT_EQ(ReadBytes(out), kNew);
+        EXPECT_EQ(AttributeOf(out, "user.note"), ToBytes("kept"));
+        EXPECT_EQ(AttributeOf(out, "system.posix_acl_access"), aclStored);
+    }
 }
 
 // A full disk when the result is to be copied in fails before the old file

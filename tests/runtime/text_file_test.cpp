@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -119,20 +120,36 @@ TEST_F(TextFileTest, PartialWritesAreContinued) {
     EXPECT_EQ(ReadBytes(name), expected);
 }
 
+// A write that fails, or one that takes no byte (which, tried again, might
+// take none for ever): what waited is discarded, and the old output kept.
 TEST_F(TextFileTest, AFailedWriteDiscardsWhatWaitedAndItsOutputIsNeverPutInPlace) {
-    const std::string name = dir_.File("out.txt");
-    WriteBytes(name, ToBytes("old"));
-    test::FaultInjectingOsCalls os;
-    TextFile file(os);
-    file.Rewrite(name);
-    os.FailAt(os.Calls() + 1, test::DeviceFailure().code);
-    for (int i = 0; i < 128; ++i) file.Write('a');
-    EXPECT_EQ(CodeOfFailure([&] { file.Write('b'); }), test::DeviceFailure());
-    EXPECT_EQ(CodeOfFailure([&] { file.Close(); }), test::DeviceFailure());
-    EXPECT_FALSE(file.IsOpen());
-    EXPECT_EQ(ReadBytes(name), ToBytes("old"));
-    EXPECT_EQ(test::FolderEntries(dir_.path()), std::vector<std::string>{"out.txt"});
-    EXPECT_TRUE(os.OpenDescriptors().empty());
+    const struct {
+        const char* what;
+        bool takesNothing;
+        test::SystemCode reported;
+    } cases[] = {
+        {"a write that fails", false, test::DeviceFailure()},
+        {"a write that takes nothing", true, {EIO, ErrorCodeKind::kErrno}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = dir_.File("out.txt");
+        WriteBytes(name, ToBytes("old"));
+        test::FaultInjectingOsCalls os;
+        TextFile file(os);
+        file.Rewrite(name);
+        if (c.takesNothing)
+            os.WriteNothingAt(1);
+        else
+            os.FailAt(os.Calls() + 1, test::DeviceFailure().code);
+        for (int i = 0; i < 128; ++i) file.Write('a');
+        EXPECT_EQ(CodeOfFailure([&] { file.Write('b'); }), c.reported);
+        EXPECT_EQ(CodeOfFailure([&] { file.Close(); }), c.reported);
+        EXPECT_FALSE(file.IsOpen());
+        EXPECT_EQ(ReadBytes(name), ToBytes("old"));
+        EXPECT_EQ(test::FolderEntries(dir_.path()), std::vector<std::string>{"out.txt"});
+        EXPECT_TRUE(os.OpenDescriptors().empty());
+    }
 }
 
 }  // namespace

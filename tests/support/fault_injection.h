@@ -7,15 +7,20 @@
 // GetLastError()).
 //
 // A run may make its calls from several threads (reading ahead, writing
-// behind): every call is counted and recorded under one lock, so the record
-// is whole, though the order between the threads is the order they came in.
+// behind, taking turns): every call is counted and recorded under one lock,
+// so the record is whole, though the order between the threads is the order
+// they came in. A number counting every call (FailAt) may so mean another
+// call in the next run; a call known by its kind, its name and its place
+// among those (NamedCall) is the same call in every run.
 
 #include <cstddef>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarvilon::test {
@@ -25,6 +30,19 @@ void SetLastCallFailure(int errorCode);
 
 class FaultInjection {
 public:
+    // A call known by its kind (see CallLog), the name it is on ("" for a
+    // descriptor the double did not open, such as standard output) and its
+    // place among the calls of that kind on that name. Each name's calls of
+    // a kind are made one at a time in an order the run fixes, whichever
+    // thread makes them (the reads of the input, the writes of an output):
+    // so it names the same call in every run of the same command on the
+    // same names, where a number counting every call may not.
+    struct NamedCall {
+        std::string kind;
+        std::string path;
+        int occurrence = 0;  // 1-based
+    };
+
     // Fail call number `callNumber` (1-based, counting calls of every kind);
     // with `forGood` every later call fails too.
     void FailAt(int callNumber, int errorCode, bool forGood = false) {
@@ -41,8 +59,21 @@ public:
         failPath_ = onPath;
         errorCode_ = errorCode;
     }
+    // Fail that call; with `forGood` every call after it too.
+    void FailNamedCall(const NamedCall& call, int errorCode, bool forGood = false) {
+        failNamed_ = call;
+        errorCode_ = errorCode;
+        forGood_ = forGood;
+    }
     // Each write takes at most this many bytes.
     void LimitWritesTo(std::size_t bytes) { writeLimit_ = bytes; }
+    // The `occurrence`th write (with `onPath`, counting only writes to a
+    // descriptor opened by that name) takes no byte and reports no failure,
+    // as a device may: it returns 0.
+    void WriteNothingAt(int occurrence = 1, std::string_view onPath = {}) {
+        nothingWrittenAt_ = occurrence;
+        nothingWrittenOn_ = onPath;
+    }
 
     int Calls() const { return calls_; }
     bool Fired() const { return firedAt_ != 0; }
@@ -58,12 +89,17 @@ public:
     // descriptor opened by it), 0 if none.
     int FirstCallOn(std::string_view kind, std::string_view path) const;
     const std::set<int>& OpenDescriptors() const { return open_; }
+    // Every call so far, in the order they came, each known as NamedCall.
+    std::vector<NamedCall> NamedCalls() const;
 
 protected:
     // Counts a call of this kind on `path` (a name, or "" for none); true
     // (the code set) when it is to fail.
     bool ShouldFail(const char* kind, const std::string& path = {});
     bool ShouldFailOn(const char* kind, int fd);
+    // Counts a write to `fd` that did not fail; true when it is to take
+    // nothing (WriteNothingAt).
+    bool ShouldWriteNothing(int fd);
     // Records how a call that may have run for real ended.
     template <typename Result>
     Result Ran(Result result) {
@@ -87,9 +123,13 @@ private:
     int failOccurrence_ = 0;
     int errorCode_ = 0;
     bool forGood_ = false;
+    std::optional<NamedCall> failNamed_;
+    std::map<std::pair<std::string, std::string>, int> namedCounts_;  // calls so far by kind and name
     int calls_ = 0;
     int firedAt_ = 0;
     std::size_t writeLimit_ = 0;
+    int nothingWrittenAt_ = 0;
+    std::string nothingWrittenOn_;
     std::set<int> open_;
     std::map<int, std::string> paths_;  // of the open descriptors
     std::vector<std::string> log_;

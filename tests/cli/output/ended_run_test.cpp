@@ -154,6 +154,81 @@ TEST(EndedRunTest, WithoutUnnamedFilesEverySignalThatEndsTheRunRemovesTheNamedFi
     }
 }
 
+// Sends its own thread a signal right after the call that gives a temporary
+// file its name (the create of a named one, or the link that names an
+// unnamed one before its rename) has returned: the instant between the name
+// made and the guard told of it.
+class SignalWhenNamed final : public FaultInjectingOsCalls, public cli::FileSystemCalls {
+public:
+    SignalWhenNamed(const char* call, int signal) : call_(call), signal_(signal) {}
+    int Open(const char* path, int flags, mode_t mode) override {
+        const int fd = FaultInjectingOsCalls::Open(path, flags, mode);
+        if (fd >= 0 && call_ == "create" && (flags & O_CREAT) && std::string(path).find("/.tarvilon-") != std::string::npos)
+            raise(signal_);
+        return fd;
+    }
+    int Link(int fd, const char* path) override {
+        const int result = FaultInjectingOsCalls::Link(fd, path);
+        if (result == 0 && call_ == "link") raise(signal_);
+        return result;
+    }
+
+private:
+    std::string call_;
+    int signal_;
+};
+
+// The signals are held back from just before a temporary file gets its name
+// until the guard knows it: a signal in that instant removes the name (or
+// takes effect once the name has become the output's), and never leaves one.
+TEST(EndedRunTest, ASignalInTheInstantATemporaryFileIsNamedLeavesNoName) {
+    NoCoreFiles();
+    const struct {
+        const char* what;
+        const char* call;
+        bool unnamedFiles;  // whether the file system keeps them
+        bool utf8ToStandardOutput;  // else -o out
+        bool replaced;  // out holds the new result afterwards
+    } instants[] = {
+        {"the new output's file made with a name", "create", false, false, false},
+        {"the held-back result's file made with a name", "create", false, true, false},
+        {"the finished output named just before its rename", "link", true, false, true},
+    };
+    for (const auto& c : instants) {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + strsignal(signal));
+            TempDir dir, spool;
+            WriteBytes(dir.File("in"), c.utf8ToStandardOutput ? kPlainUtf8 : kPlain);
+            WriteBytes(dir.File("out"), kPrevious);
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                for (int s = 1; s < NSIG; ++s) ::signal(s, SIG_DFL);
+                sigset_t none;
+                sigemptyset(&none);
+                sigprocmask(SIG_SETMASK, &none, nullptr);
+                SignalWhenNamed os(c.call, signal);
+                if (!c.unnamedFiles) os.RefuseUnnamedFiles(1);
+                const int output = open(dir.File("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                std::vector<std::string> args{"encrypt"};
+                if (c.utf8ToStandardOutput)
+                    args.push_back("--utf8");
+                else
+                    args.insert(args.end(), {"-o", dir.File("out")});
+                args.push_back(dir.File("in"));
+                cli::CliEnvironment environment{os, -1, output, -1, false, spool.path()};
+                _exit(cli::RunCli(args, environment));
+            }
+            const ProgramResult run = WaitForProcess(pid, c.what);
+            EXPECT_EQ(run.signal, signal) << "exit code " << run.exitCode;
+            EXPECT_EQ(ReadBytes(dir.File("out")), c.replaced ? kCipher : kPrevious);
+            EXPECT_EQ(ReadBytes(dir.File("stdout")), Bytes{});
+            EXPECT_EQ(FolderEntries(dir.path()), (Names{"in", "out", "stdout"}));
+            EXPECT_EQ(FolderEntries(spool.path()), Names{});
+        }
+    }
+}
+
 // Under nohup: the guard does not take over a signal that was ignored.
 TEST(EndedRunTest, ASignalIgnoredAtTheStartStaysIgnoredAndTheRunCompletes) {
     TempDir dir, spool;

@@ -303,6 +303,63 @@ TEST(SafeOutputTest, AFailureInTheLastStepsIsReportedAndKeepsTheOldOutput) {
     }
 }
 
+// A write that takes no byte and reports no failure, as a device may, is
+// no progress: tried again it might take none for ever. Wherever the result
+// is written, the run fails there with an I/O error and the old output is
+// kept.
+TEST(SafeOutputTest, AWriteThatTakesNothingFailsTheRunAndKeepsTheOldOutput) {
+    const struct {
+        const char* what;
+        bool utf8;
+        bool toFile;  // -o out, else standard output (the file "stdout")
+        bool linked;  // out has another hard link: the result is copied into it
+        const char* writeOn;  // whose write takes nothing: "dir", the folder of an unnamed file, or a file in it
+        const char* named;    // in the message
+    } cases[] = {
+        {"the new file that replaces -o", false, true, false, "dir", "dir/out"},
+        {"the copy into an -o file with another link", false, true, true, "dir/out", "dir/out"},
+        {"standard output", false, false, false, "dir/stdout", "standard output"},
+        {"the result held back for standard output", true, false, false, "spool", "spool"},
+        {"standard output, from the held-back result", true, false, false, "dir/stdout", "standard output"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir, spool;
+        auto place = [&](const std::string& name) {
+            return name == "dir" ? dir.path() : name == "spool" ? spool.path() : dir.File(name.substr(4));
+        };
+        auto shown = [&](const std::string& name) { return name == "standard output" ? name : place(name); };
+        WriteBytes(dir.File("in"), c.utf8 ? kPlainUtf8 : kPlain);
+        WriteBytes(dir.File("out"), kPrevious);
+        if (c.linked) {
+            ASSERT_EQ(link(dir.File("out").c_str(), dir.File("other").c_str()), 0);
+        }
+        std::vector<std::string> args{"encrypt"};
+        if (c.utf8) args.push_back("--utf8");
+        if (c.toFile) args.insert(args.end(), {"-o", dir.File("out")});
+        args.push_back(dir.File("in"));
+        FaultInjectingFileSystemCalls os;
+        // Opened through the double, so that it knows standard output by its name.
+        const int output = os.Open(dir.File("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int error = open(dir.File("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(output, 0);
+        os.WriteNothingAt(1, place(c.writeOn));
+        cli::CliEnvironment environment{os, -1, output, error, false, spool.path()};
+        EXPECT_EQ(cli::RunCli(args, environment), 1);
+        os.Close(output);
+        close(error);
+        const Bytes message = ReadBytes(dir.File("err"));
+        EXPECT_EQ(std::string(message.begin(), message.end()),
+                  "tarvilon-cli: " + shown(c.named) + ": " + cli::CommandLineErrorText(EIO) + "\n");
+        EXPECT_EQ(ReadBytes(dir.File("out")), kPrevious);
+        EXPECT_EQ(ReadBytes(dir.File("stdout")), Bytes{});
+        EXPECT_EQ(FolderEntries(dir.path()), c.linked ? (Names{"err", "in", "other", "out", "stdout"})
+                                                      : (Names{"err", "in", "out", "stdout"}));
+        EXPECT_EQ(FolderEntries(spool.path()), Names{});
+        EXPECT_TRUE(os.OpenDescriptors().empty());
+    }
+}
+
 // On a file system without unnamed files (the double refuses O_TMPFILE as
 // such a file system does) every temporary file is named, and every one is
 // gone after the run: the held-back result, the new output, the result to be
@@ -370,6 +427,13 @@ class OutputFaultSweepTest : public testing::TestWithParam<SweepCase> {};
 // the right output, or failed with the errno's text, the old output intact,
 // nothing held back written to standard output, no temporary file left and no
 // descriptor left open.
+//
+// The calls are those of a first run where nothing fails, each known by its
+// kind, its name and its place among those (FaultInjection::NamedCall), and
+// every run is made in the same folders: a failing case so names the same
+// call whenever it runs, though the threads' calls interleave otherwise
+// from run to run. The sweep still covers the reads ahead and the writes
+// behind, which a run kept on one thread would leave out.
 TEST_P(OutputFaultSweepTest, EveryFailedCallLeavesTheOldOutputOrTheNewOneAndNothingElse) {
     const SweepCase& c = GetParam();
     // Three chunks and a bit: reads and writes are many calls.
@@ -380,29 +444,36 @@ TEST_P(OutputFaultSweepTest, EveryFailedCallLeavesTheOldOutputOrTheNewOneAndNoth
         expected.insert(expected.end(), kCipher.begin(), kCipher.end());
     }
     if (c.count) expected.resize(c.count, 26);
-    int calls = 0;
-    for (int n = 1;; ++n) {
-        SCOPED_TRACE("failing call " + std::to_string(n));
-        TempDir dir, spool;
+    TempDir dir, spool;
+    std::vector<std::string> args{"encrypt"};
+    if (c.utf8) args.push_back("--utf8");
+    if (c.count) args.insert(args.end(), {"-n", std::to_string(c.count)});
+    if (!c.toStandardOutput) args.insert(args.end(), {"-o", dir.File("out")});
+    args.push_back(dir.File("in"));
+    const Names entriesAfter =
+        c.old == OldOutput::kLinked ? (Names{"err", "in", "other", "out"}) : (Names{"err", "in", "out"});
+
+    struct Outcome {
+        int exitCode;
+        std::string message;
+        Bytes result;
+    };
+    // A run in the folders as they were before any: what a former run left
+    // there is reported by that run, then removed.
+    auto run = [&](FaultInjectingFileSystemCalls& os) -> Outcome {
+        for (const std::string& name : FolderEntries(dir.path())) unlink(dir.File(name).c_str());
+        for (const std::string& name : FolderEntries(spool.path())) unlink(spool.File(name).c_str());
         WriteBytes(dir.File("in"), input);
         WriteBytes(dir.File("out"), kPrevious);
         if (c.old == OldOutput::kLinked) {
-            ASSERT_EQ(link(dir.File("out").c_str(), dir.File("other").c_str()), 0);
+            EXPECT_EQ(link(dir.File("out").c_str(), dir.File("other").c_str()), 0);
         }
         if (c.old == OldOutput::kWithAttributes) {
-            ASSERT_EQ(setxattr(dir.File("out").c_str(), "user.note", "kept", 4, 0), 0);
+            EXPECT_EQ(setxattr(dir.File("out").c_str(), "user.note", "kept", 4, 0), 0);
         }
-        std::vector<std::string> args{"encrypt"};
-        if (c.utf8) args.push_back("--utf8");
-        if (c.count) args.insert(args.end(), {"-n", std::to_string(c.count)});
-        if (!c.toStandardOutput) args.insert(args.end(), {"-o", dir.File("out")});
-        args.push_back(dir.File("in"));
-
-        FaultInjectingFileSystemCalls os;
-        os.FailAt(n, c.errorCode, c.forGood);
         const int output = open(c.toStandardOutput ? dir.File("out").c_str() : "/dev/null", O_WRONLY | O_TRUNC);
         const int error = open(dir.File("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ASSERT_GE(output, 0);
+        EXPECT_GE(output, 0);
         const int descriptorsBefore = OpenDescriptorCount();
         cli::CliEnvironment environment{os, -1, output, error, false, spool.path()};
         const int exitCode = cli::RunCli(args, environment);
@@ -411,7 +482,23 @@ TEST_P(OutputFaultSweepTest, EveryFailedCallLeavesTheOldOutputOrTheNewOneAndNoth
         close(output);
         close(error);
         const Bytes message = ReadBytes(dir.File("err"));
-        const Bytes result = ReadBytes(dir.File("out"));
+        return {exitCode, std::string(message.begin(), message.end()), ReadBytes(dir.File("out"))};
+    };
+
+    FaultInjectingFileSystemCalls clean;
+    const Outcome done = run(clean);
+    ASSERT_EQ(done.exitCode, 0) << done.message;
+    ASSERT_TRUE(done.result == expected) << done.result.size() << " bytes";
+    const std::vector<FaultInjection::NamedCall> calls = clean.NamedCalls();
+
+    for (std::size_t n = 0; n < calls.size(); ++n) {
+        const FaultInjection::NamedCall& call = calls[n];
+        SCOPED_TRACE("failing " + call.kind + " " + std::to_string(call.occurrence) + " on " +
+                     testing::PrintToString(call.path) + " (call " + std::to_string(n + 1) + " of the run without failures)");
+        FaultInjectingFileSystemCalls os;
+        os.FailNamedCall(call, c.errorCode, c.forGood);
+        const auto [exitCode, text, result] = run(os);
+        EXPECT_TRUE(os.Fired()) << "the run made other calls than the one without failures";
 
         // A mapping that fails is no failure: the file is read instead.
         const bool fallsBack = os.Fired() && (os.CallLog()[os.FiredAt() - 1] == "map" ||
@@ -427,7 +514,6 @@ TEST_P(OutputFaultSweepTest, EveryFailedCallLeavesTheOldOutputOrTheNewOneAndNoth
         } else {
             EXPECT_EQ(exitCode, 1);
             EXPECT_TRUE(os.Fired());
-            const std::string text(message.begin(), message.end());
             EXPECT_TRUE(text.starts_with("tarvilon-cli: ") && text.ends_with(": " + cli::CommandLineErrorText(c.errorCode) + "\n"))
                 << text;
             // Copied into a file with several links, the old bytes are kept
@@ -447,15 +533,10 @@ TEST_P(OutputFaultSweepTest, EveryFailedCallLeavesTheOldOutputOrTheNewOneAndNoth
                             std::equal(result.begin(), result.end(), expected.begin()));
             }
         }
-        EXPECT_EQ(FolderEntries(dir.path()),
-                  c.old == OldOutput::kLinked ? (Names{"err", "in", "other", "out"}) : (Names{"err", "in", "out"}));
+        EXPECT_EQ(FolderEntries(dir.path()), entriesAfter);
         EXPECT_EQ(FolderEntries(spool.path()), Names{});
-        if (!os.Fired()) {
-            calls = n;
-            break;
-        }
     }
-    EXPECT_GT(calls, 10) << "the sweep must have covered the calls of a run";
+    EXPECT_GT(calls.size(), 10u) << "the sweep must have covered the calls of a run";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,14 +1,21 @@
 // Several threads reading, working on and writing chunks in turn: every
-// chunk delivered once and in order whatever the work's pace, helpers only
-// for an input past a chunk, and each failure met where one thread working
-// alone would meet it, with nothing delivered after it.
+// chunk delivered once and in order whatever the work's pace, no thread left
+// asleep when its turn comes, helpers only for an input past a chunk, and
+// each failure met where one thread working alone would meet it, with
+// nothing delivered after it.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -126,6 +133,86 @@ TEST(ChunksInTurnTest, AChunkWhoseThreadIsLateIsWrittenByTheThreadBefore) {
         seen = run.deliveredByAnotherThread > 0;
     }
     EXPECT_TRUE(seen) << "every chunk waited for its own thread";
+}
+
+// Ends the test program, naming the run, when the run has not ended within
+// the limit: a thread that sleeps through its wake-up would otherwise hang
+// the suite until ctest's own timeout, and say nothing of where.
+class Watchdog {
+public:
+    Watchdog(std::string what, std::chrono::seconds limit)
+        : what_(std::move(what)), thread_([this, limit] {
+              std::unique_lock lock(mutex_);
+              if (changed_.wait_for(lock, limit, [this] { return done_; })) return;
+              std::fprintf(stderr, "%s: still running after %lld s, a wake-up lost\n", what_.c_str(),
+                           static_cast<long long>(limit.count()));
+              std::abort();
+          }) {}
+    ~Watchdog() {
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+
+private:
+    std::string what_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+// Hands out a chunk's worth at once, which the caller's thread takes alone,
+// then `step` bytes at a time: turns of a few bytes each among the helpers.
+class TinyReadsAfterAChunk final : public cli::ByteSource {
+public:
+    TinyReadsAfterAChunk(const Bytes& bytes, std::size_t step) : bytes_(bytes), step_(step) {}
+    std::size_t Read(std::span<unsigned char> buffer) override {
+        const std::size_t n = std::min({buffer.size(), at_ == 0 ? kChunkSize : step_, bytes_.size() - at_});
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(at_), n, buffer.begin());
+        at_ += n;
+        return n;
+    }
+
+private:
+    const Bytes& bytes_;
+    std::size_t step_;
+    std::size_t at_ = 0;
+};
+
+// Inverts each chunk at once: nothing but the turns themselves sets the pace.
+class QuickWork final : public cli::ChunkWork {
+public:
+    void Work(std::span<const unsigned char> chunk, bool) override { result_ = Inverted(Bytes(chunk.begin(), chunk.end())); }
+    void Deliver(cli::ByteSink& output) override { output.Write(result_); }
+
+private:
+    Bytes result_;
+};
+
+// Many runs of a few hundred turns of eight bytes each, among two to sixteen
+// threads, so that threads go to sleep and are woken all the time, and many
+// are asleep when the run stops: a wake-up lost leaves a thread asleep while
+// the others wait for it, or the run waiting for it to end, and the run hangs.
+TEST(ChunksInTurnTest, NoThreadSleepsThroughItsTurn) {
+    const Bytes input = Counting(kChunkSize + 300 * 8);
+    const Bytes expected = Inverted(input);
+    for (int run = 0; run < 200; ++run) {
+        const std::size_t threads = 2 + run % 15;
+        const std::string what = "run " + std::to_string(run) + ", " + std::to_string(threads) + " threads";
+        SCOPED_TRACE(what);
+        const Watchdog watchdog(what, std::chrono::seconds(20));
+        TinyReadsAfterAChunk file(input, 8);
+        MemorySink output;
+        std::vector<std::unique_ptr<cli::ChunkWork>> owned;
+        std::vector<cli::ChunkWork*> works;
+        for (std::size_t i = 0; i < threads; ++i) works.push_back(owned.emplace_back(std::make_unique<QuickWork>()).get());
+        cli::WorkInTurns(file, output, works);
+        EXPECT_TRUE(output.bytes_ == expected) << output.bytes_.size() << " bytes";
+    }
 }
 
 TEST(ChunksInTurnTest, AFailedReadComesAfterEveryChunkBeforeIt) {

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,14 @@ ProgramResult Wait(pid_t pid, std::chrono::milliseconds limit, const std::string
     return result;
 }
 
+// A run that ended with the code of a sanitizer's report fails the test, the
+// report (its standard error) shown.
+ProgramResult Checked(ProgramResult result, const std::string& command) {
+    if (result.exitCode == kSanitizerReportExitCode)
+        ADD_FAILURE() << command << ": a sanitizer reported\n" << result.standardError;
+    return result;
+}
+
 }  // namespace
 
 ProgramResult RunCliProgram(const std::vector<std::string>& arguments, const ProgramIo& io) {
@@ -123,7 +132,7 @@ ProgramResult RunCliProgram(const std::vector<std::string>& arguments, const Pro
     ProgramResult result = Wait(pid, io.timeLimit, CommandText(arguments));
     if (io.standardOutput.empty()) result.standardOutput = ReadBytes(output);
     result.standardError = ReadText(error);
-    return result;
+    return Checked(std::move(result), CommandText(arguments));
 }
 
 pid_t StartCliProgram(const std::vector<std::string>& arguments, const std::string& standardInput,
@@ -140,10 +149,15 @@ pid_t StartCliProgram(const std::vector<std::string>& arguments, const ProgramIo
 }
 
 ProgramResult WaitForCliProgram(pid_t pid, const std::string& outputFolder, std::chrono::milliseconds timeLimit) {
-    ProgramResult result = Wait(pid, timeLimit, ReadText(outputFolder + "/command"));
+    const std::string command = ReadText(outputFolder + "/command");
+    ProgramResult result = Wait(pid, timeLimit, command);
     result.standardOutput = ReadBytes(outputFolder + "/stdout");
     result.standardError = ReadText(outputFolder + "/stderr");
-    return result;
+    return Checked(std::move(result), command);
+}
+
+ProgramResult WaitForProcess(pid_t pid, const std::string& what, std::chrono::milliseconds timeLimit) {
+    return Checked(Wait(pid, timeLimit, what), what);
 }
 
 }  // namespace tarvilon::test

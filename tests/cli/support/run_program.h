@@ -26,6 +26,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What a program built with ThreadSanitizer exits with once it has reported
+// a race (its default; CI's TSAN_OPTIONS keep it). The program's own codes
+// are 0 to 2: a run that ends so fails the test, whatever the test checks.
+inline constexpr int kSanitizerReportExitCode = 66;
+
 struct ProgramResult {
     int exitCode = -1;     // -1 when a signal ended it
     int signal = 0;        // the signal that ended it, or 0
@@ -89,5 +94,11 @@ bool EndsWithin(pid_t pid, std::chrono::milliseconds limit);
 // ProgramTimeout.
 ProgramResult WaitForCliProgram(pid_t pid, const std::string& outputFolder,
                                 std::chrono::milliseconds timeLimit = kProgramTimeLimit);
+
+// Waits for any child process (a test's own fork, say), at most `timeLimit`
+// from now: one still running then is killed and ProgramTimeout names it as
+// `what`. Its standard output and error are not known here.
+ProgramResult WaitForProcess(pid_t pid, const std::string& what,
+                             std::chrono::milliseconds timeLimit = kProgramTimeLimit);
 
 }  // namespace tarvilon::test

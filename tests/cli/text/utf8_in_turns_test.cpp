@@ -185,6 +185,8 @@ TEST(Utf8EncryptingChunksTest, AFailureIsMetWhereTheOneThreadConversionMeetsIt) 
         {"an invalid byte chunks in", With(text, cut + 1, {0x80})},
         {"a character Windows-1251 lacks, cut by a read", With(text, cut, {0xE4, 0xB8, 0xAD})},
         {"a character outside the basic plane, cut by a read", With(text, cut - 1, {0xF0, 0x9F, 0x98, 0x80})},
+        {"a character outside the basic plane, cut by a read after its third byte",
+         With(Bytes(6 * kChunkSize, 'a'), cut - 2, {0xF0, 0x9F, 0x98, 0x80})},
         {"an encoded surrogate, cut by a read", With(text, cut, {0xED, 0xA0, 0x80})},
         {"a second byte order mark", With(With(text, 0, {0xEF, 0xBB, 0xBF}), 3, {0xEF, 0xBB, 0xBF})},
         {"a byte order mark that starts a later chunk", With(Bytes(4 * kChunkSize, 'a'), 2 * kChunkSize, {0xEF, 0xBB, 0xBF})},

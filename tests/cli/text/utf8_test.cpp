@@ -2,6 +2,10 @@
 // error writes nothing, to a file or to standard output), and what decryption
 // makes of bytes that are no letters.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -106,6 +110,71 @@ TEST(Utf8Test, AnUnconvertibleCharacterIsNamedByLineAndColumnAndNothingIsWritten
         EXPECT_EQ(toStandardOutput.exitCode, 1);
         EXPECT_EQ(toStandardOutput.standardError, "tarvilon-cli: standard input: " + message);
         EXPECT_EQ(toStandardOutput.standardOutput.size(), 0u);
+    }
+}
+
+// A FIFO (or a device) cannot take back what it was given: its reader gets
+// no byte of a run that fails, though the characters before the failing one
+// were converted.
+TEST(Utf8Test, AFifoGetsNoByteOfARunThatFails) {
+    for (const ErrorCase& c : kErrors) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        WriteBytes(dir.File("in"), ToBytes(c.input));
+        ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+        // Open first, so that the program's open for writing finds a reader.
+        const int reader = open(dir.File("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        const ProgramResult run = RunCliProgram({c.command, "--utf8", "-o", dir.File("fifo"), dir.File("in")});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.standardError, "tarvilon-cli: " + dir.File("in") + ": line " + std::to_string(c.line) + ", " +
+                                         c.rest + "\n");
+        char got[4096];
+        EXPECT_EQ(read(reader, got, sizeof got), 0) << "the reader got bytes";
+        close(reader);
+    }
+}
+
+// From a pipe, or with a count, decryption goes on one thread, byte by
+// byte through the conversion as the reads come: the byte that deciphers to
+// 0x98 is named by its place in the whole input all the same, reads and
+// lines before it.
+TEST(Utf8Test, DecryptingAsTheInputComesNamesTheUnassignedByteByItsPlace) {
+    // Lines of changing length, then the byte, past several reads of a pipe.
+    Bytes input;
+    std::size_t line = 1, column = 1;
+    for (std::size_t n = 0; input.size() < 300000; ++n) {
+        input.insert(input.end(), n % 151, 'a');
+        input.push_back('\n');
+        ++line;
+    }
+    input.insert(input.end(), 37, 'b');
+    column += 37;
+    input.push_back(0x98);
+    input.insert(input.end(), 5000, 'c');
+    const std::string message = "tarvilon-cli: standard input: line " + std::to_string(line) + ", column " +
+                                std::to_string(column) + ": byte 0x98 has no character in Windows-1251\n";
+    const struct {
+        const char* what;
+        std::vector<std::string> options;
+        bool fromPipe;  // else standard input is the file
+    } cases[] = {
+        {"from a pipe", {}, true},
+        {"with a count", {"-n", "400000"}, false},
+        {"from a pipe with a count", {"-n", "400000"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        WriteBytes(dir.File("in"), input);
+        ProgramIo io = InputFrom(dir.File("in"));
+        if (c.fromPipe) io.launcher = {"sh", "-c", "cat '" + dir.File("in") + "' | \"$0\" \"$@\""};
+        std::vector<std::string> args{"decrypt", "--utf8"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const ProgramResult run = RunCliProgram(args, io);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.standardError, message);
+        EXPECT_EQ(run.standardOutput.size(), 0u);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <string>
 #include <vector>
@@ -61,25 +62,31 @@ Permissions AsTheShellMakesIt(const std::string& folder) {
     return made;
 }
 
+// A folder's default ACL, as the shell's `>` finds it for a new file.
+void GiveDefaultAcl(const test::TempDir& d) {
+    const Bytes acl = test::AclBytes({{test::kAclUserObj, 7},
+                                      {test::kAclUser, 6, 65534},
+                                      {test::kAclGroupObj, 5},
+                                      {test::kAclMask, 4},
+                                      {test::kAclOther, 5}});
+    if (setxattr(d.path().c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0)
+        GTEST_SKIP() << "this file system holds no ACLs";
+}
+
 TEST(TemporaryFileModeTest, ATemporaryFileIsPrivateUntilTheOutputIsComplete) {
     const struct {
         const char* what;
         mode_t umask;
         std::function<void(const test::TempDir&)> setUp;  // an old output, a default ACL
+        // The folder's default ACL grows between the call that tells its
+        // size and the one that reads it (ERANGE): it is asked for again.
+        bool aclGrows = false;
     } cases[] = {
         {"a new file, umask 022", 022, [](auto&) {}},
         {"a new file, umask 002", 002, [](auto&) {}},
         {"a new file, umask 077", 077, [](auto&) {}},
-        {"a new file in a folder with a default ACL", 077,
-         [](auto& d) {
-             const Bytes acl = test::AclBytes({{test::kAclUserObj, 7},
-                                               {test::kAclUser, 6, 65534},
-                                               {test::kAclGroupObj, 5},
-                                               {test::kAclMask, 4},
-                                               {test::kAclOther, 5}});
-             if (setxattr(d.path().c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0)
-                 GTEST_SKIP() << "this file system holds no ACLs";
-         }},
+        {"a new file in a folder with a default ACL", 077, GiveDefaultAcl},
+        {"a new file in a folder whose default ACL grows while it is read", 077, GiveDefaultAcl, true},
         {"an old file of 0644", 077,
          [](auto& d) {
              test::WriteBytes(d.File("out"), ToBytes("old"));
@@ -97,12 +104,14 @@ TEST(TemporaryFileModeTest, ATemporaryFileIsPrivateUntilTheOutputIsComplete) {
             const Permissions expected = existed ? PermissionsOf(dir.File("out")) : AsTheShellMakesIt(dir.path());
             ModeAtWrites os;
             if (!unnamed) os.RefuseUnnamedFiles(1);
+            if (c.aclGrows) os.FailCall("getxattr", ERANGE, 2, dir.path());
             {
                 ReplacingFile file(os, dir.File("out"));
                 ASSERT_EQ(os.Write(file.Descriptor(), kNew.data(), kNew.size()), static_cast<ssize_t>(kNew.size()));
                 file.Commit();
             }
             umask(previous);
+            EXPECT_EQ(os.Fired(), c.aclGrows);
             EXPECT_EQ(os.modes, std::vector<mode_t>{kTemporaryFileMode});
             EXPECT_EQ(PermissionsOf(dir.File("out")), expected);
             EXPECT_EQ(test::ReadBytes(dir.File("out")), kNew);

@@ -1,11 +1,13 @@
 #pragma once
 // The fault-injecting double of the POSIX seam: real calls, except the one a
-// test picks (see fault_injection.h). It fails either the Nth call of any
-// kind (FailAt, to sweep a whole run) or the Nth call of one kind (FailCall:
-// "create", "write", "fsync", "rename", ...), with a chosen errno, once or
-// from then on. It can
-// also cap each write to a few bytes (short writes), refuse unnamed files the
-// way a file system without O_TMPFILE does, and it records every call by
+// test picks (see fault_injection.h). It fails the Nth call of any kind
+// (FailAt, to sweep a run on one thread), the Nth call of one kind (FailCall:
+// "create", "write", "fsync", "rename", ...), or the Nth of one kind on one
+// name (FailNamedCall, to sweep a run of several threads), with a chosen
+// errno, once or from then on. It can also cap each write to a few bytes
+// (short writes), make one write take no byte without a failure (as a device
+// may), refuse unnamed files the way a file system without O_TMPFILE does,
+// and it records every call by
 // kind, so a test can see the order of syncs and renames, or whether a
 // failure fired before or after the output was replaced. It tracks the
 // descriptors it opened, so a test can see that nothing was left open.
