@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "cli/cli_failure.h"
+#include "cli/input/chunk_size.h"
 #include "cli/run_cli.h"
 #include "engine/substitution_maps.h"
 #include "runtime/io_error_text.h"
@@ -436,9 +437,10 @@ class OutputFaultSweepTest : public testing::TestWithParam<SweepCase> {};
 // behind, which a run kept on one thread would leave out.
 TEST_P(OutputFaultSweepTest, EveryFailedCallLeavesTheOldOutputOrTheNewOneAndNothingElse) {
     const SweepCase& c = GetParam();
-    // Three chunks and a bit: reads and writes are many calls.
+    // Twelve chunks and a bit: enough for the threads that read ahead,
+    // write behind and take turns to start, and many reads and writes.
     Bytes input, expected;
-    while (expected.size() < (3u << 20) + 11) {
+    while (expected.size() < 12 * cli::kChunkSize + 11) {
         const Bytes& plain = c.utf8 ? kPlainUtf8 : kPlain;
         input.insert(input.end(), plain.begin(), plain.end());
         expected.insert(expected.end(), kCipher.begin(), kCipher.end());
@@ -500,12 +502,9 @@ TEST_P(OutputFaultSweepTest, EveryFailedCallLeavesTheOldOutputOrTheNewOneAndNoth
         const auto [exitCode, text, result] = run(os);
         EXPECT_TRUE(os.Fired()) << "the run made other calls than the one without failures";
 
-        // A mapping that fails is no failure: the file is read instead.
-        const bool fallsBack = os.Fired() && (os.CallLog()[os.FiredAt() - 1] == "map" ||
-                                              os.CallLog()[os.FiredAt() - 1] == "unmap");
         const bool firedAfterReplacing = os.Fired() && os.LastSuccessOf("rename") != 0 &&
                                          os.FiredAt() > os.LastSuccessOf("rename");
-        if (os.Fired() && !fallsBack && !firedAfterReplacing) {
+        if (os.Fired() && !firedAfterReplacing) {
             EXPECT_NE(exitCode, 0) << "a failure fired (call " << os.FiredAt() << ", "
                                    << os.CallLog()[os.FiredAt() - 1] << ") and was not reported" << testing::PrintToString(os.CallLog());
         }
