@@ -316,6 +316,25 @@ TEST_F(Win32FormTest, CountBoxTakesAnyTextWithoutLimitAndSelectsAllOnKeyboardEnt
     EXPECT_EQ(end, 7u);
 }
 
+// A text typed or pasted into the box may hold a surrogate that is half of
+// no pair (UTF-16 allows it, UTF-8 has no form for it): it reads as U+FFFD,
+// the rest of the text as it stands, and a pair reads as its character.
+TEST_F(Win32FormTest, ALoneSurrogateInTheCountBoxReadsAsTheReplacementCharacter) {
+    auto* edit = form_->FindControl<TEdit>("Edit1");
+    const struct {
+        std::wstring typed;
+        std::string read;
+    } cases[] = {
+        {L"12\xD800", "12\xEF\xBF\xBD"},
+        {L"\xDC00" L"7", "\xEF\xBF\xBD" "7"},
+        {L"\xD83D\xDE00", "\xF0\x9F\x98\x80"},  // a pair: U+1F600
+    };
+    for (const auto& c : cases) {
+        SetWindowTextW(Control("Edit1"), c.typed.c_str());
+        EXPECT_EQ(edit->Text(), c.read);
+    }
+}
+
 TEST_F(Win32FormTest, AFailingHandlerShowsTheErrorBoxAndTheWindowGoesOn) {
     form_->onClick = [] { throw std::runtime_error("I/O error 32"); };
     RECT box{};
