@@ -10,7 +10,7 @@
 #include <string>
 
 #include "cli/overlap/chunks_in_turn.h"
-#include "cli/text/text_position.h"
+#include "engine/utf8/text_position.h"
 
 namespace tarvilon::cli {
 

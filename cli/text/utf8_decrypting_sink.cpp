@@ -1,8 +1,8 @@
 #include "cli/text/utf8_decrypting_sink.h"
 
 #include "cli/cli_failure.h"
-#include "cli/text/utf8_cipher.h"
-#include "cli/text/utf8_failures.h"
+#include "engine/utf8/utf8_cipher.h"
+#include "engine/utf8/utf8_failures.h"
 
 namespace tarvilon::cli {
 

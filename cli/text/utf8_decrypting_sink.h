@@ -10,7 +10,7 @@
 
 #include "cli/input/byte_stream.h"
 #include "cli/overlap/chunk_stream.h"
-#include "cli/text/text_position.h"
+#include "engine/utf8/text_position.h"
 
 namespace tarvilon::cli {
 

@@ -4,8 +4,8 @@
 
 #include "cli/cli_failure.h"
 #include "cli/input/chunk_size.h"
-#include "cli/text/utf8_cipher.h"
-#include "cli/text/utf8_failures.h"
+#include "engine/utf8/utf8_cipher.h"
+#include "engine/utf8/utf8_failures.h"
 
 namespace tarvilon::cli {
 namespace {

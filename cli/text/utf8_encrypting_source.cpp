@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "cli/cli_failure.h"
-#include "cli/text/utf8_cipher.h"
-#include "cli/text/utf8_failures.h"
+#include "engine/utf8/utf8_cipher.h"
+#include "engine/utf8/utf8_failures.h"
 
 namespace tarvilon::cli {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "cli/overlap/chunk_stream.h"
-#include "cli/text/text_position.h"
+#include "engine/utf8/text_position.h"
 
 namespace tarvilon::cli {
 
