@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/text/utf8_cipher.h"
+#include "engine/utf8/utf8_cipher.h"
 #include "engine/fast_transform.h"
 
 namespace {
@@ -114,7 +114,7 @@ void BM_EncryptFromUtf8(benchmark::State& state) {
     const std::vector<unsigned char> utf8 = Letter("letter-utf8.txt", static_cast<std::size_t>(state.range(0)));
     std::vector<unsigned char> out(utf8.size());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(tarvilon::cli::EncryptFromUtf8(utf8, out));
+        benchmark::DoNotOptimize(tarvilon::EncryptFromUtf8(utf8, out));
         benchmark::ClobberMemory();
     }
     Report(state, utf8.size());
@@ -125,7 +125,7 @@ void BM_DecryptToUtf8(benchmark::State& state) {
     std::vector<unsigned char> out(cipher.size() * 3);
     std::size_t produced = 0;
     for (auto _ : state) {
-        produced = tarvilon::cli::DecryptToUtf8(cipher, out).produced;
+        produced = tarvilon::DecryptToUtf8(cipher, out).produced;
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     // In the report's header: which variants ran.
     benchmark::AddCustomContext("fast_transform", tarvilon::FastTransformTarget());
-    benchmark::AddCustomContext("utf8_cipher", tarvilon::cli::Utf8CipherVariants().back().name);
+    benchmark::AddCustomContext("utf8_cipher", tarvilon::Utf8CipherVariants().back().name);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -1,40 +1,30 @@
 #include "cli/text/utf8_decrypting_chunks.h"
 
-#include "cli/cli_failure.h"
 #include "cli/input/chunk_size.h"
-#include "cli/text/utf8_cipher.h"
-#include "cli/text/utf8_failures.h"
 
 namespace tarvilon::cli {
 
 class Utf8DecryptingChunks::ThreadWork final : public ChunkWork {
 public:
-    explicit ThreadWork(Utf8DecryptingChunks& run) : run_(run) {}
+    explicit ThreadWork(Utf8Decryption& decryption) : decryption_(decryption) {}
 
     void Work(std::span<const unsigned char> chunk, bool) override {
-        step_ = DecryptToUtf8(chunk, utf8_.Span());
-        position_ = {};
-        position_.PassSingleByte(chunk.first(step_.consumed));
-        unassigned_ = step_.stop == Utf8Stop::kUnassigned ? chunk[step_.consumed] : 0;
+        piece_ = Utf8Decryption::Convert(chunk, utf8_.Span());
     }
 
     void Deliver(ByteSink& output) override {
-        output.Write(utf8_.Span().first(step_.produced));
-        run_.delivered_.PassPosition(position_);
-        if (step_.stop == Utf8Stop::kUnassigned)
-            throw CliFailure(run_.inputName_, run_.delivered_.Describe() + ": " + Utf8FailureText(step_, unassigned_));
+        output.Write(utf8_.Span().first(piece_.step.produced));
+        decryption_.Passed(piece_);
     }
 
 private:
-    Utf8DecryptingChunks& run_;
+    Utf8Decryption& decryption_;
     // Room for the most a chunk can become, three bytes for each, and the
     // vector path's last step: the whole chunk converts in one call.
     ChunkBuffer utf8_{3 * kChunkSize + 64};
-    Utf8Step step_{};
-    TextPosition position_;
-    unsigned char unassigned_ = 0;
+    Utf8Decryption::Piece piece_;
 };
 
-std::unique_ptr<ChunkWork> Utf8DecryptingChunks::NewWork() { return std::make_unique<ThreadWork>(*this); }
+std::unique_ptr<ChunkWork> Utf8DecryptingChunks::NewWork() { return std::make_unique<ThreadWork>(decryption_); }
 
 }  // namespace tarvilon::cli

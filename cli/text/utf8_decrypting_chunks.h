@@ -10,13 +10,13 @@
 #include <string>
 
 #include "cli/overlap/chunks_in_turn.h"
-#include "cli/text/text_position.h"
+#include "cli/text/utf8_decryption.h"
 
 namespace tarvilon::cli {
 
 class Utf8DecryptingChunks {
 public:
-    explicit Utf8DecryptingChunks(std::string inputName) : inputName_(std::move(inputName)) {}
+    explicit Utf8DecryptingChunks(std::string inputName) : decryption_(std::move(inputName)) {}
 
     // The work of one thread.
     std::unique_ptr<ChunkWork> NewWork();
@@ -24,8 +24,7 @@ public:
 private:
     class ThreadWork;
 
-    std::string inputName_;
-    TextPosition delivered_;  // where the text delivered so far ends
+    Utf8Decryption decryption_;  // the position and the failure, as the sink's
 };
 
 }  // namespace tarvilon::cli

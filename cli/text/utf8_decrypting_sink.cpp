@@ -1,9 +1,5 @@
 #include "cli/text/utf8_decrypting_sink.h"
 
-#include "cli/cli_failure.h"
-#include "cli/text/utf8_cipher.h"
-#include "cli/text/utf8_failures.h"
-
 namespace tarvilon::cli {
 
 namespace {
@@ -15,16 +11,14 @@ constexpr std::size_t kRoomWanted = 64;
 }  // namespace
 
 Utf8DecryptingSink::Utf8DecryptingSink(ChunkSink& utf8, std::string inputName)
-    : utf8_(utf8), inputName_(std::move(inputName)) {}
+    : utf8_(utf8), decryption_(std::move(inputName)) {}
 
 void Utf8DecryptingSink::Write(std::span<const unsigned char> bytes) {
     while (!bytes.empty()) {
-        const Utf8Step step = DecryptToUtf8(bytes, utf8_.Room(kRoomWanted));
-        position_.PassSingleByte(bytes.first(step.consumed));
-        utf8_.Fill(step.produced);
-        bytes = bytes.subspan(step.consumed);
-        if (step.stop == Utf8Stop::kUnassigned)
-            throw CliFailure(inputName_, position_.Describe() + ": " + Utf8FailureText(step, bytes[0]));
+        const Utf8Decryption::Piece piece = Utf8Decryption::Convert(bytes, utf8_.Room(kRoomWanted));
+        utf8_.Fill(piece.step.produced);
+        bytes = bytes.subspan(piece.step.consumed);
+        decryption_.Passed(piece);
     }
 }
 

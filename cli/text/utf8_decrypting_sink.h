@@ -10,7 +10,7 @@
 
 #include "cli/input/byte_stream.h"
 #include "cli/overlap/chunk_stream.h"
-#include "cli/text/text_position.h"
+#include "cli/text/utf8_decryption.h"
 
 namespace tarvilon::cli {
 
@@ -21,8 +21,7 @@ public:
 
 private:
     ChunkSink& utf8_;
-    std::string inputName_;
-    TextPosition position_;
+    Utf8Decryption decryption_;  // the position and the failure
 };
 
 }  // namespace tarvilon::cli

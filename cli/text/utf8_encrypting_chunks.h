@@ -8,19 +8,20 @@
 // line and column in the input.
 //
 // Chunks end between characters: one cut by the end of a read is carried
-// whole into the next chunk.
+// whole into the next chunk. What the chunks must agree on with the stream
+// is decided in one place, Utf8Encryption.
 
 #include <memory>
 #include <string>
 
 #include "cli/overlap/chunks_in_turn.h"
-#include "cli/text/text_position.h"
+#include "cli/text/utf8_encryption.h"
 
 namespace tarvilon::cli {
 
 class Utf8EncryptingChunks final : public ChunkCut {
 public:
-    explicit Utf8EncryptingChunks(std::string inputName) : inputName_(std::move(inputName)) {}
+    explicit Utf8EncryptingChunks(std::string inputName) : encryption_(std::move(inputName)) {}
 
     // The work of one thread.
     std::unique_ptr<ChunkWork> NewWork();
@@ -30,9 +31,7 @@ public:
 private:
     class ThreadWork;
 
-    std::string inputName_;
-    bool startSeen_ = false;  // the byte order mark is looked for once
-    TextPosition delivered_;  // where the text delivered so far ends
+    Utf8Encryption encryption_;
 };
 
 }  // namespace tarvilon::cli

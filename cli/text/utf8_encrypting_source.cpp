@@ -2,14 +2,10 @@
 
 #include <algorithm>
 
-#include "cli/cli_failure.h"
-#include "cli/text/utf8_cipher.h"
-#include "cli/text/utf8_failures.h"
-
 namespace tarvilon::cli {
 
 Utf8EncryptingSource::Utf8EncryptingSource(ChunkSource& utf8, std::string name)
-    : utf8_(utf8), name_(std::move(name)) {}
+    : utf8_(utf8), encryption_(std::move(name)) {}
 
 std::span<const unsigned char> Utf8EncryptingSource::Pending() const {
     if (joinedStart_ != joinedEnd_) return std::span(joined_).subspan(joinedStart_, joinedEnd_ - joinedStart_);
@@ -25,23 +21,24 @@ void Utf8EncryptingSource::Pass(std::size_t size) {
 
 std::size_t Utf8EncryptingSource::Read(std::span<unsigned char> out) {
     if (out.empty()) return 0;
-    if (!startSeen_) DropByteOrderMark();
+    while (encryption_.AtStart()) {
+        if (const auto mark = encryption_.MarkAtStart(Pending(), inputEnded_))
+            Pass(*mark);
+        else
+            Refill();
+    }
     for (;;) {
         if (!Pending().empty()) {
-            const Utf8Step step = EncryptFromUtf8(Pending(), out);
-            Pass(step.consumed);
-            position_.PassSingleByte(out.first(step.produced));
+            const Utf8Encryption::Piece piece = Utf8Encryption::Convert(Pending(), out);
+            Pass(piece.step.consumed);
+            encryption_.Passed(piece);
             // A failure after some output shows on the next call, where the
             // position is that of the failing character.
-            if (step.produced > 0) return step.produced;
-            if (step.stop == Utf8Stop::kInvalid || step.stop == Utf8Stop::kUnmappable)
-                throw CliFailure(name_, position_.Describe() + ": " + Utf8FailureText(step, Pending()[0]));
-            // Otherwise the rest is the beginning of a character: read on.
-        }
-        if (inputEnded_) {
-            if (!Pending().empty())
-                throw CliFailure(name_, position_.Describe() + ": " +
-                                            Utf8FailureText({0, 0, Utf8Stop::kIncomplete, 0}, 0));
+            if (piece.step.produced > 0) return piece.step.produced;
+            // Otherwise, unless the input has ended, the rest is the
+            // beginning of a character: read on.
+            if (piece.step.stop != Utf8Stop::kIncomplete || inputEnded_) encryption_.Fail(piece);
+        } else if (inputEnded_) {
             return 0;
         }
         Refill();
@@ -69,15 +66,6 @@ void Utf8EncryptingSource::Refill() {
     std::copy(lent_.begin(), lent_.begin() + static_cast<std::ptrdiff_t>(taken), joined_ + rest.size());
     joinedEnd_ = rest.size() + taken;
     lent_ = lent_.subspan(taken);
-}
-
-void Utf8EncryptingSource::DropByteOrderMark() {
-    while (Pending().size() < sizeof kUtf8ByteOrderMark && !inputEnded_) Refill();
-    const auto pending = Pending();
-    if (pending.size() >= sizeof kUtf8ByteOrderMark &&
-        std::equal(std::begin(kUtf8ByteOrderMark), std::end(kUtf8ByteOrderMark), pending.begin()))
-        Pass(sizeof kUtf8ByteOrderMark);
-    startSeen_ = true;
 }
 
 }  // namespace tarvilon::cli

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "cli/overlap/chunk_stream.h"
-#include "cli/text/text_position.h"
+#include "cli/text/utf8_encryption.h"
 
 namespace tarvilon::cli {
 
@@ -28,10 +28,8 @@ private:
     std::span<const unsigned char> Pending() const;
     void Pass(std::size_t size);  // of Pending
     void Refill();
-    void DropByteOrderMark();
 
     ChunkSource& utf8_;
-    std::string name_;
     std::span<const unsigned char> lent_;
     std::size_t lentSize_ = 0;  // as Lend gave it, to be consumed
     // A character cut by the end of a lent chunk, joined with the bytes
@@ -40,10 +38,8 @@ private:
     std::size_t joinedStart_ = 0;
     std::size_t joinedEnd_ = 0;
     bool inputEnded_ = false;
-    bool startSeen_ = false;
-    // Of the characters handed out: each is one byte, and a line break
-    // stays a line break.
-    TextPosition position_;
+    // The mark, the position of the characters handed out and the failures.
+    Utf8Encryption encryption_;
 };
 
 }  // namespace tarvilon::cli

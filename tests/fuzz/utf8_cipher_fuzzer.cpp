@@ -1,5 +1,5 @@
 // libFuzzer target: the --utf8 conversions, in every variant the processor
-// runs, agree with iconv and the maps (tests/cli/text/iconv_oracle.h) on any
+// runs, agree with iconv and the maps (tests/engine/utf8/iconv_oracle.h) on any
 // input, both ways, and with any room in the output (the first input byte
 // picks it), resumed where a full output stopped them.
 
@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "cli/text/utf8_cipher.h"
-#include "tests/cli/text/iconv_oracle.h"
+#include "engine/utf8/utf8_cipher.h"
+#include "tests/engine/utf8/iconv_oracle.h"
 
 namespace {
 
-using tarvilon::cli::Utf8Step;
-using tarvilon::cli::Utf8Stop;
+using tarvilon::Utf8Step;
+using tarvilon::Utf8Stop;
 using Convert = Utf8Step (*)(std::span<const unsigned char>, std::span<unsigned char>);
 
 // Converts all of `input` through an output of `room` bytes at a time, as
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const unsigned char> input(data + 1, size - 1);
     const auto encrypted = tarvilon::test::OracleEncryptFromUtf8(input);
     const auto decrypted = tarvilon::test::OracleDecryptToUtf8(input);
-    for (const auto& variant : tarvilon::cli::Utf8CipherVariants()) {
+    for (const auto& variant : tarvilon::Utf8CipherVariants()) {
         std::vector<unsigned char> whole(input.size() + 64), pieces;
         Check("encrypting", variant.name,
               tarvilon::test::CompareWithOracle(variant.encryptFromUtf8(input, whole), whole, encrypted, input));

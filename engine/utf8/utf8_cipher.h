@@ -2,9 +2,9 @@
 // The --utf8 conversions with the substitution done on the way, in one pass:
 // UTF-8 text to the encipherment of its Windows-1251 form, and enciphered
 // bytes to the UTF-8 of their decipherment. Plain functions over buffers, no
-// platform calls and no exceptions: the callers (the encrypting and
-// decrypting sources, sinks and chunks beside this file) keep the position
-// and word the errors.
+// platform calls and no exceptions: the callers (the command line's
+// encrypting and decrypting streams and chunks) keep the position and word
+// the errors.
 //
 // Table-driven, with a vector path for the bulk of Russian text: runs of
 // ASCII, of the two-byte letters А..я, Ё and ё and of the quotes « » go
@@ -18,7 +18,7 @@
 #include <cstddef>
 #include <span>
 
-namespace tarvilon::cli {
+namespace tarvilon {
 
 // The UTF-8 of U+FEFF, which marks a text's encoding where it starts: the
 // encrypting side drops it there, and only there.
@@ -59,4 +59,4 @@ struct Utf8CipherVariant {
 // above use the last. For tests that run them all and for the benchmark.
 std::span<const Utf8CipherVariant> Utf8CipherVariants();
 
-}  // namespace tarvilon::cli
+}  // namespace tarvilon

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-namespace tarvilon::cli {
+namespace tarvilon {
 
 class TextPosition {
 public:
@@ -27,4 +27,4 @@ private:
     std::uint64_t charactersInLine_ = 0;
 };
 
-}  // namespace tarvilon::cli
+}  // namespace tarvilon

@@ -2,7 +2,7 @@
 // come in long regular runs: the count goes sixteen bytes at a time into a
 // byte per lane, which must never wrap however many breaks one lane takes.
 
-#include "cli/text/text_position.h"
+#include "engine/utf8/text_position.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace tarvilon::cli {
+namespace tarvilon {
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -60,4 +60,4 @@ TEST(TextPositionTest, LongRunsOfLineBreaksAreCountedWhole) {
 }
 
 }  // namespace
-}  // namespace tarvilon::cli
+}  // namespace tarvilon

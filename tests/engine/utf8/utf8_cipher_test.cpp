@@ -4,7 +4,7 @@
 // broken input, and a conversion resumed where a full output stopped it.
 // Each case sits inside text that puts it at every lane of the vector path.
 
-#include "cli/text/utf8_cipher.h"
+#include "engine/utf8/utf8_cipher.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +16,16 @@
 #include <vector>
 
 #include "engine/substitution_maps.h"
-#include "tests/cli/text/iconv_oracle.h"
+#include "tests/engine/utf8/iconv_oracle.h"
 
-namespace tarvilon::cli {
+namespace tarvilon {
 // Names the variant in a failing test's message.
 void PrintTo(const Utf8CipherVariant& variant, std::ostream* out) { *out << variant.name; }
-}  // namespace tarvilon::cli
+}  // namespace tarvilon
 
 namespace tarvilon::test {
 namespace {
 
-using cli::Utf8CipherVariant;
-using cli::Utf8Step;
-using cli::Utf8Stop;
 using Bytes = std::vector<unsigned char>;
 
 // "привет, мир" in UTF-8 and its encipherment's source, Windows-1251.
@@ -212,7 +209,7 @@ TEST_P(Utf8CipherTest, LongTextsAgreeWithTheOracle) {
     ASSERT_EQ(DecryptAgainstOracle(OracleEncryptFromUtf8(utf8).output), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryVariant, Utf8CipherTest, testing::ValuesIn(cli::Utf8CipherVariants()),
+INSTANTIATE_TEST_SUITE_P(EveryVariant, Utf8CipherTest, testing::ValuesIn(Utf8CipherVariants()),
                          [](const testing::TestParamInfo<Utf8CipherVariant>& info) {
                              return std::string(info.param.name);
                          });
@@ -220,12 +217,12 @@ INSTANTIATE_TEST_SUITE_P(EveryVariant, Utf8CipherTest, testing::ValuesIn(cli::Ut
 TEST(Utf8CipherChoiceTest, TheWidestVariantTheProcessorRunsIsUsed) {
     const Bytes utf8 = Text(kUtf8Words, 100, true);
     Bytes a(200), b(200);
-    const auto chosen = cli::EncryptFromUtf8(utf8, a);
-    const auto last = cli::Utf8CipherVariants().back().encryptFromUtf8(utf8, b);
+    const auto chosen = EncryptFromUtf8(utf8, a);
+    const auto last = Utf8CipherVariants().back().encryptFromUtf8(utf8, b);
     EXPECT_EQ(chosen.produced, last.produced);
     EXPECT_EQ(a, b);
 #if defined(__x86_64__)
-    EXPECT_STREQ(cli::Utf8CipherVariants().back().name, __builtin_cpu_supports("avx2")    ? "avx2"
+    EXPECT_STREQ(Utf8CipherVariants().back().name, __builtin_cpu_supports("avx2")    ? "avx2"
                                                         : __builtin_cpu_supports("ssse3") ? "ssse3"
                                                                                           : "scalar");
 #endif

@@ -1,11 +1,11 @@
-#include "cli/text/utf8_cipher.h"
+#include "engine/utf8/utf8_cipher.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "cli/text/windows1251.h"
+#include "engine/utf8/windows1251.h"
 #include "engine/nibble_lookup_tables.h"
 #include "engine/substitution_maps.h"
 #include "engine/vector_target.h"
@@ -14,7 +14,7 @@
 #include <immintrin.h>
 #endif
 
-namespace tarvilon::cli {
+namespace tarvilon {
 namespace {
 
 // --- The tables ---------------------------------------------------------
@@ -529,4 +529,4 @@ Utf8Step DecryptToUtf8(std::span<const unsigned char> cipher, std::span<unsigned
     return best(cipher, utf8);
 }
 
-}  // namespace tarvilon::cli
+}  // namespace tarvilon

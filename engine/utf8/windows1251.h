@@ -8,7 +8,7 @@
 #include <array>
 #include <cstddef>
 
-namespace tarvilon::cli::windows1251 {
+namespace tarvilon::windows1251 {
 
 // The character of each byte from 0x80 up; 0 for 0x98.
 inline constexpr char32_t kUpperHalf[128] = {
@@ -78,4 +78,4 @@ constexpr int FromUnicode(char32_t c) {
     return b != 0 ? b : -1;
 }
 
-}  // namespace tarvilon::cli::windows1251
+}  // namespace tarvilon::windows1251

@@ -1,10 +1,10 @@
-#include "cli/text/utf8_failures.h"
+#include "engine/utf8/utf8_failures.h"
 
 #include <cstdio>
 
 #include "engine/substitution_maps.h"
 
-namespace tarvilon::cli {
+namespace tarvilon {
 
 std::string Utf8FailureText(const Utf8Step& step, unsigned char failing) {
     char text[64];
@@ -28,4 +28,4 @@ std::string Utf8FailureText(const Utf8Step& step, unsigned char failing) {
     return "conversion stopped";
 }
 
-}  // namespace tarvilon::cli
+}  // namespace tarvilon

@@ -1,4 +1,4 @@
-#include "tests/cli/text/iconv_oracle.h"
+#include "tests/engine/utf8/iconv_oracle.h"
 
 #include <iconv.h>
 
@@ -59,16 +59,16 @@ Iconv& Windows1251ToUtf8() {
 OracleStep OracleEncryptFromUtf8(std::span<const unsigned char> utf8) {
     auto result = Utf8To1251().Convert(utf8);
     for (unsigned char& b : result.output) b = EncryptChar(b);
-    OracleStep step{std::move(result.output), cli::Utf8Stop::kDone, result.consumed, 0};
-    if (result.error == EINVAL) step.stop = cli::Utf8Stop::kIncomplete;
+    OracleStep step{std::move(result.output), Utf8Stop::kDone, result.consumed, 0};
+    if (result.error == EINVAL) step.stop = Utf8Stop::kIncomplete;
     if (result.error == EILSEQ) {
         const auto rest = utf8.subspan(result.consumed);
         const auto one = Utf8ToUtf32().Convert(rest.first(std::min<std::size_t>(rest.size(), 4)));
         if (one.output.size() >= 4) {
-            step.stop = cli::Utf8Stop::kUnmappable;
+            step.stop = Utf8Stop::kUnmappable;
             step.codePoint = one.output[0] | one.output[1] << 8 | one.output[2] << 16 | one.output[3] << 24;
         } else {
-            step.stop = cli::Utf8Stop::kInvalid;
+            step.stop = Utf8Stop::kInvalid;
         }
     }
     return step;
@@ -78,8 +78,8 @@ OracleStep OracleDecryptToUtf8(std::span<const unsigned char> cipher) {
     std::vector<unsigned char> plain(cipher.begin(), cipher.end());
     for (unsigned char& b : plain) b = DecryptChar(b);
     auto result = Windows1251ToUtf8().Convert(plain);
-    OracleStep step{std::move(result.output), cli::Utf8Stop::kDone, result.consumed, 0};
-    if (result.error == EILSEQ) step.stop = cli::Utf8Stop::kUnassigned;
+    OracleStep step{std::move(result.output), Utf8Stop::kDone, result.consumed, 0};
+    if (result.error == EILSEQ) step.stop = Utf8Stop::kUnassigned;
     return step;
 }
 
@@ -96,7 +96,7 @@ bool IconvCompletesACharacter(std::span<const unsigned char> start) {
     return false;
 }
 
-std::string CompareWithOracle(const cli::Utf8Step& step, std::span<const unsigned char> output,
+std::string CompareWithOracle(const Utf8Step& step, std::span<const unsigned char> output,
                               const OracleStep& oracle, std::span<const unsigned char> input) {
     const auto got = output.first(step.produced);
     char text[200];
@@ -109,7 +109,7 @@ std::string CompareWithOracle(const cli::Utf8Step& step, std::span<const unsigne
         return "the output differs from the oracle's (" + std::to_string(got.size()) + " and " +
                std::to_string(oracle.output.size()) + " bytes)";
     if (step.stop == oracle.stop) return "";
-    const bool cutOffInvalid = oracle.stop == cli::Utf8Stop::kIncomplete && step.stop == cli::Utf8Stop::kInvalid &&
+    const bool cutOffInvalid = oracle.stop == Utf8Stop::kIncomplete && step.stop == Utf8Stop::kInvalid &&
                                !IconvCompletesACharacter(input.subspan(step.consumed));
     if (cutOffInvalid) return "";
     std::snprintf(text, sizeof text, "stopped for reason %d, the oracle for reason %d", static_cast<int>(step.stop),

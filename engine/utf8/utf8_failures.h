@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "cli/text/utf8_cipher.h"
+#include "engine/utf8/utf8_cipher.h"
 
-namespace tarvilon::cli {
+namespace tarvilon {
 
 // For a step that stopped short of its input's end: `failing` is the input
 // byte it stopped at (the start of the character), or none at the end.
 // Deciphering, the byte is the enciphered one.
 std::string Utf8FailureText(const Utf8Step& step, unsigned char failing);
 
-}  // namespace tarvilon::cli
+}  // namespace tarvilon

@@ -1,8 +1,8 @@
-#include "cli/text/text_position.h"
+#include "engine/utf8/text_position.h"
 
 #include <cstring>
 
-namespace tarvilon::cli {
+namespace tarvilon {
 namespace {
 
 // The line breaks in a text, sixteen bytes at a time: the position is kept
@@ -53,4 +53,4 @@ std::string TextPosition::Describe() const {
     return "line " + std::to_string(Line()) + ", column " + std::to_string(Column());
 }
 
-}  // namespace tarvilon::cli
+}  // namespace tarvilon

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "cli/text/utf8_cipher.h"
+#include "engine/utf8/utf8_cipher.h"
 
 namespace tarvilon::test {
 
 struct OracleStep {
     std::vector<unsigned char> output;
-    cli::Utf8Stop stop;
+    Utf8Stop stop;
     std::size_t consumed;
     char32_t codePoint;  // for kUnmappable
 };
@@ -34,7 +34,7 @@ bool IconvCompletesACharacter(std::span<const unsigned char> start);
 // its first byte announces more bytes, even where no byte could follow (E0
 // 80, F5); the converter calls those invalid, which is accepted when iconv
 // itself completes no character from them.
-std::string CompareWithOracle(const cli::Utf8Step& step, std::span<const unsigned char> output,
+std::string CompareWithOracle(const Utf8Step& step, std::span<const unsigned char> output,
                               const OracleStep& oracle, std::span<const unsigned char> input);
 
 }  // namespace tarvilon::test
