@@ -22,12 +22,13 @@ test: build
 run: build
 	$(BUILD_DIR)/app/tarvilon
 
-# The Windows build (cross-compiled with mingw-w64) and its ZIP,
-# $(WINDOWS_BUILD_DIR)/tarvilon-<version>-win64.zip.
+# The Windows build (cross-compiled with mingw-w64), its ZIP
+# $(WINDOWS_BUILD_DIR)/tarvilon-<version>-win64.zip, and its installer
+# $(WINDOWS_BUILD_DIR)/tarvilon-<version>-win64-setup.exe.
 windows: deps
 	cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
-	cd $(WINDOWS_BUILD_DIR) && cpack -G ZIP
+	cd $(WINDOWS_BUILD_DIR) && cpack
 
 # The Windows suite, under wine.
 test-windows: windows
