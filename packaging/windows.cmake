@@ -20,6 +20,17 @@ set(CPACK_PACKAGE_NAME tarvilon)
 set(CPACK_PACKAGE_VENDOR "tarvilon developers")
 set(CPACK_PACKAGE_FILE_NAME tarvilon-${PROJECT_VERSION}-win64)
 set(CPACK_STRIP_FILES ON)
+# Built twice from the same source, the packages are the same bytes: fixed
+# folder permissions, the release's date for cpack's tools
+# (windows/cpack_project_config.cmake), the ZIP written anew in a fixed order
+# (windows/fixed_zip.cmake), the installer's lists sorted (below).
+include(${CMAKE_CURRENT_LIST_DIR}/reproducible_packages.cmake)
+set(CPACK_TARVILON_RELEASE_EPOCH ${TARVILON_RELEASE_EPOCH})
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(CPACK_TARVILON_PYTHON ${Python3_EXECUTABLE})
+set(CPACK_TARVILON_FIXED_ZIP ${CMAKE_CURRENT_LIST_DIR}/windows/fixed_zip.py)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/windows/fixed_zip.cmake)
+
 # The installer: our own template (CPack looks for NSIS.template.in in the
 # module path first), which installs per user or for all users; see there.
 list(PREPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/windows)
