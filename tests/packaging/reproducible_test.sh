@@ -64,9 +64,10 @@ echo "$kind: built twice in $((SECONDS - start)) s"
 first=$(cd "$scratch/first" && ls)
 second=$(cd "$scratch/second" && ls)
 [ "$first" = "$second" ] || { echo "the builds made different files:"; diff <(echo "$first") <(echo "$second"); exit 1; }
-# The sources before what is made of them: a source difference explains the rest.
-ordered=$(echo "$first" | grep -E '\.tar\.' || true; echo "$first" | grep -E '\.dsc$' || true
-          echo "$first" | grep -vE '\.tar\.|\.dsc$' || true)
+# The sources before what is made of them, the packages before their debug
+# symbols: the first difference explains the rest.
+ordered=$(for pattern in '\.tar\.' '\.dsc$' '.'; do echo "$first" | grep -E "$pattern" || true; done |
+          awk '!seen[$0]++' | grep -v -- '-dbgsym_' || true; echo "$first" | grep -- '-dbgsym_' || true)
 status=0
 for file in $ordered; do
   if cmp -s "$scratch/first/$file" "$scratch/second/$file"; then
