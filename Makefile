@@ -25,12 +25,13 @@ test: build
 run: build
 	$(BUILD_DIR)/app/tarvilon
 
-# The Windows build (cross-compiled with mingw-w64) and its ZIP,
-# $(WINDOWS_BUILD_DIR)/tarvilon-<version>-win64.zip.
+# The Windows build (cross-compiled with mingw-w64), its ZIP
+# $(WINDOWS_BUILD_DIR)/tarvilon-<version>-win64.zip, and its installer
+# $(WINDOWS_BUILD_DIR)/tarvilon-<version>-win64-setup.exe.
 windows: deps
 	cmake --preset windows -B $(WINDOWS_BUILD_DIR) -DTARVILON_WERROR=$(WERROR)
 	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
-	cd $(WINDOWS_BUILD_DIR) && cpack -G ZIP
+	cd $(WINDOWS_BUILD_DIR) && cpack
 
 # The Windows suite, under wine.
 test-windows: windows

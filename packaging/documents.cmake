@@ -23,10 +23,12 @@ if(NOT CMAKE_CROSSCOMPILING)
     COMMENT "Making the manual page tarvilon-cli(1) from tarvilon-cli --help"
     VERBATIM)
   set(_man_pages tarvilon-cli.1)
+  set(_component_of_tarvilon-cli.1 cli)
 endif()
 # tarvilon(1) is written by hand; only its version and date are put in.
 configure_file(tarvilon.1.in tarvilon.1 @ONLY)
 list(APPEND _man_pages tarvilon.1)
+set(_component_of_tarvilon.1 window)
 
 # file.gz from file in the build folder, or from a source file.
 function(tarvilon_gzip source output)
@@ -39,32 +41,16 @@ set(_compressed)
 foreach(page IN LISTS _man_pages)
   tarvilon_gzip(${CMAKE_CURRENT_BINARY_DIR}/${page} ${page}.gz)
   list(APPEND _compressed ${page}.gz)
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+    COMPONENT ${_component_of_${page}})
 endforeach()
 tarvilon_gzip(${CMAKE_CURRENT_SOURCE_DIR}/changelog changelog.gz)
 add_custom_target(tarvilon_documents ALL DEPENDS ${_compressed} changelog.gz)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
+  COMPONENT documents)
 
-# The copyright file: the holder and the licence text as they stand in LICENSE.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
-file(READ ${PROJECT_SOURCE_DIR}/LICENSE _licence)
-if(NOT _licence MATCHES "\nCopyright \\(c\\) ([^\n]+)\n")
-  message(FATAL_ERROR "LICENSE has no line \"Copyright (c) YEAR HOLDER\"")
-endif()
-set(TARVILON_COPYRIGHT "${CMAKE_MATCH_1}")
-string(FIND "${_licence}" "Permission is hereby granted" _start)
-string(SUBSTRING "${_licence}" ${_start} -1 _licence)
-string(STRIP "${_licence}" _licence)
-# Each line indented by one space; an empty line is " ." there.
-string(REPLACE "\n" ";" _licence_lines "${_licence}")
-set(TARVILON_LICENCE_TEXT)
-foreach(_line IN LISTS _licence_lines)
-  if(_line STREQUAL "")
-    set(_line ".")
-  endif()
-  string(APPEND TARVILON_LICENCE_TEXT " ${_line}\n")
-endforeach()
-string(STRIP "${TARVILON_LICENCE_TEXT}" TARVILON_LICENCE_TEXT)
-set(TARVILON_LICENCE_TEXT " ${TARVILON_LICENCE_TEXT}")
-configure_file(copyright.in copyright @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The copyright file, in Debian's machine-readable format: the source
+# package's own, debian/copyright, which tests/packaging/install_test.sh holds
+# to LICENSE word for word.
+install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR}
+  COMPONENT documents)
