@@ -21,7 +21,7 @@ std::size_t FdSource::Read(std::span<unsigned char> buffer) {
 
 void FdSource::GiveBack(std::size_t count) {
     if (count == 0) return;
-    if (os_.Seek(fd_, -static_cast<std::int64_t>(count), SEEK_CUR) < 0)
+    if (RetryOnInterrupt([&] { return os_.Seek(fd_, -static_cast<std::int64_t>(count), SEEK_CUR); }) < 0)
         throw FileCallFailure(name_, LastCallFailure());
 }
 

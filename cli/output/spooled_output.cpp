@@ -31,7 +31,7 @@ SpooledOutput::SpooledOutput(FileSystemCalls& os, std::unique_ptr<OutputDestinat
       spoolSink_(os, spool_.Get(), folder) {}
 
 void SpooledOutput::Commit() {
-    if (os_.Seek(spool_.Get(), 0, SEEK_SET) != 0) throw FileCallFailure(folder_, LastCallFailure());
+    if (RetryOnInterrupt([&] { return os_.Seek(spool_.Get(), 0, SEEK_SET); }) != 0) throw FileCallFailure(folder_, LastCallFailure());
     FdSource spool(os_, spool_.Get(), folder_);
     std::vector<unsigned char> buffer(kChunkSize);
     while (const std::size_t got = spool.Read(buffer)) target_->Sink().Write(std::span(buffer).first(got));

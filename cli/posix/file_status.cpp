@@ -30,7 +30,7 @@ CliFailure NameCallFailure(OsCalls& os, const std::string& name, const std::stri
 
 FileStatus StatusOf(OsCalls& os, int fd, const std::string& name) {
     struct stat info {};
-    if (os.Stat(fd, &info) != 0) throw FileCallFailure(name, errno);
+    if (RetryOnInterrupt([&] { return os.Stat(fd, &info); }) != 0) throw FileCallFailure(name, errno);
     return StatusFrom(info);
 }
 

@@ -188,7 +188,9 @@ void ReplacingFile::CommitByCopy() {
     if (made.st_size > 0 && RetryOnInterrupt([&] { return os_.Reserve(to, made.st_size); }) != 0 &&
         errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
         throw EInOutError(errno);
-    if (os_.Seek(from, 0, SEEK_SET) != 0 || os_.Seek(to, 0, SEEK_SET) != 0) throw EInOutError(errno);
+    if (RetryOnInterrupt([&] { return os_.Seek(from, 0, SEEK_SET); }) != 0 ||
+        RetryOnInterrupt([&] { return os_.Seek(to, 0, SEEK_SET); }) != 0)
+        throw EInOutError(errno);
     std::vector<char> chunk(kCopyChunk);
     // From the first byte written into the old file until it is closed, a
     // signal would leave it half new, half old.

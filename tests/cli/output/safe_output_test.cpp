@@ -346,6 +346,63 @@ TEST(SafeOutputTest, WithoutUnnamedFilesNoTemporaryFileIsLeft) {
     }
 }
 
+// A call that a signal cut short (EINTR) is made again, whichever call of a
+// run it is: the run succeeds with the whole result, and leaves nothing else.
+TEST(SafeOutputTest, EveryInterruptedCallOfARunIsMadeAgain) {
+    // A byte 26 ends the data within the count: what was read past it is
+    // given back to the input.
+    const Bytes counted = ToBytes("\xEF\xF0\xE8\x1A\xE2\xE5\xF2");
+    const struct {
+        const char* what;
+        std::vector<std::string> options;  // "out": the old output in the test's folder
+        Bytes input, expected;
+        bool linked;  // the old output has another hard link
+        bool toStandardOutput;
+    } cases[] = {
+        {"a replaced file", {"-o", "out"}, kPlain, kCipher, false, false},
+        {"a count, given back to the input", {"-n", "5", "-o", "out"}, counted, ToBytes("PQI\x1A\x1A"), false, false},
+        {"a result copied into a file with several links", {"-o", "out"}, kPlain, kCipher, true, false},
+        {"a result held back for standard output", {"--utf8"}, kPlainUtf8, kCipher, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int calls = 0;
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE("interrupted call " + std::to_string(n));
+            TempDir dir, spool;
+            WriteBytes(dir.File("in"), c.input);
+            WriteBytes(dir.File("out"), kPrevious);
+            if (c.linked) {
+                ASSERT_EQ(link(dir.File("out").c_str(), dir.File("other").c_str()), 0);
+            }
+            std::vector<std::string> args{"encrypt"};
+            for (const std::string& o : c.options) args.push_back(o == "out" ? dir.File("out") : o);
+            args.push_back(dir.File("in"));
+            FaultInjectingFileSystemCalls os;
+            os.FailAt(n, EINTR);
+            const int output = open(c.toStandardOutput ? dir.File("out").c_str() : "/dev/null", O_WRONLY | O_TRUNC);
+            const int error = open(dir.File("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            cli::CliEnvironment environment{os, -1, output, error, false, spool.path()};
+            EXPECT_EQ(cli::RunCli(args, environment), 0)
+                << (os.Fired() ? os.CallLog()[os.FiredAt() - 1] : std::string("nothing interrupted"));
+            close(output);
+            close(error);
+            const Bytes message = ReadBytes(dir.File("err"));
+            EXPECT_EQ(std::string(message.begin(), message.end()), "");
+            EXPECT_EQ(ReadBytes(dir.File("out")), c.expected);
+            EXPECT_EQ(FolderEntries(dir.path()),
+                      c.linked ? (Names{"err", "in", "other", "out"}) : (Names{"err", "in", "out"}));
+            EXPECT_EQ(FolderEntries(spool.path()), Names{});
+            EXPECT_TRUE(os.OpenDescriptors().empty());
+            if (!os.Fired()) {
+                calls = n;
+                break;
+            }
+        }
+        EXPECT_GT(calls, 10) << "every call of the run was interrupted once";
+    }
+}
+
 // What the old -o file is like.
 enum class OldOutput { kPlain, kLinked, kWithAttributes };
 
