@@ -39,6 +39,11 @@ private:
 // system reports it: errno on POSIX, GetLastError() on Windows.
 EInOutError LastCallFailure();
 
+// The failure of a write that took nothing and reported nothing, which made
+// again would be repeated for ever: the system's code for a device that
+// fails to write (POSIX EIO, Windows ERROR_WRITE_FAULT).
+EInOutError NothingWritten();
+
 // POSIX: the failure of a call on `name` with this errno; a missing folder on
 // the way tells "path not found" from "file not found".
 EInOutError NameFailure(OsCalls& os, int errorCode, const std::string& name);

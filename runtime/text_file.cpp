@@ -70,7 +70,7 @@ void TextFile::Flush() {
         if (n <= 0) {
             length_ = 0;  // what waited is discarded
             // A write that takes nothing would otherwise be retried for ever.
-            writeFailure_ = n < 0 ? LastCallFailure() : EInOutError(EIO);
+            writeFailure_ = n < 0 ? LastCallFailure() : NothingWritten();
             throw *writeFailure_;
         }
         written += static_cast<std::size_t>(n);

@@ -35,7 +35,7 @@ void FdSink::Write(std::span<const unsigned char> bytes) {
     while (!bytes.empty()) {
         const ssize_t n = RetryOnInterrupt([&] { return os_.Write(fd_, bytes.data(), bytes.size()); });
         // A write that takes nothing would otherwise be repeated for ever.
-        if (n <= 0) throw FileCallFailure(name_, n < 0 ? LastCallFailure() : EInOutError(EIO));
+        if (n <= 0) throw FileCallFailure(name_, n < 0 ? LastCallFailure() : NothingWritten());
         bytes = bytes.subspan(static_cast<std::size_t>(n));
     }
 }

@@ -8,6 +8,8 @@ namespace tarvilon {
 
 EInOutError LastCallFailure() { return EInOutError(errno, ErrorCodeKind::kErrno); }
 
+EInOutError NothingWritten() { return EInOutError(EIO, ErrorCodeKind::kErrno); }
+
 bool LastCallInterrupted() { return errno == EINTR; }
 
 }  // namespace tarvilon

@@ -8,6 +8,8 @@ namespace tarvilon {
 
 EInOutError LastCallFailure() { return EInOutError(static_cast<int>(::GetLastError()), ErrorCodeKind::kWindows); }
 
+EInOutError NothingWritten() { return EInOutError(ERROR_WRITE_FAULT, ErrorCodeKind::kWindows); }
+
 bool LastCallInterrupted() { return false; }
 
 }  // namespace tarvilon

@@ -41,7 +41,7 @@ void WriteAll(OsCalls& os, int fd, const char* bytes, std::size_t size) {
     while (size > 0) {
         const ssize_t n = os.Write(fd, bytes, size);
         // A write that takes nothing would otherwise be repeated for ever.
-        if (n <= 0) throw n < 0 ? LastCallFailure() : EInOutError(ERROR_WRITE_FAULT, ErrorCodeKind::kWindows);
+        if (n <= 0) throw n < 0 ? LastCallFailure() : NothingWritten();
         bytes += n;
         size -= static_cast<std::size_t>(n);
     }

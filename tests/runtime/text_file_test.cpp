@@ -135,5 +135,21 @@ TEST_F(TextFileTest, AFailedWriteDiscardsWhatWaitedAndItsOutputIsNeverPutInPlace
     EXPECT_TRUE(os.OpenDescriptors().empty());
 }
 
+// Made again, a write that takes nothing would be repeated for ever: it fails
+// as a device that cannot write, and the old file is kept.
+TEST_F(TextFileTest, AWriteThatTakesNothingFailsAsAFailingDevice) {
+    const std::string name = dir_.File("out.txt");
+    WriteBytes(name, ToBytes("old"));
+    test::FaultInjectingOsCalls os;
+    TextFile file(os);
+    file.Rewrite(name);
+    os.MakeWritesTakeNothing();
+    file.Write('a');
+    EXPECT_EQ(CodeOfFailure([&] { file.Close(); }), test::DeviceFailure());
+    EXPECT_EQ(ReadBytes(name), ToBytes("old"));
+    EXPECT_EQ(test::FolderEntries(dir_.path()), std::vector<std::string>{"out.txt"});
+    EXPECT_TRUE(os.OpenDescriptors().empty());
+}
+
 }  // namespace
 }  // namespace tarvilon

@@ -43,6 +43,9 @@ public:
     }
     // Each write takes at most this many bytes.
     void LimitWritesTo(std::size_t bytes) { writeLimit_ = bytes; }
+    // From now on every write takes nothing and reports no failure, as a
+    // device may that cannot take more.
+    void MakeWritesTakeNothing() { writesTakeNothing_ = true; }
 
     int Calls() const { return calls_; }
     bool Fired() const { return firedAt_ != 0; }
@@ -74,6 +77,7 @@ protected:
     void Closed(int fd);
     int errorCode() const { return errorCode_; }
     std::size_t writeLimit() const { return writeLimit_; }
+    bool writesTakeNothing() const { return writesTakeNothing_; }
 
 private:
     bool ShouldFailLocked(const char* kind, const std::string& path);
@@ -90,6 +94,7 @@ private:
     int calls_ = 0;
     int firedAt_ = 0;
     std::size_t writeLimit_ = 0;
+    bool writesTakeNothing_ = false;
     std::set<int> open_;
     std::map<int, std::string> paths_;  // of the open descriptors
     std::vector<std::string> log_;
