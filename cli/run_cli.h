@@ -26,7 +26,7 @@ struct CliEnvironment {
     int error = 2;
     bool errorIsTerminal = false;  // may show a progress line
     std::string spoolFolder = "/tmp";
-    // The process's one guard of temporary names (cli/output/guarded_names.h),
+    // The process's one guard of temporary names (cli/output/process_guard.h),
     // which every output of the run tells of the names it gives; none: the
     // run makes one of its own (a test's run in process).
     TemporaryNameGuard* guard = nullptr;

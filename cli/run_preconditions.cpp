@@ -5,8 +5,8 @@
 #include "cli/cli_failure.h"
 #include "cli/file_status.h"
 #include "cli/output_name_limit.h"
-#include "cli/system_words.h"
-#include "runtime/descriptor_name.h"
+#include "runtime/system/descriptor_name.h"
+#include "runtime/system/system_words.h"
 
 namespace tarvilon::cli {
 namespace {

@@ -6,26 +6,27 @@
 #include <optional>
 #include <vector>
 
-#include "cli/input/chunk_size.h"
 #include "cli/cli_failure.h"
 #include "cli/counted_transform.h"
 #include "cli/file_status.h"
+#include "cli/input/chunk_size.h"
 #include "cli/input/counted_input_source.h"
 #include "cli/input/fd_stream.h"
-#include "cli/output/guarded_names.h"
+#include "cli/input/unique_fd.h"
 #include "cli/output/output_destination.h"
+#include "cli/overlap/chunks_in_turn.h"
 #include "cli/overlap/read_ahead_source.h"
 #include "cli/overlap/write_behind_sink.h"
 #include "cli/progress_line.h"
 #include "cli/run_preconditions.h"
-#include "runtime/retry_on_interrupt.h"
-#include "cli/input/unique_fd.h"
-#include "cli/overlap/chunks_in_turn.h"
 #include "cli/text/utf8_decrypting_chunks.h"
 #include "cli/text/utf8_decrypting_sink.h"
 #include "cli/text/utf8_encrypting_chunks.h"
 #include "cli/text/utf8_encrypting_source.h"
 #include "cli/whole_transform.h"
+#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/guarded_names.h"
+#include "runtime/system/last_call.h"
 
 namespace tarvilon::cli {
 namespace {

@@ -26,12 +26,6 @@ enum class IoCondition {
 // the name tells whether it was the folder that was missing (see below).
 IoCondition ConditionOf(int errorCode);
 
-// The condition a code of either kind tells: errno as above, Windows' own
-// codes by their meaning (2 "file not found", 3 and the invalid names "path
-// not found", ...). Only the Windows build knows Windows codes; no other
-// system reports one.
-IoCondition ConditionOf(int errorCode, ErrorCodeKind kind);
-
 // The condition of a call on `name` that failed with errorCode: ENOENT where
 // the folder that should hold the file does not exist is "path not found".
 IoCondition ConditionOfNameFailure(OsCalls& os, int errorCode, const std::string& name);

@@ -29,7 +29,7 @@
 //   fails before anything is written, and someone opening the pending output
 //   as an input meets the same sharing failure.
 // - A device or a pipe (/dev/null, /dev/full, a FIFO), and a name of one of
-//   the process's own descriptors (/dev/stdout: runtime/descriptor_name.h),
+//   the process's own descriptors (/dev/stdout: runtime/system/descriptor_name.h),
 //   are written directly: nothing can be renamed over it. Their failures,
 //   the one at close among them, are reported at Commit.
 //

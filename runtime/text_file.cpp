@@ -3,8 +3,9 @@
 #include <cerrno>
 
 #include "runtime/exceptions.h"
-#include "runtime/input_file.h"
 #include "runtime/retry_on_interrupt.h"
+#include "runtime/system/input_file.h"
+#include "runtime/system/last_call.h"
 
 namespace tarvilon {
 

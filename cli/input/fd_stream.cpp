@@ -7,6 +7,7 @@
 #include "cli/file_status.h"
 #include "cli/progress_line.h"
 #include "runtime/retry_on_interrupt.h"
+#include "runtime/system/last_call.h"
 
 namespace tarvilon::cli {
 

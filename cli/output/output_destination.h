@@ -6,7 +6,7 @@
 //   followed, a device or pipe (/dev/null, a FIFO) is written directly. Until
 //   then, and after any failure or a signal, the old file is as it was.
 // - Standard output is written directly, and so is a descriptor named as
-//   the shell names it (/dev/stdout, /dev/fd/N: runtime/descriptor_name.h).
+//   the shell names it (/dev/stdout, /dev/fd/N: runtime/system/descriptor_name.h).
 // - A run that can still find an error in its input after writing has begun
 //   (the UTF-8 conversions) writes a direct output only once the whole result
 //   is known good: first into an unnamed temporary file, then copied.
@@ -38,7 +38,7 @@ public:
 struct OutputRequest {
     std::string path{kStandardStreamName};  // "-": standard output
     // Standard output's descriptor, or the one `path` names
-    // (runtime/descriptor_name.h) when throughDescriptor is set.
+    // (runtime/system/descriptor_name.h) when throughDescriptor is set.
     int standardOutput = 1;
     bool throughDescriptor = false;
     FileStatus input;             // the opened input

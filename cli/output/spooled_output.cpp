@@ -4,9 +4,10 @@
 
 #include <vector>
 
-#include "cli/input/chunk_size.h"
 #include "cli/cli_failure.h"
+#include "cli/input/chunk_size.h"
 #include "runtime/retry_on_interrupt.h"
+#include "runtime/system/last_call.h"
 #include "runtime/temporary_file.h"
 
 namespace tarvilon::cli {

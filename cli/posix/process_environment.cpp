@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "cli/output/guarded_names.h"
+#include "cli/output/process_guard.h"
 #include "cli/run_cli.h"
 
 namespace tarvilon::cli {

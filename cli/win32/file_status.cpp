@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "cli/cli_failure.h"
+#include "runtime/system/last_call.h"
 
 namespace tarvilon::cli {
 namespace {

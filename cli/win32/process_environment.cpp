@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/output/guarded_names.h"
+#include "cli/output/process_guard.h"
 #include "cli/run_cli.h"
 #include "runtime/win32/utf16.h"
 

@@ -5,7 +5,7 @@
 // there are not followed: their links name what the descriptor had when it
 // was opened ("/x/log", "/x/log (deleted)", "pipe:[123]"), not a file to
 // replace.
-#include "runtime/descriptor_name.h"
+#include "runtime/system/descriptor_name.h"
 
 #include <limits.h>
 #include <sys/stat.h>

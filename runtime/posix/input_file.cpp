@@ -1,4 +1,4 @@
-#include "runtime/input_file.h"
+#include "runtime/system/input_file.h"
 
 #include <fcntl.h>
 
@@ -6,6 +6,7 @@
 
 #include "runtime/exceptions.h"
 #include "runtime/retry_on_interrupt.h"
+#include "runtime/system/last_call.h"
 #include "runtime/unique_fd.h"
 
 namespace tarvilon {

@@ -6,13 +6,14 @@
 #include <cerrno>
 #include <vector>
 
-#include "runtime/descriptor_name.h"
 #include "runtime/exceptions.h"
 #include "runtime/posix/attribute_copy.h"
 #include "runtime/posix/new_file_mode.h"
 #include "runtime/posix/resolved_name.h"
 #include "runtime/retry_on_interrupt.h"
-#include "runtime/termination_held.h"
+#include "runtime/system/descriptor_name.h"
+#include "runtime/system/last_call.h"
+#include "runtime/system/termination_held.h"
 
 namespace tarvilon {
 namespace {

@@ -1,6 +1,7 @@
-#include "runtime/input_file.h"
+#include "runtime/system/input_file.h"
 
 #include "runtime/exceptions.h"
+#include "runtime/system/last_call.h"
 
 namespace tarvilon {
 

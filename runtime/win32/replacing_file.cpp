@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "runtime/exceptions.h"
-#include "runtime/termination_held.h"
+#include "runtime/system/last_call.h"
+#include "runtime/system/termination_held.h"
 
 namespace tarvilon {
 namespace {

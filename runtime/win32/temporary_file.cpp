@@ -8,6 +8,7 @@
 #include <random>
 
 #include "runtime/exceptions.h"
+#include "runtime/system/last_call.h"
 #include "runtime/win32/utf16.h"
 
 namespace tarvilon {

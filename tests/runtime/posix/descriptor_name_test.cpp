@@ -5,7 +5,7 @@
 // pipe or a removed file. The window's output and the command line's -o go
 // through the same replacement.
 
-#include "runtime/descriptor_name.h"
+#include "runtime/system/descriptor_name.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // Windows: the Win32 calls report their own codes, the C library errno.
 #include <windows.h>
 
-#include "runtime/io_error_text.h"
+#include "runtime/system/condition_of_code.h"
 
 namespace tarvilon {
 namespace {

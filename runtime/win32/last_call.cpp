@@ -1,8 +1,7 @@
 // Windows: the seam's calls leave their code where GetLastError() finds it.
 #include <windows.h>
 
-#include "runtime/exceptions.h"
-#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/last_call.h"
 
 namespace tarvilon {
 

@@ -1,9 +1,10 @@
 #pragma once
-// The program's standard streams on the system it runs on.
+// The program's standard streams on the system it runs on. One file per
+// system: runtime/posix/, runtime/win32/standard_streams.cpp.
 
 #include <string_view>
 
-namespace tarvilon::cli {
+namespace tarvilon {
 
 // Makes the standard streams carry bytes as they are. Windows' C library
 // otherwise keeps them in text mode: "\n" written becomes "\r\n", and a byte
@@ -16,4 +17,4 @@ void UseBinaryStandardStreams();
 // a failure to report.
 void WriteMessage(int fd, std::string_view text);
 
-}  // namespace tarvilon::cli
+}  // namespace tarvilon

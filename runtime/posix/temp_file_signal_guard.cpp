@@ -1,4 +1,4 @@
-#include "cli/posix/temp_file_signal_guard.h"
+#include "runtime/posix/temp_file_signal_guard.h"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 
 #include "runtime/posix/terminating_signals.h"
 
-namespace tarvilon::cli {
+namespace tarvilon {
 namespace {
 
 // The one file-scope state of the program; see the header.
@@ -68,4 +68,4 @@ void TempFileSignalGuard::Watch(const std::string& tempPath) noexcept {
 
 void TempFileSignalGuard::Forget() noexcept { watching = 0; }
 
-}  // namespace tarvilon::cli
+}  // namespace tarvilon

@@ -1,8 +1,8 @@
-#include "cli/system_words.h"
+#include "runtime/system/system_words.h"
 
 #include <string.h>
 
-namespace tarvilon::cli {
+namespace tarvilon {
 
 std::optional<std::string> SystemWords(int errorCode, ErrorCodeKind kind) {
     if (kind != ErrorCodeKind::kErrno) return std::nullopt;
@@ -12,4 +12,4 @@ std::optional<std::string> SystemWords(int errorCode, ErrorCodeKind kind) {
     return words;
 }
 
-}  // namespace tarvilon::cli
+}  // namespace tarvilon

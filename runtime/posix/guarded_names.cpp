@@ -1,12 +1,12 @@
 // POSIX: the signal handlers are in place only while a temporary file has a
 // name, which is only where the file system cannot keep it unnamed.
-#include "cli/output/guarded_names.h"
+#include "runtime/system/guarded_names.h"
 
 #include <optional>
 
-#include "cli/posix/temp_file_signal_guard.h"
+#include "runtime/posix/temp_file_signal_guard.h"
 
-namespace tarvilon::cli {
+namespace tarvilon {
 
 struct GuardedNames::State {
     int depth = 0;
@@ -33,4 +33,4 @@ void GuardedNames::Watch(const std::string& path) noexcept {
 
 void GuardedNames::Forget() noexcept { state_->handlers.reset(); }
 
-}  // namespace tarvilon::cli
+}  // namespace tarvilon

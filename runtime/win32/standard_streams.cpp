@@ -1,6 +1,6 @@
 // Windows: the C library's descriptors over Win32 handles; consoles take
 // UTF-16.
-#include "cli/standard_streams.h"
+#include "runtime/system/standard_streams.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -12,7 +12,7 @@
 
 #include "runtime/win32/utf16.h"
 
-namespace tarvilon::cli {
+namespace tarvilon {
 namespace {
 
 // The console writes at most this many characters per call comfortably.
@@ -56,4 +56,4 @@ void WriteMessage(int fd, std::string_view text) {
     WriteBytes(handle, text);
 }
 
-}  // namespace tarvilon::cli
+}  // namespace tarvilon

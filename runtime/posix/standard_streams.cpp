@@ -1,11 +1,11 @@
 // POSIX: standard streams are bytes already, and terminals take UTF-8.
-#include "cli/standard_streams.h"
+#include "runtime/system/standard_streams.h"
 
 #include <unistd.h>
 
 #include "runtime/retry_on_interrupt.h"
 
-namespace tarvilon::cli {
+namespace tarvilon {
 
 void UseBinaryStandardStreams() {}
 
@@ -17,4 +17,4 @@ void WriteMessage(int fd, std::string_view text) {
     }
 }
 
-}  // namespace tarvilon::cli
+}  // namespace tarvilon

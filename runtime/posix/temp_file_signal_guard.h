@@ -15,7 +15,7 @@
 #include <cstddef>
 #include <string>
 
-namespace tarvilon::cli {
+namespace tarvilon {
 
 // Holds those signals back for its lifetime, so that creating or renaming
 // the temporary file and telling the guard about it happen as one step.
@@ -56,4 +56,4 @@ private:
     std::size_t replaced_ = 0;
 };
 
-}  // namespace tarvilon::cli
+}  // namespace tarvilon

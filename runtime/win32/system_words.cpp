@@ -1,11 +1,11 @@
-#include "cli/system_words.h"
+#include "runtime/system/system_words.h"
 
 #include <string.h>
 #include <windows.h>
 
 #include "runtime/win32/utf16.h"
 
-namespace tarvilon::cli {
+namespace tarvilon {
 namespace {
 
 // The system's message for its own code, in English (US, then any English),
@@ -37,4 +37,4 @@ std::optional<std::string> SystemWords(int errorCode, ErrorCodeKind kind) {
     return words;
 }
 
-}  // namespace tarvilon::cli
+}  // namespace tarvilon

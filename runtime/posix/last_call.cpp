@@ -1,8 +1,7 @@
 // POSIX: a failed call leaves its code in errno.
 #include <cerrno>
 
-#include "runtime/exceptions.h"
-#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/last_call.h"
 
 namespace tarvilon {
 

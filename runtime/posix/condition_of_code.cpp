@@ -1,5 +1,5 @@
 // POSIX: every call reports errno.
-#include "runtime/io_error_text.h"
+#include "runtime/system/condition_of_code.h"
 
 namespace tarvilon {
 

@@ -1,4 +1,4 @@
-#include "cli/standard_streams.h"
+#include "runtime/system/standard_streams.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace tarvilon::cli {
+namespace tarvilon {
 namespace {
 
 // Everything a pipe's read end holds once its write end is closed, read in
@@ -72,4 +72,4 @@ TEST(StandardStreamsTest, AMessageGoesToAPipeAsItsUtf8Bytes) {
 }
 
 }  // namespace
-}  // namespace tarvilon::cli
+}  // namespace tarvilon

@@ -6,7 +6,7 @@
 // watched name, and lets the system end the process as it would have
 // without us (the exit code tells the interruption). A process started with
 // Ctrl+C ignored is not told of it, and goes on.
-#include "cli/output/guarded_names.h"
+#include "runtime/system/guarded_names.h"
 
 #include <windows.h>
 
@@ -14,7 +14,7 @@
 
 #include "runtime/win32/windows_file_name.h"
 
-namespace tarvilon::cli {
+namespace tarvilon {
 namespace {
 
 // Reached by the handler's thread: the one file-scope state of the guard.
@@ -86,4 +86,4 @@ void GuardedNames::Forget() noexcept {
     state_->handlerSet = false;
 }
 
-}  // namespace tarvilon::cli
+}  // namespace tarvilon
