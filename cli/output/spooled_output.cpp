@@ -7,6 +7,7 @@
 #include "cli/cli_failure.h"
 #include "cli/input/chunk_size.h"
 #include "runtime/retry_on_interrupt.h"
+#include "runtime/system/descriptors.h"
 #include "runtime/system/last_call.h"
 #include "runtime/temporary_file.h"
 
@@ -32,7 +33,7 @@ SpooledOutput::SpooledOutput(FileSystemCalls& os, std::unique_ptr<OutputDestinat
       spoolSink_(os, spool_.Get(), folder) {}
 
 void SpooledOutput::Commit() {
-    if (RetryOnInterrupt([&] { return os_.Seek(spool_.Get(), 0, SEEK_SET); }) != 0) throw FileCallFailure(folder_, LastCallFailure());
+    if (RetryOnInterrupt([&] { return Seek(os_, spool_.Get(), 0, SEEK_SET); }) != 0) throw FileCallFailure(folder_, LastCallFailure());
     FdSource spool(os_, spool_.Get(), folder_);
     std::vector<unsigned char> buffer(kChunkSize);
     while (const std::size_t got = spool.Read(buffer)) target_->Sink().Write(std::span(buffer).first(got));

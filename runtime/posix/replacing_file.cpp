@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "runtime/exceptions.h"
@@ -12,8 +14,10 @@
 #include "runtime/posix/resolved_name.h"
 #include "runtime/retry_on_interrupt.h"
 #include "runtime/system/descriptor_name.h"
+#include "runtime/system/descriptors.h"
 #include "runtime/system/last_call.h"
 #include "runtime/system/termination_held.h"
+#include "runtime/write_until_done.h"
 
 namespace tarvilon {
 namespace {
@@ -23,16 +27,6 @@ constexpr std::size_t kCopyChunk = std::size_t{256} << 10;
 
 // The user may not add a file to this folder.
 bool FolderRefused(int errorCode) { return errorCode == EACCES || errorCode == EPERM; }
-
-void WriteAll(OsCalls& os, int fd, const char* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = RetryOnInterrupt([&] { return os.Write(fd, bytes, size); });
-        // A write that takes nothing would otherwise be repeated for ever.
-        if (n <= 0) throw n < 0 ? LastCallFailure() : NothingWritten();
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
-}
 
 }  // namespace
 
@@ -162,9 +156,7 @@ void ReplacingFile::Commit() {
 
 void ReplacingFile::CommitByRename() {
     GivePermissions();
-    // EINVAL: this file system has nothing to sync.
-    if (options_.sync && RetryOnInterrupt([&] { return os_.Fsync(output_.fd.Get()); }) != 0 && errno != EINVAL)
-        throw EInOutError(errno);
+    if (options_.sync) SyncFile(os_, output_.fd.Get());
     {
         HeldBack held(options_.guard);
         if (output_.name.empty()) NameTemporaryFile(os_, output_, folder_, options_.guard);
@@ -184,29 +176,26 @@ void ReplacingFile::CommitByCopy() {
     const int from = output_.fd.Get(), to = existing_.Get();
     struct stat made {};
     if (RetryOnInterrupt([&] { return os_.Stat(from, &made); }) != 0) throw EInOutError(errno);
+    const std::int64_t size = made.st_size;
     // Room first, so that a full disk fails before the old file is touched.
-    // A file system that cannot reserve is written all the same.
-    if (made.st_size > 0 && RetryOnInterrupt([&] { return os_.Reserve(to, made.st_size); }) != 0 &&
-        errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
-        throw EInOutError(errno);
-    if (RetryOnInterrupt([&] { return os_.Seek(from, 0, SEEK_SET); }) != 0 ||
-        RetryOnInterrupt([&] { return os_.Seek(to, 0, SEEK_SET); }) != 0)
-        throw EInOutError(errno);
-    std::vector<char> chunk(kCopyChunk);
+    if (size > 0) ReserveRoom(os_, to, size);
+    if (RetryOnInterrupt([&] { return Seek(os_, from, 0, SEEK_SET); }) != 0 ||
+        RetryOnInterrupt([&] { return Seek(os_, to, 0, SEEK_SET); }) != 0)
+        throw LastCallFailure();
+    std::vector<unsigned char> chunk(kCopyChunk);
     // From the first byte written into the old file until it is closed, a
     // signal would leave it half new, half old.
-    TerminationHeld held;
+    const TerminationHeld held;
     for (;;) {
-        const ssize_t got = RetryOnInterrupt([&] { return os_.Read(from, chunk.data(), chunk.size()); });
-        if (got < 0) throw EInOutError(errno);
+        const std::ptrdiff_t got = RetryOnInterrupt([&] { return ReadSome(os_, from, chunk.data(), chunk.size()); });
+        if (got < 0) throw LastCallFailure();
         if (got == 0) break;
-        WriteAll(os_, to, chunk.data(), static_cast<std::size_t>(got));
+        WriteAll(os_, to, std::span(chunk).first(static_cast<std::size_t>(got)));
     }
-    if (RetryOnInterrupt([&] { return os_.Truncate(to, made.st_size); }) != 0) throw EInOutError(errno);
-    if (options_.sync && RetryOnInterrupt([&] { return os_.Fsync(to); }) != 0 && errno != EINVAL)
-        throw EInOutError(errno);
-    if (output_.fd.Close() != 0 && errno != EINTR) throw EInOutError(errno);
-    if (existing_.Close() != 0 && errno != EINTR) throw EInOutError(errno);
+    SetLength(os_, to, size);
+    if (options_.sync) SyncFile(os_, to);
+    if (output_.fd.Close() != 0 && !LastCallInterrupted()) throw LastCallFailure();
+    if (existing_.Close() != 0 && !LastCallInterrupted()) throw LastCallFailure();
 }
 
 // Makes the rename itself durable. The new file is complete on disk already,

@@ -3,18 +3,16 @@
 
 #include <unistd.h>
 
-#include "runtime/retry_on_interrupt.h"
+#include <span>
+
+#include "runtime/write_until_done.h"
 
 namespace tarvilon {
 
 void UseBinaryStandardStreams() {}
 
 void WriteMessage(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = RetryOnInterrupt([&] { return ::write(fd, text.data(), text.size()); });
-        if (n <= 0) return;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
+    WriteUntilDone(std::span(text), [&](std::span<const char> rest) { return ::write(fd, rest.data(), rest.size()); });
 }
 
 }  // namespace tarvilon

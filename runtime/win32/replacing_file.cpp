@@ -8,11 +8,15 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "runtime/exceptions.h"
+#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/descriptors.h"
 #include "runtime/system/last_call.h"
 #include "runtime/system/termination_held.h"
+#include "runtime/write_until_done.h"
 
 namespace tarvilon {
 namespace {
@@ -36,16 +40,6 @@ std::string FolderOfFullName(const std::string& full) {
     const std::size_t slash = full.find_last_of("\\/");
     if (slash == std::string::npos) return ".";
     return full.substr(0, slash + (slash > 0 && full[slash - 1] == ':' ? 1 : 0));
-}
-
-void WriteAll(OsCalls& os, int fd, const char* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = os.Write(fd, bytes, size);
-        // A write that takes nothing would otherwise be repeated for ever.
-        if (n <= 0) throw n < 0 ? LastCallFailure() : NothingWritten();
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
 }
 
 // Gives the file that has replaced another what that one had of
@@ -140,7 +134,7 @@ void ReplacingFile::Commit() {
 }
 
 void ReplacingFile::CommitByRename() {
-    if (options_.sync && os_.Flush(output_.fd.Get()) != 0) throw LastCallFailure();
+    if (options_.sync) SyncFile(os_, output_.fd.Get());
     const bool existed = existing_.IsOpen();
     // Read while nothing is changed yet, so that a failure keeps the old file.
     std::uint32_t oldAttributes = 0;
@@ -173,27 +167,26 @@ void ReplacingFile::CommitByCopy() {
     const int from = output_.fd.Get(), to = existing_.Get();
     FileInformation made;
     if (os_.Describe(from, &made) != 0) throw LastCallFailure();
+    const std::int64_t size = made.size;
     // Room first, so that a full disk fails before the old file is touched.
-    // A file system that cannot reserve (and wine, which has no such call:
-    // ERROR_CALL_NOT_IMPLEMENTED) is written all the same.
-    if (made.size > 0 && os_.Reserve(to, made.size) != 0) {
-        const DWORD error = ::GetLastError();
-        if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED && error != ERROR_CALL_NOT_IMPLEMENTED)
-            throw LastCallFailure();
-    }
-    if (os_.Seek(from, 0, SEEK_SET) != 0 || os_.Seek(to, 0, SEEK_SET) != 0) throw LastCallFailure();
-    std::vector<char> chunk(kCopyChunk);
-    const TerminationHeld held;  // from the first byte written into the old file until it is closed
+    if (size > 0) ReserveRoom(os_, to, size);
+    if (RetryOnInterrupt([&] { return Seek(os_, from, 0, SEEK_SET); }) != 0 ||
+        RetryOnInterrupt([&] { return Seek(os_, to, 0, SEEK_SET); }) != 0)
+        throw LastCallFailure();
+    std::vector<unsigned char> chunk(kCopyChunk);
+    // From the first byte written into the old file until it is closed, a
+    // signal would leave it half new, half old.
+    const TerminationHeld held;
     for (;;) {
-        const ssize_t got = os_.Read(from, chunk.data(), chunk.size());
+        const std::ptrdiff_t got = RetryOnInterrupt([&] { return ReadSome(os_, from, chunk.data(), chunk.size()); });
         if (got < 0) throw LastCallFailure();
         if (got == 0) break;
-        WriteAll(os_, to, chunk.data(), static_cast<std::size_t>(got));
+        WriteAll(os_, to, std::span(chunk).first(static_cast<std::size_t>(got)));
     }
-    if (os_.SetLength(to, made.size) != 0) throw LastCallFailure();
-    if (options_.sync && os_.Flush(to) != 0) throw LastCallFailure();
-    if (output_.fd.Close() != 0) throw LastCallFailure();
-    if (existing_.Close() != 0) throw LastCallFailure();
+    SetLength(os_, to, size);
+    if (options_.sync) SyncFile(os_, to);
+    if (output_.fd.Close() != 0 && !LastCallInterrupted()) throw LastCallFailure();
+    if (existing_.Close() != 0 && !LastCallInterrupted()) throw LastCallFailure();
 }
 
 }  // namespace tarvilon

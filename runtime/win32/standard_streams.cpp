@@ -7,10 +7,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "runtime/win32/utf16.h"
+#include "runtime/write_until_done.h"
 
 namespace tarvilon {
 namespace {
@@ -19,21 +22,21 @@ namespace {
 constexpr std::size_t kConsoleChunk = 8192;
 
 void WriteToConsole(HANDLE console, std::wstring_view text) {
-    while (!text.empty()) {
+    WriteUntilDone(std::span(text), [&](std::span<const wchar_t> rest) -> std::ptrdiff_t {
         DWORD written = 0;
-        const auto size = static_cast<DWORD>(std::min(text.size(), kConsoleChunk));
-        if (!::WriteConsoleW(console, text.data(), size, &written, nullptr) || written == 0) return;
-        text.remove_prefix(written);
-    }
+        const auto size = static_cast<DWORD>(std::min(rest.size(), kConsoleChunk));
+        if (!::WriteConsoleW(console, rest.data(), size, &written, nullptr)) return -1;
+        return static_cast<std::ptrdiff_t>(written);
+    });
 }
 
 void WriteBytes(HANDLE file, std::string_view text) {
-    while (!text.empty()) {
+    WriteUntilDone(std::span(text), [&](std::span<const char> rest) -> std::ptrdiff_t {
         DWORD written = 0;
-        const auto size = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1u << 30));
-        if (!::WriteFile(file, text.data(), size, &written, nullptr) || written == 0) return;
-        text.remove_prefix(written);
-    }
+        const auto size = static_cast<DWORD>(std::min<std::size_t>(rest.size(), 1u << 30));
+        if (!::WriteFile(file, rest.data(), size, &written, nullptr)) return -1;
+        return static_cast<std::ptrdiff_t>(written);
+    });
 }
 
 }  // namespace
