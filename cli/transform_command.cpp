@@ -8,7 +8,6 @@
 
 #include "cli/cli_failure.h"
 #include "cli/counted_transform.h"
-#include "cli/file_status.h"
 #include "cli/input/chunk_size.h"
 #include "cli/input/counted_input_source.h"
 #include "cli/input/fd_stream.h"
@@ -25,8 +24,11 @@
 #include "cli/text/utf8_encrypting_source.h"
 #include "cli/whole_transform.h"
 #include "runtime/retry_on_interrupt.h"
+#include "runtime/file_status.h"
 #include "runtime/system/guarded_names.h"
+#include "runtime/system/input_file.h"
 #include "runtime/system/last_call.h"
+#include "runtime/system/status.h"
 
 namespace tarvilon::cli {
 namespace {
@@ -58,10 +60,10 @@ OpenedInput OpenInput(const std::string& path, const CliEnvironment& environment
     if (const std::optional<int> named = NamedDescriptor(path, environment)) {
         input.fd = *named;
     } else if (!IsStandardStreamName(path)) {
-        input.owned = UniqueFd(os, OpenNamedInput(os, path));
+        input.owned = UniqueFd(os, NamingFailures(path, [&] { return OpenToRead(os, path); }));
         input.fd = input.owned.Get();
     }
-    input.status = StatusOf(os, input.fd, input.name);
+    input.status = NamingFailures(input.name, [&] { return StatusOf(os, input.fd); });
     // A folder opens on POSIX but holds no text; say so before anything is written.
     if (input.status.kind == FileStatus::Kind::kFolder) throw FileCallFailure(input.name, EISDIR);
     return input;

@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "cli/cli_failure.h"
-#include "cli/file_status.h"
 #include "cli/progress_line.h"
 #include "runtime/retry_on_interrupt.h"
 #include "runtime/system/descriptors.h"
 #include "runtime/system/last_call.h"
+#include "runtime/system/status.h"
 #include "runtime/write_until_done.h"
 
 namespace tarvilon::cli {
@@ -30,7 +30,7 @@ void FdSource::GiveBack(std::size_t count) {
 
 void FdSource::CheckNotCutShorter() {
     if (!sizeWhenOpened_) return;
-    if (StatusOf(os_, fd_, name_).size < *sizeWhenOpened_)
+    if (NamingFailures(name_, [&] { return StatusOf(os_, fd_); }).size < *sizeWhenOpened_)
         throw CliFailure(name_, "the file changed while it was read");
 }
 

@@ -12,15 +12,15 @@
 //   is known good: first into an unnamed temporary file, then copied.
 // - The output is refused when it is the input itself (the same file: the
 //   same name, a symbolic or a hard link, or standard input or output
-//   redirected to it; see file_status.h). Nothing is read or written then.
+//   redirected to it; see runtime/file_status.h). Nothing is read or written then.
 
 #include <memory>
 #include <string>
 
 #include "cli/command_line.h"
-#include "cli/file_status.h"
 #include "cli/file_system_calls.h"
 #include "cli/input/byte_stream.h"
+#include "runtime/file_status.h"
 #include "runtime/temporary_name_guard.h"
 
 namespace tarvilon::cli {

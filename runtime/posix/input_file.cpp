@@ -11,9 +11,14 @@
 
 namespace tarvilon {
 
+int OpenToRead(OsCalls& os, const std::string& name) {
+    const int fd = RetryOnInterrupt([&] { return os.Open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY, 0); });
+    if (fd < 0) throw NameFailure(os, errno, name);
+    return fd;
+}
+
 int OpenInputFile(OsCalls& os, const std::string& name) {
-    UniqueFd fd(os, RetryOnInterrupt([&] { return os.Open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY, 0); }));
-    if (!fd.IsOpen()) throw NameFailure(os, errno, name);
+    UniqueFd fd(os, OpenToRead(os, name));
     struct stat info {};
     if (RetryOnInterrupt([&] { return os.Stat(fd.Get(), &info); }) != 0) throw LastCallFailure();
     // A folder opens on Linux but holds no text; say so before anything is read.

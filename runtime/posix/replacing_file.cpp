@@ -16,6 +16,7 @@
 #include "runtime/system/descriptor_name.h"
 #include "runtime/system/descriptors.h"
 #include "runtime/system/last_call.h"
+#include "runtime/system/status.h"
 #include "runtime/system/termination_held.h"
 #include "runtime/write_until_done.h"
 
@@ -174,9 +175,7 @@ void ReplacingFile::CommitByRename() {
 
 void ReplacingFile::CommitByCopy() {
     const int from = output_.fd.Get(), to = existing_.Get();
-    struct stat made {};
-    if (RetryOnInterrupt([&] { return os_.Stat(from, &made); }) != 0) throw EInOutError(errno);
-    const std::int64_t size = made.st_size;
+    const auto size = static_cast<std::int64_t>(StatusOf(os_, from).size);
     // Room first, so that a full disk fails before the old file is touched.
     if (size > 0) ReserveRoom(os_, to, size);
     if (RetryOnInterrupt([&] { return Seek(os_, from, 0, SEEK_SET); }) != 0 ||

@@ -15,6 +15,7 @@
 #include "runtime/retry_on_interrupt.h"
 #include "runtime/system/descriptors.h"
 #include "runtime/system/last_call.h"
+#include "runtime/system/status.h"
 #include "runtime/system/termination_held.h"
 #include "runtime/write_until_done.h"
 
@@ -165,9 +166,7 @@ void ReplacingFile::CommitByRename() {
 // marked to go at its close.
 void ReplacingFile::CommitByCopy() {
     const int from = output_.fd.Get(), to = existing_.Get();
-    FileInformation made;
-    if (os_.Describe(from, &made) != 0) throw LastCallFailure();
-    const std::int64_t size = made.size;
+    const auto size = static_cast<std::int64_t>(StatusOf(os_, from).size);
     // Room first, so that a full disk fails before the old file is touched.
     if (size > 0) ReserveRoom(os_, to, size);
     if (RetryOnInterrupt([&] { return Seek(os_, from, 0, SEEK_SET); }) != 0 ||

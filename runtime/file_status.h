@@ -1,14 +1,11 @@
 #pragma once
-// What the command line needs to know of an open file or of a name, the
-// same on every system: cli/posix/file_status.cpp, cli/win32/file_status.cpp.
+// What the program needs to know of an open file or of a name, the same on
+// every system (runtime/system/status.h asks the system for it), and when
+// two are one file.
 
 #include <cstdint>
-#include <optional>
-#include <string>
 
-#include "runtime/os_calls.h"
-
-namespace tarvilon::cli {
+namespace tarvilon {
 
 struct FileStatus {
     enum class Kind { kRegular, kFolder, kOther };  // other: a device, a pipe, a terminal
@@ -34,15 +31,4 @@ inline bool IsSameFile(const FileStatus& a, const FileStatus& b) {
            a.index == b.index && a.indexHigh == b.indexHigh;
 }
 
-// The status of an open descriptor; raises CliFailure naming `name`.
-FileStatus StatusOf(OsCalls& os, int fd, const std::string& name);
-
-// The status of the file the name leads to, links followed; no value when
-// nothing has that name. Raises CliFailure naming `path` otherwise.
-std::optional<FileStatus> StatusOfName(OsCalls& os, const std::string& path);
-
-// Opens an existing file named by the user to read it (Windows: others may
-// read it meanwhile, nobody may write it); raises CliFailure naming `path`.
-int OpenNamedInput(OsCalls& os, const std::string& path);
-
-}  // namespace tarvilon::cli
+}  // namespace tarvilon

@@ -1,11 +1,10 @@
-#include "cli/file_status.h"
+#include "runtime/system/status.h"
 
 #include <windows.h>
 
-#include "cli/cli_failure.h"
 #include "runtime/system/last_call.h"
 
-namespace tarvilon::cli {
+namespace tarvilon {
 namespace {
 
 FileStatus StatusFrom(const FileInformation& information) {
@@ -24,9 +23,9 @@ FileStatus StatusFrom(const FileInformation& information) {
 
 }  // namespace
 
-FileStatus StatusOf(OsCalls& os, int fd, const std::string& name) {
+FileStatus StatusOf(OsCalls& os, int fd) {
     FileInformation information;
-    if (os.Describe(fd, &information) != 0) throw FileCallFailure(name, LastCallFailure());
+    if (os.Describe(fd, &information) != 0) throw LastCallFailure();
     return StatusFrom(information);
 }
 
@@ -36,15 +35,9 @@ std::optional<FileStatus> StatusOfName(OsCalls& os, const std::string& path) {
         // A missing folder on the way is the replacement's to report.
         const DWORD error = ::GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
-        throw FileCallFailure(path, LastCallFailure());
+        throw LastCallFailure();
     }
     return StatusFrom(information);
 }
 
-int OpenNamedInput(OsCalls& os, const std::string& path) {
-    const int fd = os.OpenForReading(path.c_str());
-    if (fd < 0) throw FileCallFailure(path, LastCallFailure());
-    return fd;
-}
-
-}  // namespace tarvilon::cli
+}  // namespace tarvilon

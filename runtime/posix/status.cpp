@@ -1,14 +1,14 @@
-#include "cli/file_status.h"
+#include "runtime/system/status.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 
-#include "cli/cli_failure.h"
+#include "runtime/exceptions.h"
 #include "runtime/retry_on_interrupt.h"
+#include "runtime/system/last_call.h"
 
-namespace tarvilon::cli {
+namespace tarvilon {
 namespace {
 
 FileStatus StatusFrom(const struct stat& info) {
@@ -24,13 +24,9 @@ FileStatus StatusFrom(const struct stat& info) {
 
 }  // namespace
 
-CliFailure NameCallFailure(OsCalls& os, const std::string& name, const std::string& path, int errorCode) {
-    return FileCallFailure(name, errorCode, ConditionOfNameFailure(os, errorCode, path));
-}
-
-FileStatus StatusOf(OsCalls& os, int fd, const std::string& name) {
+FileStatus StatusOf(OsCalls& os, int fd) {
     struct stat info {};
-    if (RetryOnInterrupt([&] { return os.Stat(fd, &info); }) != 0) throw FileCallFailure(name, errno);
+    if (RetryOnInterrupt([&] { return os.Stat(fd, &info); }) != 0) throw LastCallFailure();
     return StatusFrom(info);
 }
 
@@ -38,15 +34,9 @@ std::optional<FileStatus> StatusOfName(OsCalls& os, const std::string& path) {
     struct stat info {};
     if (RetryOnInterrupt([&] { return os.StatPath(path.c_str(), &info); }) != 0) {
         if (errno == ENOENT) return std::nullopt;
-        throw NameCallFailure(os, path, path, errno);
+        throw NameFailure(os, errno, path);
     }
     return StatusFrom(info);
 }
 
-int OpenNamedInput(OsCalls& os, const std::string& path) {
-    const int fd = RetryOnInterrupt([&] { return os.Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY, 0); });
-    if (fd < 0) throw NameCallFailure(os, path, path, errno);
-    return fd;
-}
-
-}  // namespace tarvilon::cli
+}  // namespace tarvilon
