@@ -23,8 +23,8 @@
 #include "cli/text/utf8_encrypting_chunks.h"
 #include "cli/text/utf8_encrypting_source.h"
 #include "cli/whole_transform.h"
-#include "runtime/retry_on_interrupt.h"
 #include "runtime/file_status.h"
+#include "runtime/retry_on_interrupt.h"
 #include "runtime/system/guarded_names.h"
 #include "runtime/system/input_file.h"
 #include "runtime/system/last_call.h"
@@ -51,7 +51,7 @@ struct OpenedInput {
 };
 
 OpenedInput OpenInput(const std::string& path, const CliEnvironment& environment) {
-    FileSystemCalls& os = environment.os;
+    OsCalls& os = environment.os;
     OpenedInput input{IsStandardStreamName(path) ? std::string(kStandardInputName) : path, UniqueFd(os, -1),
                       environment.input, {}};
     // A name of a descriptor (/dev/stdin, /dev/fd/N) is read through it, as
@@ -142,7 +142,7 @@ void TransformStreams(const TransformOptions& options, FdSource& file, bool regu
 }  // namespace
 
 void RunTransform(const TransformOptions& options, CliEnvironment& environment) {
-    FileSystemCalls& os = environment.os;
+    OsCalls& os = environment.os;
     OpenedInput opened = OpenInput(options.input, environment);
     const std::string& inputName = opened.name;
     const int inputFd = opened.fd;

@@ -18,9 +18,9 @@
 #include <string>
 
 #include "cli/command_line.h"
-#include "cli/file_system_calls.h"
 #include "cli/input/byte_stream.h"
 #include "runtime/file_status.h"
+#include "runtime/os_calls.h"
 #include "runtime/temporary_name_guard.h"
 
 namespace tarvilon::cli {
@@ -51,6 +51,6 @@ struct OutputRequest {
 // The name of the output in messages.
 std::string OutputName(const std::string& path);
 
-std::unique_ptr<OutputDestination> OpenOutput(FileSystemCalls& os, const OutputRequest& request);
+std::unique_ptr<OutputDestination> OpenOutput(OsCalls& os, const OutputRequest& request);
 
 }  // namespace tarvilon::cli

@@ -14,7 +14,7 @@
 namespace tarvilon::cli {
 namespace {
 
-UniqueFd OpenSpool(FileSystemCalls& os, const std::string& folder, TemporaryNameGuard& guard) {
+UniqueFd OpenSpool(OsCalls& os, const std::string& folder, TemporaryNameGuard& guard) {
     try {
         return CreateUnnamedFile(os, folder, &guard);
     } catch (const EInOutError& error) {
@@ -24,7 +24,7 @@ UniqueFd OpenSpool(FileSystemCalls& os, const std::string& folder, TemporaryName
 
 }  // namespace
 
-SpooledOutput::SpooledOutput(FileSystemCalls& os, std::unique_ptr<OutputDestination> target,
+SpooledOutput::SpooledOutput(OsCalls& os, std::unique_ptr<OutputDestination> target,
                              const std::string& folder, TemporaryNameGuard& guard)
     : os_(os),
       target_(std::move(target)),

@@ -30,7 +30,7 @@ bool HoldIfClosed(int fd, bool& held) {
 }  // namespace
 
 std::optional<CliEnvironment> ProcessEnvironment() {
-    CliEnvironment environment{SystemFileSystemCalls()};
+    CliEnvironment environment{SystemOsCalls()};
     for (int* fd : {&environment.input, &environment.output, &environment.error}) {
         bool held = false;
         if (HoldIfClosed(*fd, held)) {

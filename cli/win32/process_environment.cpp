@@ -56,7 +56,7 @@ std::optional<std::string> TemporaryFolder() {
 }  // namespace
 
 std::optional<CliEnvironment> ProcessEnvironment() {
-    CliEnvironment environment{SystemFileSystemCalls()};
+    CliEnvironment environment{SystemOsCalls()};
     for (int* fd : {&environment.input, &environment.output, &environment.error}) {
         bool held = false;
         if (HoldIfClosed(*fd, held)) {

@@ -57,7 +57,7 @@ public:
 };
 
 // The calls of a POSIX system (Linux), straight through.
-class PosixOsCalls : public virtual OsCalls {
+class PosixOsCalls : public OsCalls {
 public:
     int Open(const char* path, int flags, mode_t mode) override;
     ssize_t Read(int fd, void* buffer, std::size_t size) override;

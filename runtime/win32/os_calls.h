@@ -91,9 +91,8 @@ public:
     virtual int Delete(const char* name) = 0;
 };
 
-// The Win32 calls, straight through. Other layers extend it with calls of
-// their own.
-class Win32OsCalls : public virtual OsCalls {
+// The Win32 calls, straight through.
+class Win32OsCalls : public OsCalls {
 public:
     ssize_t Read(int fd, void* buffer, std::size_t size) override;
     ssize_t Write(int fd, const void* buffer, std::size_t size) override;

@@ -21,8 +21,8 @@
 #include "cli/run_cli.h"
 #include "engine/substitution_maps.h"
 #include "runtime/io_error_text.h"
-#include "tests/cli/support/fault_injecting_file_system_calls.h"
 #include "tests/cli/support/run_program.h"
+#include "tests/support/fault_injecting_os_calls.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvilon::test {
@@ -246,7 +246,7 @@ TEST(SafeOutputTest, AReplacementIsOnTheDiskBeforeItsRenameUnlessToldNotTo) {
         WriteBytes(dir.File("out"), kPrevious);
         std::vector<std::string> args{"encrypt", "-o", dir.File("out"), dir.File("in")};
         args.insert(args.end(), c.options.begin(), c.options.end());
-        FaultInjectingFileSystemCalls os;
+        FaultInjectingOsCalls os;
         cli::CliEnvironment environment{os, -1, -1, 2, false, dir.path()};
         EXPECT_EQ(cli::RunCli(args, environment), 0);
         EXPECT_EQ(os.CallsOf({"fsync", "rename"}), c.expected) << testing::PrintToString(c.options);
@@ -288,7 +288,7 @@ TEST(SafeOutputTest, AFailureInTheLastStepsIsReportedAndKeepsTheOldOutput) {
         std::vector<std::string> args{"decrypt"};
         if (!c.options.empty()) args = {"encrypt", "--utf8"};
         args.insert(args.end(), {"-o", output, dir.File("in")});
-        FaultInjectingFileSystemCalls os;
+        FaultInjectingOsCalls os;
         os.FailCall(c.call, c.errorCode, 1, inDir(c.onPath));
         const int error = open(dir.File("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         cli::CliEnvironment environment{os, -1, -1, error, false, spool.path()};
@@ -332,7 +332,7 @@ TEST(SafeOutputTest, WithoutUnnamedFilesNoTemporaryFileIsLeft) {
         std::vector<std::string> args{"encrypt", "--utf8"};
         for (const std::string& o : c.options) args.push_back(o == "out" ? dir.File("out") : o);
         args.push_back(dir.File("in"));
-        FaultInjectingFileSystemCalls os;
+        FaultInjectingOsCalls os;
         os.RefuseUnnamedFiles(1);
         const int output = open(dir.File("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         cli::CliEnvironment environment{os, -1, output, 2, false, spool.path()};
@@ -378,7 +378,7 @@ TEST(SafeOutputTest, EveryInterruptedCallOfARunIsMadeAgain) {
             std::vector<std::string> args{"encrypt"};
             for (const std::string& o : c.options) args.push_back(o == "out" ? dir.File("out") : o);
             args.push_back(dir.File("in"));
-            FaultInjectingFileSystemCalls os;
+            FaultInjectingOsCalls os;
             os.FailAt(n, EINTR);
             const int output = open(c.toStandardOutput ? dir.File("out").c_str() : "/dev/null", O_WRONLY | O_TRUNC);
             const int error = open(dir.File("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -458,7 +458,7 @@ TEST_P(OutputFaultSweepTest, EveryFailedCallLeavesTheOldOutputOrTheNewOneAndNoth
         if (!c.toStandardOutput) args.insert(args.end(), {"-o", dir.File("out")});
         args.push_back(dir.File("in"));
 
-        FaultInjectingFileSystemCalls os;
+        FaultInjectingOsCalls os;
         os.FailAt(n, c.errorCode, c.forGood);
         const int output = open(c.toStandardOutput ? dir.File("out").c_str() : "/dev/null", O_WRONLY | O_TRUNC);
         const int error = open(dir.File("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

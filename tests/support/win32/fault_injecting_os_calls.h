@@ -12,7 +12,7 @@
 
 namespace tarvilon::test {
 
-class FaultInjectingOsCalls : public virtual OsCalls, public FaultInjection {
+class FaultInjectingOsCalls : public OsCalls, public FaultInjection {
 public:
     ssize_t Read(int fd, void* buffer, std::size_t size) override;
     ssize_t Write(int fd, const void* buffer, std::size_t size) override;
