@@ -34,12 +34,11 @@ struct CliEnvironment {
     TemporaryNameGuard* guard = nullptr;
 };
 
-// This process's descriptors, terminal and temporary folder ($TMPDIR; on
-// Windows the system's, GetTempPathW). A standard descriptor closed at the
+// This process's descriptors, terminal and temporary folder (the user's:
+// runtime/system/temporary_folder.h). A standard descriptor closed at the
 // start is taken at once by a placeholder, so that no file the program opens
 // later lands on 0, 1 or 2 and is then read or written as that stream; its
 // stream counts as closed. Nothing when not even a placeholder can be made.
-// One file per system: cli/posix/, cli/win32/process_environment.cpp.
 std::optional<CliEnvironment> ProcessEnvironment();
 
 int RunCli(std::span<const std::string> arguments, CliEnvironment& environment);

@@ -55,6 +55,7 @@
 #include <string>
 
 #include "runtime/os_calls.h"
+#include "runtime/system/temporary_folder.h"
 #include "runtime/temporary_file.h"
 #include "runtime/temporary_name_guard.h"
 #include "runtime/unique_fd.h"

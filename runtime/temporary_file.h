@@ -26,10 +26,6 @@ struct TemporaryFile {
     std::string markedName;
 };
 
-// The system's folder for temporary files: POSIX /tmp, Windows the one
-// GetTempPathW names.
-std::string SystemTemporaryFolder();
-
 // Every temporary file is made readable and writable by its owner alone, so
 // that where it has a name nobody else can open it while it fills up (and
 // keep reading it after); an output gets its own permissions only once it

@@ -29,8 +29,6 @@ EInOutError FolderFailure(int errorCode) {
 
 }  // namespace
 
-std::string SystemTemporaryFolder() { return "/tmp"; }
-
 TemporaryFile CreateTemporaryFile(OsCalls& os, const std::string& folder, TemporaryNameGuard* guard) {
     TemporaryFile file{UniqueFd(os, RetryOnInterrupt([&] {
                            return os.Open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, kTemporaryFileMode);

@@ -59,4 +59,26 @@ void WriteMessage(int fd, std::string_view text) {
     WriteBytes(handle, text);
 }
 
+StartingStream HoldIfClosed(int fd) {
+    if (::_get_osfhandle(fd) >= 0) return StartingStream::kOpen;
+    const HANDLE placeholder = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!placeholder) return StartingStream::kClosedUnheld;
+    const int taken = ::_open_osfhandle(reinterpret_cast<intptr_t>(placeholder), _O_BINARY);
+    if (taken == fd) return StartingStream::kClosedAndHeld;
+    if (taken >= 0) {
+        ::_close(taken);
+    } else {
+        ::CloseHandle(placeholder);
+    }
+    return StartingStream::kClosedUnheld;
+}
+
+bool ShowsProgress(int fd) {
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    DWORD mode = 0;
+    if (handle == INVALID_HANDLE_VALUE || !::GetConsoleMode(handle, &mode)) return false;
+    return (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) ||
+           ::SetConsoleMode(handle, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+}
+
 }  // namespace tarvilon

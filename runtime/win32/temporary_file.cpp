@@ -29,13 +29,6 @@ std::string FreshName(const std::string& folder) {
 
 }  // namespace
 
-std::string SystemTemporaryFolder() {
-    wchar_t folder[MAX_PATH + 1];
-    const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
-    if (length == 0 || length > MAX_PATH) return ".";
-    return win32::Utf8FromUtf16(std::wstring_view(folder, length)).value_or(".");
-}
-
 TemporaryFile CreateTemporaryFile(OsCalls& os, const std::string& folder, TemporaryNameGuard* guard) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string name = FreshName(folder);
