@@ -12,11 +12,13 @@
 #include "runtime/posix/attribute_copy.h"
 #include "runtime/posix/new_file_mode.h"
 #include "runtime/posix/resolved_name.h"
+#include "runtime/posix/temporary_file_mode.h"
 #include "runtime/retry_on_interrupt.h"
 #include "runtime/system/descriptor_name.h"
 #include "runtime/system/descriptors.h"
 #include "runtime/system/last_call.h"
 #include "runtime/system/status.h"
+#include "runtime/system/temporary_files.h"
 #include "runtime/system/termination_held.h"
 #include "runtime/write_until_done.h"
 
@@ -32,7 +34,7 @@ bool FolderRefused(int errorCode) { return errorCode == EACCES || errorCode == E
 }  // namespace
 
 ReplacingFile::ReplacingFile(OsCalls& os, const std::string& name, const ReplaceOptions& options)
-    : os_(os), options_(options), existing_(os, -1), output_{UniqueFd(os, -1), {}, {}} {
+    : os_(os), options_(options), existing_(os, -1), output_{UniqueFd(os, -1), {}, false} {
     try {
         Prepare(name);
     } catch (...) {
@@ -91,11 +93,12 @@ void ReplacingFile::Prepare(const std::string& name) {
 
 // A result to be copied needs no name: where it has one, it goes at once.
 void ReplacingFile::MakeAside() {
-    if (output_.name.empty()) return;
+    if (!output_.nameStays) return;
     HeldBack held(options_.guard);
-    if (RetryOnInterrupt([&] { return os_.Unlink(output_.name.c_str()); }) != 0) throw EInOutError(errno);
+    if (RetryOnInterrupt([&] { return RemoveName(os_, output_.name); }) != 0) throw LastCallFailure();
     if (options_.guard) options_.guard->Forget();
     output_.name.clear();
+    output_.nameStays = false;
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -160,12 +163,13 @@ void ReplacingFile::CommitByRename() {
     if (options_.sync) SyncFile(os_, output_.fd.Get());
     {
         HeldBack held(options_.guard);
-        if (output_.name.empty()) NameTemporaryFile(os_, output_, folder_, options_.guard);
+        if (!output_.nameStays) NameTemporaryFile(os_, output_, folder_, options_.guard);
         if (output_.fd.Close() != 0 && errno != EINTR) throw EInOutError(errno);
         if (RetryOnInterrupt([&] { return os_.Rename(output_.name.c_str(), target_.c_str()); }) != 0)
             throw NameFailure(os_, errno, target_);
         if (options_.guard) options_.guard->Forget();
         output_.name.clear();
+        output_.nameStays = false;
         committed_ = true;
     }
     // From here on the output is final; what follows cannot take it back.

@@ -59,7 +59,7 @@ void KeepAttributes(OsCalls& os, const std::string& name, std::uint32_t old) {
 }  // namespace
 
 ReplacingFile::ReplacingFile(OsCalls& os, const std::string& name, const ReplaceOptions& options)
-    : os_(os), options_(options), existing_(os, -1), output_{UniqueFd(os, -1), {}, {}} {
+    : os_(os), options_(options), existing_(os, -1), output_{UniqueFd(os, -1), {}, false} {
     try {
         Prepare(name);
     } catch (...) {
@@ -157,6 +157,7 @@ void ReplacingFile::CommitByRename() {
     }
     if (options_.guard) options_.guard->Forget();
     output_.name.clear();
+    output_.nameStays = false;
     if (existed) KeepAttributes(os_, target_, oldAttributes);
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/posix/temporary_file_mode.h"
 #include "runtime/replacing_file.h"
 #include "tests/support/fault_injecting_os_calls.h"
 #include "tests/support/posix/acl.h"
