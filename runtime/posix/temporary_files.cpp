@@ -48,4 +48,8 @@ EInOutError NameTaken() { return EInOutError(EEXIST); }
 
 std::string NameInFolder(const std::string& folder, const std::string& leaf) { return folder + "/" + leaf; }
 
+bool RefusedByFolder(const EInOutError& failure) {
+    return failure.ErrorCode() == EACCES || failure.ErrorCode() == EPERM;
+}
+
 }  // namespace tarvilon

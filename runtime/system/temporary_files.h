@@ -42,4 +42,8 @@ EInOutError NameTaken();
 // The name of the file `leaf` in `folder`.
 std::string NameInFolder(const std::string& folder, const std::string& leaf);
 
+// Whether a temporary file could not be made because the user may not add
+// a file to its folder.
+bool RefusedByFolder(const EInOutError& failure);
+
 }  // namespace tarvilon

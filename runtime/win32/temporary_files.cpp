@@ -43,4 +43,8 @@ std::string NameInFolder(const std::string& folder, const std::string& leaf) {
     return name + leaf;
 }
 
+bool RefusedByFolder(const EInOutError& failure) {
+    return failure.CodeKind() == ErrorCodeKind::kWindows && failure.ErrorCode() == ERROR_ACCESS_DENIED;
+}
+
 }  // namespace tarvilon
