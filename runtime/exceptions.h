@@ -36,10 +36,6 @@ private:
     IoCondition condition_;
 };
 
-// POSIX: the failure of a call on `name` with this errno; a missing folder on
-// the way tells "path not found" from "file not found".
-EInOutError NameFailure(OsCalls& os, int errorCode, const std::string& name);
-
 // A text that is not a valid integer.
 class EConvertError : public Exception {
 public:

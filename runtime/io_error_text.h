@@ -6,12 +6,6 @@
 
 #include <string>
 
-#include "runtime/error_code_kind.h"
-
-namespace tarvilon {
-class OsCalls;
-}
-
 namespace tarvilon {
 
 enum class IoCondition {
@@ -23,15 +17,12 @@ enum class IoCondition {
 };
 
 // The condition errno alone tells. ENOENT reads as "file not found"; only
-// the name tells whether it was the folder that was missing (see below).
+// the name tells whether it was the folder that was missing (POSIX:
+// runtime/posix/name_failure.h). A code of either kind:
+// runtime/system/condition_of_code.h.
 IoCondition ConditionOf(int errorCode);
-
-// The condition of a call on `name` that failed with errorCode: ENOENT where
-// the folder that should hold the file does not exist is "path not found".
-IoCondition ConditionOfNameFailure(OsCalls& os, int errorCode, const std::string& name);
 
 std::string IoErrorText(int errorCode, IoCondition condition);
 inline std::string IoErrorText(int errorCode) { return IoErrorText(errorCode, ConditionOf(errorCode)); }
-
 
 }  // namespace tarvilon

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "runtime/exceptions.h"
+#include "runtime/posix/name_failure.h"
 #include "runtime/posix/protected_link.h"
 #include "runtime/retry_on_interrupt.h"
 

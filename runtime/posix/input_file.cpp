@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "runtime/exceptions.h"
+#include "runtime/posix/name_failure.h"
 #include "runtime/retry_on_interrupt.h"
 #include "runtime/system/last_call.h"
 #include "runtime/unique_fd.h"

@@ -5,6 +5,7 @@
 
 #include "runtime/exceptions.h"
 #include "runtime/os_calls.h"
+#include "runtime/posix/name_failure.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvilon {
