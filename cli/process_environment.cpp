@@ -3,7 +3,7 @@
 
 #include "cli/output/process_guard.h"
 #include "cli/run_cli.h"
-#include "runtime/os_calls.h"
+#include "runtime/system/os_calls.h"
 #include "runtime/system/standard_streams.h"
 #include "runtime/system/temporary_folder.h"
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "runtime/os_calls.h"
+#include "runtime/system/os_calls.h"
 #include "runtime/temporary_name_guard.h"
 
 namespace tarvilon::cli {
@@ -20,7 +20,7 @@ inline constexpr int kExitUsage = 2;    // the command line makes no sense
 // the program started: the run reports it as closed when it needs it, and
 // otherwise goes on (a failure with standard error closed is still exit 1).
 struct CliEnvironment {
-    // Every file call of the run goes through it (runtime/os_calls.h), so a
+    // Every file call of the run goes through it (runtime/system/os_calls.h), so a
     // test can fail any of them with a chosen code.
     OsCalls& os;
     int input = 0;

@@ -54,7 +54,7 @@
 
 #include <string>
 
-#include "runtime/os_calls.h"
+#include "runtime/system/os_calls.h"
 #include "runtime/system/old_output.h"
 #include "runtime/system/temporary_folder.h"
 #include "runtime/temporary_file.h"

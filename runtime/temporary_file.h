@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "runtime/os_calls.h"
+#include "runtime/system/os_calls.h"
 #include "runtime/temporary_name_guard.h"
 #include "runtime/unique_fd.h"
 

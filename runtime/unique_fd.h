@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "runtime/os_calls.h"
+#include "runtime/system/os_calls.h"
 #include "runtime/system/descriptors.h"
 
 namespace tarvilon {

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <span>
 
-#include "runtime/os_calls.h"
+#include "runtime/system/os_calls.h"
 #include "runtime/retry_on_interrupt.h"
 
 namespace tarvilon {

@@ -20,7 +20,7 @@
 #include "cli/command_line.h"
 #include "cli/input/byte_stream.h"
 #include "runtime/file_status.h"
-#include "runtime/os_calls.h"
+#include "runtime/system/os_calls.h"
 #include "runtime/temporary_name_guard.h"
 
 namespace tarvilon::cli {

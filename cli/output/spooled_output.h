@@ -10,7 +10,7 @@
 #include "cli/input/fd_stream.h"
 #include "cli/input/unique_fd.h"
 #include "cli/output/output_destination.h"
-#include "runtime/os_calls.h"
+#include "runtime/system/os_calls.h"
 #include "runtime/temporary_name_guard.h"
 
 namespace tarvilon::cli {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "runtime/posix/os_calls.h"
 #include "runtime/retry_on_interrupt.h"
 #include "runtime/system/last_call.h"
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "runtime/posix/os_calls.h"
 #include "runtime/retry_on_interrupt.h"
 
 // Telling "file not found" from "path not found" needs a look at the folder,

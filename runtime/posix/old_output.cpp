@@ -14,6 +14,7 @@
 #include "runtime/posix/attribute_copy.h"
 #include "runtime/posix/name_failure.h"
 #include "runtime/posix/new_file_mode.h"
+#include "runtime/posix/os_calls.h"
 #include "runtime/posix/resolved_name.h"
 #include "runtime/posix/temporary_file_mode.h"
 #include "runtime/retry_on_interrupt.h"

@@ -6,6 +6,7 @@
 
 #include "runtime/exceptions.h"
 #include "runtime/posix/name_failure.h"
+#include "runtime/posix/os_calls.h"
 #include "runtime/posix/resolved_name.h"
 #include "runtime/retry_on_interrupt.h"
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "runtime/posix/os_calls.h"
 #include "runtime/posix/temporary_file_mode.h"
 #include "runtime/retry_on_interrupt.h"
 

@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/os_calls.h"
+#include "runtime/system/os_calls.h"
 
 namespace tarvilon {
 

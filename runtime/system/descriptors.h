@@ -1,12 +1,12 @@
 #pragma once
 // What the program does with an open file, in terms of no system: each call
-// is the system's own, made through the seam (runtime/os_calls.h). One file
-// per system: runtime/posix/, runtime/win32/descriptors.cpp.
+// is the system's own, made through the seam (runtime/system/os_calls.h).
+// One file per system: runtime/posix/, runtime/win32/descriptors.cpp.
 
 #include <cstddef>
 #include <cstdint>
 
-#include "runtime/os_calls.h"
+#include "runtime/system/os_calls.h"
 
 namespace tarvilon {
 

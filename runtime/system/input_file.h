@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "runtime/os_calls.h"
+#include "runtime/system/os_calls.h"
 
 namespace tarvilon {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "runtime/os_calls.h"
+#include "runtime/system/os_calls.h"
 #include "runtime/unique_fd.h"
 
 namespace tarvilon {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "runtime/file_status.h"
-#include "runtime/os_calls.h"
+#include "runtime/system/os_calls.h"
 
 namespace tarvilon {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "runtime/exceptions.h"
-#include "runtime/os_calls.h"
+#include "runtime/system/os_calls.h"
 #include "runtime/temporary_file.h"
 #include "runtime/unique_fd.h"
 

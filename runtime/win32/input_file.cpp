@@ -1,6 +1,7 @@
 #include "runtime/system/input_file.h"
 
 #include "runtime/system/last_call.h"
+#include "runtime/win32/os_calls.h"
 
 namespace tarvilon {
 

@@ -10,6 +10,7 @@
 
 #include "runtime/system/descriptors.h"
 #include "runtime/system/last_call.h"
+#include "runtime/win32/os_calls.h"
 
 namespace tarvilon {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-// The seam on Windows (see runtime/os_calls.h). Files are the C library's
+// The seam on Windows (runtime/system/os_calls.h). Files are the C library's
 // descriptors over Win32 handles, so that an opened file and a standard
 // stream are one kind; names are UTF-8 (UTF-16 at the call, the \\?\ form
 // when long: windows_file_name.h). A failed call returns -1 and leaves its

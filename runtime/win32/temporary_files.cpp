@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "runtime/system/last_call.h"
+#include "runtime/win32/os_calls.h"
 
 namespace tarvilon {
 

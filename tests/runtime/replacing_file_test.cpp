@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "fault_injecting_os_calls.h"
 #include "runtime/exceptions.h"
 #include "runtime/text_file.h"
-#include "tests/support/fault_injecting_os_calls.h"
 #include "tests/support/posix/acl.h"
 #include "tests/support/temp_dir.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "fault_injecting_os_calls.h"
 #include "runtime/exceptions.h"
-#include "tests/support/fault_injecting_os_calls.h"
 #include "tests/support/system_codes.h"
 #include "tests/support/temp_dir.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "cli/cli_failure.h"
+#include "fault_injecting_os_calls.h"
 #include "runtime/replacing_file.h"
-#include "tests/support/fault_injecting_os_calls.h"
 #include "tests/support/system_codes.h"
 #include "tests/support/temp_dir.h"
 

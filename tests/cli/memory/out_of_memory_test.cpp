@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "cli/run_cli.h"
-#include "runtime/os_calls.h"
+#include "runtime/system/os_calls.h"
 #include "tests/cli/memory/failing_allocations.h"
 #include "tests/support/temp_dir.h"
 

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "cli/run_cli.h"
+#include "fault_injecting_os_calls.h"
 #include "tests/cli/support/run_program.h"
-#include "tests/support/fault_injecting_os_calls.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvilon::test {

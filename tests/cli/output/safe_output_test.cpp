@@ -20,9 +20,9 @@
 #include "cli/cli_failure.h"
 #include "cli/run_cli.h"
 #include "engine/substitution_maps.h"
+#include "fault_injecting_os_calls.h"
 #include "runtime/io_error_text.h"
 #include "tests/cli/support/run_program.h"
-#include "tests/support/fault_injecting_os_calls.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvilon::test {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "runtime/exceptions.h"
-#include "runtime/os_calls.h"
 #include "runtime/posix/name_failure.h"
+#include "runtime/system/os_calls.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvilon {

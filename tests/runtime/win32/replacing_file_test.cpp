@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "fault_injecting_os_calls.h"
 #include "runtime/exceptions.h"
 #include "runtime/win32/utf16.h"
-#include "tests/support/fault_injecting_os_calls.h"
 #include "tests/support/system_codes.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/win32/under_wine.h"

@@ -10,7 +10,8 @@
 // failure fired before or after the output was replaced. It tracks the
 // descriptors it opened, so a test can see that nothing was left open.
 
-#include "runtime/os_calls.h"
+#include "runtime/posix/os_calls.h"
+#include "runtime/system/os_calls.h"
 #include "tests/support/fault_injection.h"
 
 namespace tarvilon::test {

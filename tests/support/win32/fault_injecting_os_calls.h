@@ -7,7 +7,8 @@
 // "final name", "describe name", "full name", "replace", "attributes", "set attributes", "move",
 // "delete".
 
-#include "runtime/os_calls.h"
+#include "runtime/system/os_calls.h"
+#include "runtime/win32/os_calls.h"
 #include "tests/support/fault_injection.h"
 
 namespace tarvilon::test {
