@@ -1,11 +1,11 @@
 // Windows: a temporary file has a name that outlives the process only
 // between its completion and its rename into place (until then it is marked
-// to go at its close, see runtime/win32/temporary_file.cpp). Ctrl+C, Ctrl+Break
-// and the console's closing reach the program on a thread of their own; the
-// handler waits until a change of name in progress is done, removes the
-// watched name, and lets the system end the process as it would have
-// without us (the exit code tells the interruption). A process started with
-// Ctrl+C ignored is not told of it, and goes on.
+// to go at its close, see runtime/win32/temporary_files.cpp). Ctrl+C,
+// Ctrl+Break and the console's closing reach the program on a thread of
+// their own; the handler waits until a change of name in progress is done,
+// removes the watched name, and lets the system end the process as it would
+// have without us (the exit code tells the interruption). A process started
+// with Ctrl+C ignored is not told of it, and goes on.
 #include "runtime/system/guarded_names.h"
 
 #include <windows.h>
