@@ -33,16 +33,16 @@ public:
     //   is replaced or let go (POSIX: a write lock, where the file system
     //   keeps locks; Windows: others may only read it meanwhile), so that
     //   opening it while it is still open as an input fails here.
-    // - A name where no file is yet: nothing is open, and Target names the
-    //   file to be made.
+    // - A name where no file is yet: nothing is open; the new file is made
+    //   there, in the folder the name's links lead to.
     void Open(const std::string& name);
 
     // Open for writing; not open where no file has the name yet.
     UniqueFd& File() { return file_; }
     bool WrittenDirectly() const { return direct_; }
     std::uint64_t Links() const { return links_; }  // the file's names (hard links)
-    // The name replaced, its links followed, and the folder that holds it.
-    const std::string& Target() const { return target_; }
+    // The folder that holds the file replaced, its links followed, where the
+    // new file is made.
     const std::string& Folder() const { return folder_; }
 
     // The new file `fd` is to be renamed into the old one's place: makes it
@@ -60,7 +60,7 @@ public:
     void ReadyToReplace(int fd, bool sync);
 
     // Puts the closed new file, called `newName`, in place of the old one, or
-    // at Target for a new name: POSIX renames it; Windows lets go of the old
+    // where a new one is made: POSIX renames it; Windows lets go of the old
     // file (its handle shares no deletion), replaces it with ReplaceFileW,
     // which keeps its attributes and ACL, and gives back what ReplaceFileW
     // dropped; a new name is moved with write-through (MoveFileExW).
@@ -78,7 +78,7 @@ private:
     UniqueFd file_;
     bool direct_ = false;
     std::uint64_t links_ = 0;
-    std::string target_;
+    std::string target_;  // the name replaced, its links followed
     std::string folder_;
     std::unique_ptr<Kept> kept_;
 };
