@@ -2,7 +2,7 @@
 // The unit of the main window: the form class TForm1 and its one instance,
 // Form1.
 
-#include "runtime/os_calls.h"
+#include "runtime/system/os_calls.h"
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
 #include "toolkit/open_dialog.h"

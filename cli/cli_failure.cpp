@@ -1,8 +1,9 @@
 #include "cli/cli_failure.h"
 
 #include "cli/quoted_name.h"
-#include "cli/system_words.h"
 #include "runtime/io_error_text.h"
+#include "runtime/system/condition_of_code.h"
+#include "runtime/system/system_words.h"
 
 namespace tarvilon::cli {
 

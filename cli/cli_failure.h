@@ -7,7 +7,6 @@
 
 #include "runtime/exceptions.h"
 #include "runtime/io_error_text.h"
-#include "runtime/os_calls.h"
 
 namespace tarvilon::cli {
 
@@ -51,10 +50,17 @@ CliFailure FileCallFailure(const std::string& name, int errorCode, IoCondition c
 CliFailure FileCallFailure(const std::string& name, int errorCode);
 // A failure the runtime raised, told with the name the user gave.
 CliFailure FileCallFailure(const std::string& name, const EInOutError& error);
-// POSIX: the failure of a call on the file `path` with this errno, which the
-// user calls `name`: a missing folder on the way is "path not found"
-// (cli/posix/file_status.cpp).
-CliFailure NameCallFailure(OsCalls& os, const std::string& name, const std::string& path, int errorCode);
+
+// Runs `call`; a failure the runtime raises in it is told with the name the
+// user gave.
+template <typename Call>
+auto NamingFailures(const std::string& name, Call call) -> decltype(call()) {
+    try {
+        return call();
+    } catch (const EInOutError& error) {
+        throw FileCallFailure(name, error);
+    }
+}
 
 // The text the command line shows for a failed call with this code: the
 // window's, and where that is a bare "I/O error 30", the system's words for

@@ -5,10 +5,11 @@
 
 namespace tarvilon::cli {
 
-// POSIX: an output whose full path is longer than PATH_MAX is refused, so
-// that the second run in a very deep folder says the same as the first
-// instead of the first making a file that the second then cannot find again
-// to replace. Raises CliFailure.
+// An output whose full path is longer than the system replaces a file by
+// (runtime/system/full_path_limit.h: POSIX PATH_MAX) is refused, so that the
+// second run in a very deep folder says the same as the first instead of the
+// first making a file that the second then cannot find again to replace.
+// Raises CliFailure.
 void RequireReplaceableFullPath(const std::string& path);
 
 }  // namespace tarvilon::cli

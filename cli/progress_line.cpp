@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "cli/standard_streams.h"
+#include "runtime/system/standard_streams.h"
 
 namespace tarvilon::cli {
 namespace {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "cli/file_status.h"
+#include "runtime/file_status.h"
 
 namespace tarvilon::cli {
 

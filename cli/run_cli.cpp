@@ -8,9 +8,9 @@
 #include "cli/input/fd_stream.h"
 #include "cli/output/output_destination.h"
 #include "cli/run_preconditions.h"
-#include "cli/standard_streams.h"
 #include "cli/transform_command.h"
 #include "cli/usage_text.h"
+#include "runtime/system/standard_streams.h"
 
 namespace tarvilon::cli {
 namespace {

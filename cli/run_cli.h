@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "cli/file_system_calls.h"
+#include "runtime/system/os_calls.h"
 #include "runtime/temporary_name_guard.h"
 
 namespace tarvilon::cli {
@@ -20,24 +20,25 @@ inline constexpr int kExitUsage = 2;    // the command line makes no sense
 // the program started: the run reports it as closed when it needs it, and
 // otherwise goes on (a failure with standard error closed is still exit 1).
 struct CliEnvironment {
-    FileSystemCalls& os;
+    // Every file call of the run goes through it (runtime/system/os_calls.h), so a
+    // test can fail any of them with a chosen code.
+    OsCalls& os;
     int input = 0;
     int output = 1;
     int error = 2;
     bool errorIsTerminal = false;  // may show a progress line
     std::string spoolFolder = "/tmp";
-    // The process's one guard of temporary names (cli/output/guarded_names.h),
+    // The process's one guard of temporary names (cli/output/process_guard.h),
     // which every output of the run tells of the names it gives; none: the
     // run makes one of its own (a test's run in process).
     TemporaryNameGuard* guard = nullptr;
 };
 
-// This process's descriptors, terminal and temporary folder ($TMPDIR; on
-// Windows the system's, GetTempPathW). A standard descriptor closed at the
+// This process's descriptors, terminal and temporary folder (the user's:
+// runtime/system/temporary_folder.h). A standard descriptor closed at the
 // start is taken at once by a placeholder, so that no file the program opens
 // later lands on 0, 1 or 2 and is then read or written as that stream; its
 // stream counts as closed. Nothing when not even a placeholder can be made.
-// One file per system: cli/posix/, cli/win32/process_environment.cpp.
 std::optional<CliEnvironment> ProcessEnvironment();
 
 int RunCli(std::span<const std::string> arguments, CliEnvironment& environment);

@@ -3,10 +3,10 @@
 #include <cerrno>
 
 #include "cli/cli_failure.h"
-#include "cli/file_status.h"
 #include "cli/output_name_limit.h"
-#include "cli/system_words.h"
-#include "runtime/descriptor_name.h"
+#include "runtime/system/descriptor_name.h"
+#include "runtime/system/status.h"
+#include "runtime/system/system_words.h"
 
 namespace tarvilon::cli {
 namespace {
@@ -20,8 +20,8 @@ CliFailure ClosedStream(const char* name) {
 void RequireOpenDescriptor(const std::string& name, int fd, const CliEnvironment& environment) {
     bool open = fd >= 0;
     try {
-        if (open) StatusOf(environment.os, fd, name);
-    } catch (const CliFailure&) {
+        if (open) StatusOf(environment.os, fd);
+    } catch (const EInOutError&) {
         open = false;
     }
     if (!open) throw ClosedStream(name.c_str());

@@ -23,7 +23,7 @@
 namespace tarvilon::cli {
 
 // The descriptor an input or output is read or written through when its name
-// stands for one (runtime/descriptor_name.h): a standard stream's as the
+// stands for one (runtime/system/descriptor_name.h): a standard stream's as the
 // environment has it, -1 for one closed at the start; any other as it is.
 // Raises CliFailure for a name that cannot be followed.
 std::optional<int> NamedDescriptor(const std::string& name, const CliEnvironment& environment);

@@ -6,27 +6,30 @@
 #include <optional>
 #include <vector>
 
-#include "cli/input/chunk_size.h"
 #include "cli/cli_failure.h"
 #include "cli/counted_transform.h"
-#include "cli/file_status.h"
+#include "cli/input/chunk_size.h"
 #include "cli/input/counted_input_source.h"
 #include "cli/input/fd_stream.h"
 #include "cli/input/pipe_peek.h"
-#include "cli/output/guarded_names.h"
+#include "cli/input/unique_fd.h"
 #include "cli/output/output_destination.h"
+#include "cli/overlap/chunks_in_turn.h"
 #include "cli/overlap/read_ahead_source.h"
 #include "cli/overlap/write_behind_sink.h"
 #include "cli/progress_line.h"
 #include "cli/run_preconditions.h"
-#include "runtime/retry_on_interrupt.h"
-#include "cli/input/unique_fd.h"
-#include "cli/overlap/chunks_in_turn.h"
 #include "cli/text/utf8_decrypting_chunks.h"
 #include "cli/text/utf8_decrypting_sink.h"
 #include "cli/text/utf8_encrypting_chunks.h"
 #include "cli/text/utf8_encrypting_source.h"
 #include "cli/whole_transform.h"
+#include "runtime/file_status.h"
+#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/guarded_names.h"
+#include "runtime/system/input_file.h"
+#include "runtime/system/last_call.h"
+#include "runtime/system/status.h"
 
 namespace tarvilon::cli {
 namespace {
@@ -49,7 +52,7 @@ struct OpenedInput {
 };
 
 OpenedInput OpenInput(const std::string& path, const CliEnvironment& environment) {
-    FileSystemCalls& os = environment.os;
+    OsCalls& os = environment.os;
     OpenedInput input{IsStandardStreamName(path) ? std::string(kStandardInputName) : path, UniqueFd(os, -1),
                       environment.input, {}};
     // A name of a descriptor (/dev/stdin, /dev/fd/N) is read through it, as
@@ -58,10 +61,10 @@ OpenedInput OpenInput(const std::string& path, const CliEnvironment& environment
     if (const std::optional<int> named = NamedDescriptor(path, environment)) {
         input.fd = *named;
     } else if (!IsStandardStreamName(path)) {
-        input.owned = UniqueFd(os, OpenNamedInput(os, path));
+        input.owned = UniqueFd(os, NamingFailures(path, [&] { return OpenToRead(os, path); }));
         input.fd = input.owned.Get();
     }
-    input.status = StatusOf(os, input.fd, input.name);
+    input.status = NamingFailures(input.name, [&] { return StatusOf(os, input.fd); });
     // A folder opens on POSIX but holds no text; say so before anything is written.
     if (input.status.kind == FileStatus::Kind::kFolder) throw FileCallFailure(input.name, EISDIR);
     return input;
@@ -141,7 +144,7 @@ void TransformStreams(const TransformOptions& options, FdSource& file, PipePeek&
 }  // namespace
 
 void RunTransform(const TransformOptions& options, CliEnvironment& environment) {
-    FileSystemCalls& os = environment.os;
+    OsCalls& os = environment.os;
     OpenedInput opened = OpenInput(options.input, environment);
     const std::string& inputName = opened.name;
     const int inputFd = opened.fd;

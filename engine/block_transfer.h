@@ -22,7 +22,7 @@
 #include <string>
 
 #include "engine/substitution_maps.h"
-#include "runtime/os_calls.h"
+#include "runtime/system/os_calls.h"
 #include "runtime/text_file.h"
 
 namespace tarvilon {

@@ -6,6 +6,7 @@
 
 #include "runtime/error_code_kind.h"
 #include "runtime/io_error_text.h"
+#include "runtime/system/condition_of_code.h"
 
 namespace tarvilon {
 
@@ -34,14 +35,6 @@ private:
     ErrorCodeKind kind_;
     IoCondition condition_;
 };
-
-// The failure of the seam's call that has just failed, with its code as the
-// system reports it: errno on POSIX, GetLastError() on Windows.
-EInOutError LastCallFailure();
-
-// POSIX: the failure of a call on `name` with this errno; a missing folder on
-// the way tells "path not found" from "file not found".
-EInOutError NameFailure(OsCalls& os, int errorCode, const std::string& name);
 
 // A text that is not a valid integer.
 class EConvertError : public Exception {

@@ -6,12 +6,6 @@
 
 #include <string>
 
-#include "runtime/error_code_kind.h"
-
-namespace tarvilon {
-class OsCalls;
-}
-
 namespace tarvilon {
 
 enum class IoCondition {
@@ -23,21 +17,12 @@ enum class IoCondition {
 };
 
 // The condition errno alone tells. ENOENT reads as "file not found"; only
-// the name tells whether it was the folder that was missing (see below).
+// the name tells whether it was the folder that was missing (POSIX:
+// runtime/posix/name_failure.h). A code of either kind:
+// runtime/system/condition_of_code.h.
 IoCondition ConditionOf(int errorCode);
-
-// The condition a code of either kind tells: errno as above, Windows' own
-// codes by their meaning (2 "file not found", 3 and the invalid names "path
-// not found", ...). Only the Windows build knows Windows codes; no other
-// system reports one.
-IoCondition ConditionOf(int errorCode, ErrorCodeKind kind);
-
-// The condition of a call on `name` that failed with errorCode: ENOENT where
-// the folder that should hold the file does not exist is "path not found".
-IoCondition ConditionOfNameFailure(OsCalls& os, int errorCode, const std::string& name);
 
 std::string IoErrorText(int errorCode, IoCondition condition);
 inline std::string IoErrorText(int errorCode) { return IoErrorText(errorCode, ConditionOf(errorCode)); }
-
 
 }  // namespace tarvilon

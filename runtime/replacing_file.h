@@ -29,11 +29,14 @@
 //   fails before anything is written, and someone opening the pending output
 //   as an input meets the same sharing failure.
 // - A device or a pipe (/dev/null, /dev/full, a FIFO), and a name of one of
-//   the process's own descriptors (/dev/stdout: runtime/descriptor_name.h),
+//   the process's own descriptors (/dev/stdout: runtime/system/descriptor_name.h),
 //   are written directly: nothing can be renamed over it. Their failures,
 //   the one at close among them, are reported at Commit.
 //
-// On Windows (runtime/win32/replacing_file.cpp) the same holds with the
+// The system's part of this (the old file opened, what it keeps of it, the
+// new one put in its place) is runtime/system/old_output.h.
+//
+// On Windows (runtime/win32/old_output.cpp) the same holds with the
 // system's own means: the old file opened for writing, sharing reading only,
 // is the share check (a still-open input makes it fail with the sharing
 // violation, 32); the temporary file is marked to go when it is closed until
@@ -45,19 +48,17 @@
 // system gives the open file. A file with several hard links, or in a folder
 // the user may not add to, is copied into as above; there is no owner to
 // keep. Ctrl+C, Ctrl+Break and the console's closing wait until that copy is
-// done (termination_held.h).
+// done (runtime/system/termination_held.h).
 //
 // Failures raise EInOutError.
 
-#include <sys/stat.h>
-
-#include <optional>
 #include <string>
 
-#include "runtime/os_calls.h"
+#include "runtime/system/os_calls.h"
+#include "runtime/system/old_output.h"
+#include "runtime/system/temporary_folder.h"
 #include "runtime/temporary_file.h"
 #include "runtime/temporary_name_guard.h"
-#include "runtime/unique_fd.h"
 
 namespace tarvilon {
 
@@ -98,22 +99,14 @@ private:
 
     void Prepare(const std::string& name);
     void MakeAside();
-    void KeepOwner(const struct stat& existing);
-    void ChooseNewFileMode();
-    void GivePermissions();
     void CommitByRename();
     void CommitByCopy();
-    void SyncFolder();
 
     OsCalls& os_;
     ReplaceOptions options_;
-    std::string target_;    // the name replaced, its symbolic links followed
-    std::string folder_;    // the folder that holds it
-    UniqueFd existing_;     // the old file, write-locked
+    OldOutput existing_;    // the old file, held against the program's streams
     TemporaryFile output_;  // the new bytes; the device written
     Way way_ = Way::kRename;
-    std::optional<mode_t> finalMode_;  // given once the new bytes are complete
-    bool keepAttributes_ = false;      // the old file's, given with the mode
     bool committed_ = false;
 };
 

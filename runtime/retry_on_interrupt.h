@@ -1,10 +1,8 @@
 #pragma once
 
-namespace tarvilon {
+#include "runtime/system/last_call.h"
 
-// Whether the call that has just failed was interrupted by a signal and is to
-// be made again (POSIX: EINTR; Windows calls are never interrupted so).
-bool LastCallInterrupted();
+namespace tarvilon {
 
 // Repeats a call that an arriving signal interrupted.
 template <typename Call>

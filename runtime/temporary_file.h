@@ -5,15 +5,15 @@
 // process; elsewhere it gets a fresh name ".tarvilon-XXXXXX" beside the place
 // it is for, told to the guard. On Windows every temporary file has a name,
 // but is marked to go when it is closed, however the process ends, until it
-// is given that name for good.
+// is given that name for good. What each system does for these is
+// runtime/system/temporary_files.h.
 //
 // Failures raise EInOutError; a missing folder is "path not found".
 
-#include <sys/types.h>
-
+#include <functional>
 #include <string>
 
-#include "runtime/os_calls.h"
+#include "runtime/system/os_calls.h"
 #include "runtime/temporary_name_guard.h"
 #include "runtime/unique_fd.h"
 
@@ -22,19 +22,11 @@ namespace tarvilon {
 struct TemporaryFile {
     UniqueFd fd;       // open for reading and writing
     std::string name;  // empty while it has none
-    // Windows: the name it has while it is marked to go at its close.
-    std::string markedName;
+    // Whether the name stays if the process ends now; the guard watches it
+    // then. One that does not goes with the file when it is closed (Windows
+    // marks its temporary files so until they are complete).
+    bool nameStays = false;
 };
-
-// The system's folder for temporary files: POSIX /tmp, Windows the one
-// GetTempPathW names.
-std::string SystemTemporaryFolder();
-
-// Every temporary file is made readable and writable by its owner alone, so
-// that where it has a name nobody else can open it while it fills up (and
-// keep reading it after); an output gets its own permissions only once it
-// is complete.
-constexpr mode_t kTemporaryFileMode = 0600;
 
 // A new file in `folder`, unnamed where the file system allows.
 TemporaryFile CreateTemporaryFile(OsCalls& os, const std::string& folder, TemporaryNameGuard* guard);
@@ -42,11 +34,17 @@ TemporaryFile CreateTemporaryFile(OsCalls& os, const std::string& folder, Tempor
 // The same, but never leaving a name behind: a named one is removed at once.
 UniqueFd CreateUnnamedFile(OsCalls& os, const std::string& folder, TemporaryNameGuard* guard);
 
-// Gives an unnamed temporary file a fresh name in `folder`; the guard
-// watches it. Call while the guard holds back.
+// Gives a temporary file a name that stays, a fresh one in `folder` where it
+// has none; the guard watches it. Call while the guard holds back.
 void NameTemporaryFile(OsCalls& os, TemporaryFile& file, const std::string& folder, TemporaryNameGuard* guard);
 
-// Removes the temporary file's name, if it has one; never fails.
+// Removes the temporary file's name, if it has one that stays; never fails.
 void RemoveTemporaryName(OsCalls& os, TemporaryFile& file, TemporaryNameGuard* guard) noexcept;
+
+// Fresh names ".tarvilon-XXXXXX" in `folder`, tried until `take` takes one
+// (returns true) and returned; `take` returns false for a name that exists,
+// and raises any other failure. So many taken that no name is left means
+// something is wrong: that raises the system's failure for an existing name.
+std::string TakeFreshName(const std::string& folder, const std::function<bool(const std::string&)>& take);
 
 }  // namespace tarvilon

@@ -1,10 +1,13 @@
 #include "runtime/text_file.h"
 
-#include <cerrno>
+#include <span>
 
 #include "runtime/exceptions.h"
-#include "runtime/input_file.h"
 #include "runtime/retry_on_interrupt.h"
+#include "runtime/system/descriptors.h"
+#include "runtime/system/input_file.h"
+#include "runtime/system/last_call.h"
+#include "runtime/write_until_done.h"
 
 namespace tarvilon {
 
@@ -16,7 +19,7 @@ void TextFile::ReleaseDescriptor() noexcept {
     } else if (fd_ >= 0) {
         // The descriptor is released even when close reports a failure, so it
         // is never retried.
-        os_.Close(fd_);
+        CloseDescriptor(os_, fd_);
     }
     fd_ = -1;
     mode_ = Mode::kClosed;
@@ -40,7 +43,7 @@ void TextFile::Rewrite(const std::string& name) {
 
 void TextFile::FillIfEmpty() {
     if (position_ < length_ || fileEnded_) return;
-    ssize_t got = RetryOnInterrupt([&] { return os_.Read(fd_, buffer_.data(), buffer_.size()); });
+    const std::ptrdiff_t got = RetryOnInterrupt([&] { return ReadSome(os_, fd_, buffer_.data(), buffer_.size()); });
     if (got < 0) throw LastCallFailure();
     position_ = 0;
     length_ = static_cast<std::size_t>(got);
@@ -63,17 +66,12 @@ void TextFile::Write(unsigned char byte) {
 }
 
 void TextFile::Flush() {
-    std::size_t written = 0;
-    while (written < length_) {
-        ssize_t n = RetryOnInterrupt(
-            [&] { return os_.Write(fd_, buffer_.data() + written, length_ - written); });
-        if (n <= 0) {
-            length_ = 0;  // what waited is discarded
-            // A write that takes nothing would otherwise be retried for ever.
-            writeFailure_ = n < 0 ? LastCallFailure() : EInOutError(EIO);
-            throw *writeFailure_;
-        }
-        written += static_cast<std::size_t>(n);
+    try {
+        WriteAll(os_, fd_, std::span(buffer_).first(length_));
+    } catch (const EInOutError& failure) {
+        length_ = 0;  // what waited is discarded
+        writeFailure_ = failure;
+        throw;
     }
     length_ = 0;
 }
@@ -100,7 +98,7 @@ void TextFile::Close() {
     fd_ = -1;
     ReleaseDescriptor();
     // An interrupted close still released the descriptor and lost nothing.
-    if (os_.Close(fd) != 0 && !LastCallInterrupted()) throw LastCallFailure();
+    if (CloseDescriptor(os_, fd) != 0 && !LastCallInterrupted()) throw LastCallFailure();
 }
 
 }  // namespace tarvilon

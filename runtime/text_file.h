@@ -32,7 +32,7 @@
 
 #include "runtime/exceptions.h"
 
-#include "runtime/os_calls.h"
+#include "runtime/system/os_calls.h"
 #include "runtime/replacing_file.h"
 
 namespace tarvilon {

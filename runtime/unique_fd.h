@@ -4,7 +4,8 @@
 
 #include <utility>
 
-#include "runtime/os_calls.h"
+#include "runtime/system/os_calls.h"
+#include "runtime/system/descriptors.h"
 
 namespace tarvilon {
 
@@ -27,14 +28,14 @@ public:
 
     // Closes and returns what close returned; the descriptor is gone either way
     // (Linux releases it even when close reports a failure).
-    int Close() { return fd_ < 0 ? 0 : os_->Close(std::exchange(fd_, -1)); }
+    int Close() { return fd_ < 0 ? 0 : CloseDescriptor(*os_, std::exchange(fd_, -1)); }
 
     // Gives the descriptor up without closing it.
     int Release() { return std::exchange(fd_, -1); }
 
     // Closes, ignoring any failure: the way out after another failure.
     void Reset() noexcept {
-        if (fd_ >= 0) os_->Close(std::exchange(fd_, -1));
+        if (fd_ >= 0) CloseDescriptor(*os_, std::exchange(fd_, -1));
     }
 
 private:

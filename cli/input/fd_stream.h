@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cli/input/byte_stream.h"
-#include "runtime/os_calls.h"
+#include "runtime/system/os_calls.h"
 
 namespace tarvilon::cli {
 

@@ -15,7 +15,7 @@
 #include <span>
 #include <string>
 
-#include "runtime/os_calls.h"
+#include "runtime/system/os_calls.h"
 
 namespace tarvilon::cli {
 

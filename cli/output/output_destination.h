@@ -6,21 +6,21 @@
 //   followed, a device or pipe (/dev/null, a FIFO) is written directly. Until
 //   then, and after any failure or a signal, the old file is as it was.
 // - Standard output is written directly, and so is a descriptor named as
-//   the shell names it (/dev/stdout, /dev/fd/N: runtime/descriptor_name.h).
+//   the shell names it (/dev/stdout, /dev/fd/N: runtime/system/descriptor_name.h).
 // - A run that can still find an error in its input after writing has begun
 //   (the UTF-8 conversions) writes a direct output only once the whole result
 //   is known good: first into an unnamed temporary file, then copied.
 // - The output is refused when it is the input itself (the same file: the
 //   same name, a symbolic or a hard link, or standard input or output
-//   redirected to it; see file_status.h). Nothing is read or written then.
+//   redirected to it; see runtime/file_status.h). Nothing is read or written then.
 
 #include <memory>
 #include <string>
 
 #include "cli/command_line.h"
-#include "cli/file_status.h"
-#include "cli/file_system_calls.h"
 #include "cli/input/byte_stream.h"
+#include "runtime/file_status.h"
+#include "runtime/system/os_calls.h"
 #include "runtime/temporary_name_guard.h"
 
 namespace tarvilon::cli {
@@ -38,7 +38,7 @@ public:
 struct OutputRequest {
     std::string path{kStandardStreamName};  // "-": standard output
     // Standard output's descriptor, or the one `path` names
-    // (runtime/descriptor_name.h) when throughDescriptor is set.
+    // (runtime/system/descriptor_name.h) when throughDescriptor is set.
     int standardOutput = 1;
     bool throughDescriptor = false;
     FileStatus input;             // the opened input
@@ -51,6 +51,6 @@ struct OutputRequest {
 // The name of the output in messages.
 std::string OutputName(const std::string& path);
 
-std::unique_ptr<OutputDestination> OpenOutput(FileSystemCalls& os, const OutputRequest& request);
+std::unique_ptr<OutputDestination> OpenOutput(OsCalls& os, const OutputRequest& request);
 
 }  // namespace tarvilon::cli

@@ -1,4 +1,6 @@
-#include "cli/output/guarded_names.h"
+#include "cli/output/process_guard.h"
+
+#include "runtime/system/guarded_names.h"
 
 namespace tarvilon::cli {
 

@@ -4,15 +4,17 @@
 
 #include <vector>
 
-#include "cli/input/chunk_size.h"
 #include "cli/cli_failure.h"
+#include "cli/input/chunk_size.h"
 #include "runtime/retry_on_interrupt.h"
+#include "runtime/system/descriptors.h"
+#include "runtime/system/last_call.h"
 #include "runtime/temporary_file.h"
 
 namespace tarvilon::cli {
 namespace {
 
-UniqueFd OpenSpool(FileSystemCalls& os, const std::string& folder, TemporaryNameGuard& guard) {
+UniqueFd OpenSpool(OsCalls& os, const std::string& folder, TemporaryNameGuard& guard) {
     try {
         return CreateUnnamedFile(os, folder, &guard);
     } catch (const EInOutError& error) {
@@ -22,7 +24,7 @@ UniqueFd OpenSpool(FileSystemCalls& os, const std::string& folder, TemporaryName
 
 }  // namespace
 
-SpooledOutput::SpooledOutput(FileSystemCalls& os, std::unique_ptr<OutputDestination> target,
+SpooledOutput::SpooledOutput(OsCalls& os, std::unique_ptr<OutputDestination> target,
                              const std::string& folder, TemporaryNameGuard& guard)
     : os_(os),
       target_(std::move(target)),
@@ -31,7 +33,7 @@ SpooledOutput::SpooledOutput(FileSystemCalls& os, std::unique_ptr<OutputDestinat
       spoolSink_(os, spool_.Get(), folder) {}
 
 void SpooledOutput::Commit() {
-    if (os_.Seek(spool_.Get(), 0, SEEK_SET) != 0) throw FileCallFailure(folder_, LastCallFailure());
+    if (RetryOnInterrupt([&] { return Seek(os_, spool_.Get(), 0, SEEK_SET); }) != 0) throw FileCallFailure(folder_, LastCallFailure());
     FdSource spool(os_, spool_.Get(), folder_);
     std::vector<unsigned char> buffer(kChunkSize);
     while (const std::size_t got = spool.Read(buffer)) target_->Sink().Write(std::span(buffer).first(got));

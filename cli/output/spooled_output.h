@@ -8,23 +8,23 @@
 #include <string>
 
 #include "cli/input/fd_stream.h"
-#include "cli/file_system_calls.h"
-#include "cli/output/output_destination.h"
-#include "runtime/temporary_name_guard.h"
 #include "cli/input/unique_fd.h"
+#include "cli/output/output_destination.h"
+#include "runtime/system/os_calls.h"
+#include "runtime/temporary_name_guard.h"
 
 namespace tarvilon::cli {
 
 class SpooledOutput final : public OutputDestination {
 public:
-    SpooledOutput(FileSystemCalls& os, std::unique_ptr<OutputDestination> target, const std::string& folder,
+    SpooledOutput(OsCalls& os, std::unique_ptr<OutputDestination> target, const std::string& folder,
                   TemporaryNameGuard& guard);
 
     ByteSink& Sink() override { return spoolSink_; }
     void Commit() override;
 
 private:
-    FileSystemCalls& os_;
+    OsCalls& os_;
     std::unique_ptr<OutputDestination> target_;
     std::string folder_;  // names the spool in messages (a full /tmp, say)
     UniqueFd spool_;

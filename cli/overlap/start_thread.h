@@ -4,14 +4,14 @@
 // the caller's thread: the run is slower, never failed for it. The thread
 // starts with every signal blocked, so that a signal sent to the process
 // lands on the thread that holds signals back while a temporary file changes
-// its name (runtime/signals_kept_from_threads.h).
+// its name (runtime/system/signals_kept_from_threads.h).
 
 #include <new>
 #include <system_error>
 #include <thread>
 #include <utility>
 
-#include "runtime/signals_kept_from_threads.h"
+#include "runtime/system/signals_kept_from_threads.h"
 
 namespace tarvilon::cli {
 

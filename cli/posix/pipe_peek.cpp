@@ -6,6 +6,7 @@
 
 #include "cli/cli_failure.h"
 #include "cli/input/unique_fd.h"
+#include "runtime/posix/os_calls.h"
 #include "runtime/retry_on_interrupt.h"
 
 namespace tarvilon::cli {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "cli/run_cli.h"
-#include "cli/standard_streams.h"
+#include "runtime/system/standard_streams.h"
 #include "runtime/win32/utf16.h"
 
 int wmain(int argc, wchar_t** argv) {
-    tarvilon::cli::UseBinaryStandardStreams();
+    tarvilon::UseBinaryStandardStreams();
     // Before anything else opens a file: see ProcessEnvironment.
     std::optional<tarvilon::cli::CliEnvironment> environment = tarvilon::cli::ProcessEnvironment();
     if (!environment) return tarvilon::cli::kExitFailure;
@@ -20,7 +20,7 @@ int wmain(int argc, wchar_t** argv) {
         const std::optional<std::string> argument = tarvilon::win32::Utf8FromUtf16(argv[i]);
         if (!argument) {
             if (environment->error >= 0)
-                tarvilon::cli::WriteMessage(environment->error,
+                tarvilon::WriteMessage(environment->error,
                                             "tarvilon-cli: argument " + std::to_string(i) + " is not Unicode text\n");
             return tarvilon::cli::kExitUsage;
         }

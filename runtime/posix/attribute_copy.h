@@ -3,7 +3,7 @@
 // sed -i carries ACLs: an ACL is the attribute system.posix_acl_access, so
 // one loop keeps both.
 
-#include "runtime/os_calls.h"
+#include "runtime/posix/os_calls.h"
 
 namespace tarvilon {
 

@@ -5,7 +5,7 @@
 // there are not followed: their links name what the descriptor had when it
 // was opened ("/x/log", "/x/log (deleted)", "pipe:[123]"), not a file to
 // replace.
-#include "runtime/descriptor_name.h"
+#include "runtime/system/descriptor_name.h"
 
 #include <limits.h>
 #include <sys/stat.h>
@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "runtime/exceptions.h"
+#include "runtime/posix/name_failure.h"
+#include "runtime/posix/os_calls.h"
 #include "runtime/posix/protected_link.h"
 #include "runtime/retry_on_interrupt.h"
 

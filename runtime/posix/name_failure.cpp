@@ -1,11 +1,11 @@
+#include "runtime/posix/name_failure.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
 
-#include "runtime/exceptions.h"
-#include "runtime/io_error_text.h"
-#include "runtime/os_calls.h"
+#include "runtime/posix/os_calls.h"
 #include "runtime/retry_on_interrupt.h"
 
 // Telling "file not found" from "path not found" needs a look at the folder,

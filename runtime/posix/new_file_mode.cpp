@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/exceptions.h"
+#include "runtime/posix/os_calls.h"
 #include "runtime/retry_on_interrupt.h"
 #include "runtime/unique_fd.h"
 

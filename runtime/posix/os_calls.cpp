@@ -1,4 +1,4 @@
-#include "runtime/os_calls.h"
+#include "runtime/posix/os_calls.h"
 
 #include <fcntl.h>
 #include <sys/xattr.h>

@@ -1,5 +1,5 @@
 #pragma once
-// The seam on POSIX systems (see runtime/os_calls.h). Every file call of the
+// The seam on POSIX systems (runtime/system/os_calls.h). Every file call of the
 // runtime, the engine and the command-line program goes through it, but for
 // three that cannot or need not: the command line's messages and progress
 // line written to standard error, its test whether standard error is a
@@ -67,7 +67,7 @@ public:
 };
 
 // The calls of a POSIX system (Linux), straight through.
-class PosixOsCalls : public virtual OsCalls {
+class PosixOsCalls : public OsCalls {
 public:
     int Open(const char* path, int flags, mode_t mode) override;
     ssize_t Read(int fd, void* buffer, std::size_t size) override;

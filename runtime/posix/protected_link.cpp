@@ -5,6 +5,8 @@
 #include <cerrno>
 
 #include "runtime/exceptions.h"
+#include "runtime/posix/name_failure.h"
+#include "runtime/posix/os_calls.h"
 #include "runtime/posix/resolved_name.h"
 #include "runtime/retry_on_interrupt.h"
 

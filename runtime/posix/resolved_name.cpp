@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "runtime/exceptions.h"
+#include "runtime/posix/name_failure.h"
+#include "runtime/posix/os_calls.h"
 #include "runtime/posix/protected_link.h"
 #include "runtime/retry_on_interrupt.h"
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "runtime/os_calls.h"
+#include "runtime/posix/os_calls.h"
 
 namespace tarvilon {
 

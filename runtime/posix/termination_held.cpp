@@ -6,7 +6,7 @@
 // the first signal noted is raised again, so it ends the process (or runs
 // the handler that was there before) as it would have. A signal the process
 // ignores stays ignored.
-#include "runtime/termination_held.h"
+#include "runtime/system/termination_held.h"
 
 #include <pthread.h>
 

@@ -1,4 +1,4 @@
-#include "runtime/descriptor_name.h"
+#include "runtime/system/descriptor_name.h"
 
 namespace tarvilon {
 

@@ -1,4 +1,4 @@
-#include "runtime/os_calls.h"
+#include "runtime/win32/os_calls.h"
 
 #include <fcntl.h>
 #include <io.h>

@@ -1,5 +1,5 @@
 #pragma once
-// The seam on Windows (see runtime/os_calls.h). Files are the C library's
+// The seam on Windows (runtime/system/os_calls.h). Files are the C library's
 // descriptors over Win32 handles, so that an opened file and a standard
 // stream are one kind; names are UTF-8 (UTF-16 at the call, the \\?\ form
 // when long: windows_file_name.h). A failed call returns -1 and leaves its
@@ -91,9 +91,8 @@ public:
     virtual int Delete(const char* name) = 0;
 };
 
-// The Win32 calls, straight through. Other layers extend it with calls of
-// their own.
-class Win32OsCalls : public virtual OsCalls {
+// The Win32 calls, straight through.
+class Win32OsCalls : public OsCalls {
 public:
     ssize_t Read(int fd, void* buffer, std::size_t size) override;
     ssize_t Write(int fd, const void* buffer, std::size_t size) override;

@@ -1,4 +1,4 @@
-#include "runtime/signals_kept_from_threads.h"
+#include "runtime/system/signals_kept_from_threads.h"
 
 namespace tarvilon {
 

@@ -21,7 +21,7 @@
 // is inside a scope: it lets go of the scope first. An event that passes on
 // while another thread is just beginning a scope is not held for it; the
 // programs commit one output at a time, on one thread.
-#include "runtime/termination_held.h"
+#include "runtime/system/termination_held.h"
 
 #include <windows.h>
 

@@ -18,8 +18,8 @@
 
 #include "app/Unit1.h"
 #include "engine/substitution_maps.h"
-#include "runtime/os_calls.h"
-#include "tests/support/fault_injecting_os_calls.h"
+#include "fault_injecting_os_calls.h"
+#include "runtime/system/os_calls.h"
 #include "tests/support/gui_test_main.h"
 #include "tests/support/modal_script.h"
 #include "toolkit/qt/peers.h"

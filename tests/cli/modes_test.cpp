@@ -116,7 +116,7 @@ TEST(ModesTest, StandardInputIsReadFromWhereItStands) {
     const int input = open(dir.File("in").c_str(), O_RDONLY);
     const int output = open(dir.File("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ASSERT_EQ(lseek(input, 5, SEEK_SET), 5);
-    cli::CliEnvironment environment{cli::SystemFileSystemCalls(), input, output, 2, false, dir.path()};
+    cli::CliEnvironment environment{SystemOsCalls(), input, output, 2, false, dir.path()};
     const std::vector<std::string> args{"encrypt"};
     EXPECT_EQ(cli::RunCli(args, environment), 0);
     close(input);

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/block_transfer.h"
+#include "fault_injecting_os_calls.h"
 #include "runtime/exceptions.h"
-#include "tests/support/fault_injecting_os_calls.h"
 #include "tests/support/system_codes.h"
 #include "tests/support/temp_dir.h"
 

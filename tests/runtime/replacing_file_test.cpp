@@ -1,26 +1,28 @@
 // The safe replacement of an output, which the window's text stream and the
-// command line's -o share: what each kind of name leads to, what is refused
-// before anything is written, and that nothing of an uncommitted replacement
-// remains.
+// command line's -o share, as every system does it: what is refused before
+// anything is written, what is copied into rather than renamed over, and
+// that nothing of a replacement remains but its result. What only one
+// system has (POSIX owners, modes, ACLs and links; Windows attributes and
+// ReplaceFileW) is in its own file: posix/, win32/replacing_file_test.cpp.
 
 #include "runtime/replacing_file.h"
 
-#include <sys/stat.h>
-#include <sys/xattr.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "fault_injecting_os_calls.h"
 #include "runtime/exceptions.h"
+#include "runtime/file_status.h"
+#include "runtime/system/status.h"
 #include "runtime/text_file.h"
-#include "tests/support/fault_injecting_os_calls.h"
-#include "tests/support/posix/acl.h"
+#include "runtime/write_until_done.h"
+#include "tests/support/system_codes.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvilon {
@@ -31,104 +33,51 @@ using test::FolderEntries;
 using test::ReadBytes;
 using test::ToBytes;
 using test::WriteBytes;
-using test::AttributeOf;
 using Names = std::vector<std::string>;
 
 const Bytes kNew = ToBytes("new bytes");
 const Bytes kOld = ToBytes("old bytes, longer than the new");
 
-// A symbolic link the case's set-up needs; a set-up that fails fails the case.
-void Link(const std::string& target, const std::string& path) {
-    ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0) << path;
+void WriteNew(OsCalls& os, ReplacingFile& file) { WriteAll(os, file.Descriptor(), std::span(kNew)); }
+
+FileStatus StatusOfFile(const std::string& name) {
+    const std::optional<FileStatus> status = StatusOfName(SystemOsCalls(), name);
+    EXPECT_TRUE(status.has_value()) << name;
+    return status.value_or(FileStatus{});
 }
 
-void Replace(OsCalls& os, const std::string& name) {
-    ReplacingFile file(os, name);
-    ASSERT_EQ(write(file.Descriptor(), kNew.data(), kNew.size()), static_cast<ssize_t>(kNew.size()));
-    file.Commit();
-}
-
-mode_t ModeOf(const std::string& path) {
-    struct stat info {};
-    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 07777;
-}
-
-bool IsLink(const std::string& path) {
-    struct stat info {};
-    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
-TEST(ReplacingFileTest, EachKindOfNameLeadsToTheFileReplacedInItsOwnFolder) {
-    const mode_t umaskBefore = umask(027);
-    const struct {
-        const char* what;
-        std::function<void(const test::TempDir&)> setUp;
-        const char* name;     // given to the replacement
-        const char* written;  // where the new bytes end up
-        mode_t mode;
-        Names top, sub;  // what the folder and its subfolder "sub" hold afterwards
-    } cases[] = {
-        {"a new file", [](auto&) {}, "out", "out", 0640, {"out", "sub"}, {}},
-        {"an existing file keeps its permissions",
-         [](auto& d) {
-             WriteBytes(d.File("out"), kOld);
-             chmod(d.File("out").c_str(), 0604);
-         },
-         "out", "out", 0604, {"out", "sub"}, {}},
-        {"a link to a file in another folder",
-         [](auto& d) {
-             WriteBytes(d.File("sub/target"), kOld);
-             chmod(d.File("sub/target").c_str(), 0600);
-             Link("sub/target", d.File("link"));
-         },
-         "link", "sub/target", 0600, {"link", "sub"}, {"target"}},
-        {"a link to a link",
-         [](auto& d) {
-             WriteBytes(d.File("sub/target"), kOld);
-             Link("target", d.File("sub/inner"));
-             Link("sub/inner", d.File("link"));
-         },
-         "link", "sub/target", 0640, {"link", "sub"}, {"inner", "target"}},
-        {"a link that leads nowhere: the file it names is made",
-         [](auto& d) { Link("sub/made", d.File("link")); }, "link", "sub/made", 0640, {"link", "sub"},
-         {"made"}},
-        {"an absolute link that leads nowhere",
-         [](auto& d) { Link(d.File("sub/made"), d.File("link")); }, "link", "sub/made", 0640,
-         {"link", "sub"}, {"made"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+TEST(ReplacingFileTest, AnExistingFileIsReplacedAndANewOneMade) {
+    for (const bool existing : {true, false}) {
+        SCOPED_TRACE(existing ? "an existing file" : "a new name");
         test::TempDir dir;
-        ASSERT_EQ(mkdir(dir.File("sub").c_str(), 0700), 0);
-        c.setUp(dir);
+        const std::string name = dir.File("out");
+        if (existing) WriteBytes(name, kOld);
         test::FaultInjectingOsCalls os;
-        Replace(os, dir.File(c.name));
-        EXPECT_EQ(ReadBytes(dir.File(c.written)), kNew);
-        EXPECT_EQ(ModeOf(dir.File(c.written)), c.mode);
-        if (std::string(c.name) != c.written) {
-            EXPECT_TRUE(IsLink(dir.File(c.name))) << "the link stays a link";
+        {
+            ReplacingFile file(os, name);
+            EXPECT_FALSE(file.WritesDirectly());
+            EXPECT_FALSE(file.CopiesIntoTheFile());
+            WriteNew(os, file);
+            file.Commit();
         }
-        EXPECT_EQ(FolderEntries(dir.path()), c.top);
-        EXPECT_EQ(FolderEntries(dir.File("sub")), c.sub);
+        EXPECT_EQ(ReadBytes(name), kNew);
+        EXPECT_EQ(os.CallsOf(test::PuttingInPlaceCalls()).size(), 1u);
+        EXPECT_EQ(FolderEntries(dir.path()), Names{"out"});
         EXPECT_TRUE(os.OpenDescriptors().empty());
     }
-    umask(umaskBefore);
 }
 
-TEST(ReplacingFileTest, ADeviceIsWrittenDirectlyAndItsFailureReported) {
+TEST(ReplacingFileTest, ADeviceIsWrittenDirectly) {
+    test::FaultInjectingOsCalls os;
     {
-        ReplacingFile null(SystemOsCalls(), "/dev/null");
-        EXPECT_TRUE(null.WritesDirectly());
-        null.Commit();
+        ReplacingFile file(os, test::NullDevice());
+        EXPECT_TRUE(file.WritesDirectly());
+        WriteNew(os, file);
+        file.Commit();
     }
-    test::TempDir dir;
-    ASSERT_EQ(symlink("/dev/full", dir.File("full").c_str()), 0);
-    ReplacingFile full(SystemOsCalls(), dir.File("full"));
-    EXPECT_TRUE(full.WritesDirectly());
-    EXPECT_EQ(write(full.Descriptor(), "x", 1), -1);
-    EXPECT_EQ(errno, ENOSPC);
-    EXPECT_TRUE(IsLink(dir.File("full")));
+    EXPECT_TRUE(os.CallsOf({"create"}).empty()) << "no temporary file";
+    EXPECT_TRUE(os.CallsOf(test::PuttingInPlaceCalls()).empty());
+    EXPECT_TRUE(os.OpenDescriptors().empty());
 }
 
 TEST(ReplacingFileTest, WhatCannotBeReplacedIsRefusedBeforeAnythingIsWritten) {
@@ -136,21 +85,12 @@ TEST(ReplacingFileTest, WhatCannotBeReplacedIsRefusedBeforeAnythingIsWritten) {
         const char* what;
         std::function<void(const test::TempDir&)> setUp;
         const char* name;
-        int errorCode;
+        test::SystemCode failure;
         const char* text;
     } cases[] = {
-        {"a folder", [](auto& d) { mkdir(d.File("folder").c_str(), 0700); }, "folder", EISDIR, "File access denied"},
-        {"a missing folder", [](auto&) {}, "missing/out", ENOENT, "Invalid filename"},
-        {"a link into a missing folder", [](auto& d) { Link("missing/out", d.File("link")); }, "link",
-         ENOENT, "Invalid filename"},
-        {"a file where a folder should be", [](auto& d) { WriteBytes(d.File("plain"), kOld); }, "plain/out",
-         ENOTDIR, "Invalid filename"},
-        {"a loop of links",
-         [](auto& d) {
-             Link("b", d.File("a"));
-             Link("a", d.File("b"));
-         },
-         "a", ELOOP, "I/O error 40"},
+        {"a folder", [](auto& d) { std::filesystem::create_directory(d.File("folder")); }, "folder",
+         test::FolderAsFile(), "File access denied"},
+        {"a missing folder", [](auto&) {}, "missing/out", test::PathNotFound(), "Invalid filename"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,7 +101,7 @@ TEST(ReplacingFileTest, WhatCannotBeReplacedIsRefusedBeforeAnythingIsWritten) {
             ReplacingFile file(SystemOsCalls(), dir.File(c.name));
             ADD_FAILURE() << "accepted";
         } catch (const EInOutError& error) {
-            EXPECT_EQ(error.ErrorCode(), c.errorCode);
+            EXPECT_EQ(test::CodeOf(error), c.failure);
             EXPECT_EQ(error.Message(), c.text);
         }
         EXPECT_EQ(FolderEntries(dir.path()), before);
@@ -175,42 +115,38 @@ TEST(ReplacingFileTest, AFileOpenAsAnInputIsNotReplacedAndAPendingOneIsNobodysIn
     {
         TextFile input;
         input.Reset(name);
-        try {
-            ReplacingFile file(SystemOsCalls(), name);
-            ADD_FAILURE() << "replaced a file open as an input";
-        } catch (const EInOutError& error) {
-            EXPECT_EQ(error.ErrorCode(), EAGAIN);
-        }
+        EXPECT_EQ(test::CodeOfFailure([&] { ReplacingFile file(SystemOsCalls(), name); }), test::SharingViolation())
+            << "replaced a file open as an input";
         input.Close();
     }
     ReplacingFile file(SystemOsCalls(), name);
     TextFile input;
-    try {
-        input.Reset(name);
-        ADD_FAILURE() << "read a file while it is replaced";
-    } catch (const EInOutError& error) {
-        EXPECT_EQ(error.ErrorCode(), EAGAIN);
-    }
+    EXPECT_EQ(test::CodeOfFailure([&] { input.Reset(name); }), test::SharingViolation())
+        << "read a file while it is replaced";
     file.Commit();
     EXPECT_NO_THROW(input.Reset(name));
+    input.Close();
 }
 
 // Where the file system keeps unnamed files and where it does not (the double
-// refuses O_TMPFILE as such a file system does), a replacement that is never
+// refuses them as such a file system does), a replacement that is never
 // committed leaves the old file and nothing else; a committed one leaves the
 // new file and nothing else.
 TEST(ReplacingFileTest, NothingOfAReplacementRemainsButTheResult) {
-    for (const bool unnamed : {true, false}) {
+    std::vector<bool> unnamedFiles{true};
+    if (test::UnnamedFilesMayBeMissing()) unnamedFiles.push_back(false);
+    for (const bool unnamed : unnamedFiles) {
         for (const bool commit : {true, false}) {
             SCOPED_TRACE(std::string(unnamed ? "unnamed" : "named") + (commit ? ", committed" : ", dropped"));
             test::TempDir dir;
             WriteBytes(dir.File("out"), kOld);
             test::FaultInjectingOsCalls os;
-            if (!unnamed) os.RefuseUnnamedFiles(1);
+            if (!unnamed) test::RefuseUnnamedFiles(os, 1);
             {
                 ReplacingFile file(os, dir.File("out"));
-                ASSERT_EQ(write(file.Descriptor(), kNew.data(), kNew.size()), static_cast<ssize_t>(kNew.size()));
-                EXPECT_EQ(FolderEntries(dir.path()).size(), unnamed ? 1u : 2u);
+                WriteNew(os, file);
+                const bool seen = !unnamed || test::UnnamedFilesShowInTheirFolder();
+                EXPECT_EQ(FolderEntries(dir.path()).size(), seen ? 2u : 1u);
                 if (commit) file.Commit();
             }
             EXPECT_EQ(ReadBytes(dir.File("out")), commit ? kNew : kOld);
@@ -220,124 +156,71 @@ TEST(ReplacingFileTest, NothingOfAReplacementRemainsButTheResult) {
     }
 }
 
-// An ACL as the kernel stores it in system.posix_acl_access: version 2, then
-// (tag, permissions, id) entries. This one gives user 65534 read and write.
-Bytes AclGivingNobodyReadWrite() {
-    return test::AclBytes({{test::kAclUserObj, 6},
-                           {test::kAclUser, 6, 65534},
-                           {test::kAclGroupObj, 4},
-                           {test::kAclMask, 6},
-                           {test::kAclOther, 4}});
-}
-
 // Where a rename would change what others see of the file, the result is
-// copied into the file instead: it keeps its inode, its links and its owner.
+// copied into the file instead: it stays the same file, with all its names.
 TEST(ReplacingFileTest, AFileThatARenameWouldChangeForOthersIsCopiedInto) {
     const struct {
         const char* what;
-        std::function<void(const test::TempDir&)> setUp;
+        bool linked;           // the file has another hard link
         const char* failCall;  // how the seam shows the user's limits, or ""
-        int errorCode;
         bool copiedIn;
     } cases[] = {
-        {"a plain file is renamed over", [](auto&) {}, "", 0, false},
-        {"a file with another hard link",
-         [](auto& d) { ASSERT_EQ(link(d.File("out").c_str(), d.File("other").c_str()), 0); }, "", 0, true},
-        {"a folder the user may not write", [](auto&) {}, "create", EACCES, true},
-        // As root the file gets another owner; a user cannot give it one,
-        // and the failing fchown stands for that alone.
-        {"an owner the user cannot give",
-         [](auto& d) {
-             if (geteuid() == 0) {
-                 ASSERT_EQ(chown(d.File("out").c_str(), 65534, 65534), 0);
-             }
-         },
-         "fchown", EPERM, true},
+        {"a plain file is renamed over", false, "", false},
+        {"a file with another hard link", true, "", true},
+        {"a folder the user may not add to", false, "create", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         test::TempDir dir, aside;
         WriteBytes(dir.File("out"), kOld);
-        chmod(dir.File("out").c_str(), 0640);
-        c.setUp(dir);
-        struct stat before {};
-        ASSERT_EQ(stat(dir.File("out").c_str(), &before), 0);
+        if (c.linked) test::MakeHardLink(dir.File("out"), dir.File("other"));
+        const FileStatus before = StatusOfFile(dir.File("out"));
         test::FaultInjectingOsCalls os;
-        if (*c.failCall) os.FailCall(c.failCall, c.errorCode);
+        if (*c.failCall) os.FailCall(c.failCall, test::AccessDenied().code);
         {
             ReplaceOptions options;
             options.asideFolder = aside.path();
             ReplacingFile file(os, dir.File("out"), options);
             EXPECT_EQ(file.CopiesIntoTheFile(), c.copiedIn);
-            ASSERT_EQ(write(file.Descriptor(), kNew.data(), kNew.size()), static_cast<ssize_t>(kNew.size()));
+            WriteNew(os, file);
             EXPECT_EQ(ReadBytes(dir.File("out")), kOld) << "untouched until Commit";
             file.Commit();
         }
-        struct stat after {};
-        ASSERT_EQ(stat(dir.File("out").c_str(), &after), 0);
         EXPECT_EQ(ReadBytes(dir.File("out")), kNew);
-        EXPECT_EQ(after.st_ino == before.st_ino, c.copiedIn);
-        EXPECT_EQ(after.st_nlink, before.st_nlink);
-        EXPECT_EQ(after.st_uid, before.st_uid);
-        EXPECT_EQ(after.st_mode, before.st_mode);
-        if (before.st_nlink > 1) {
+        EXPECT_EQ(IsSameFile(StatusOfFile(dir.File("out")), before), c.copiedIn);
+        if (c.linked) {
             EXPECT_EQ(ReadBytes(dir.File("other")), kNew);
         }
+        EXPECT_EQ(os.CallsOf(test::PuttingInPlaceCalls()).empty(), c.copiedIn);
+        EXPECT_EQ(FolderEntries(dir.path()), c.linked ? (Names{"other", "out"}) : Names{"out"});
         EXPECT_EQ(FolderEntries(aside.path()), Names{});
         EXPECT_TRUE(os.OpenDescriptors().empty());
     }
 }
 
-// Kept too where an attribute, or the list of their names, grows between
-// the call that tells its size and the one that reads it (ERANGE): it is
-// asked for again.
-TEST(ReplacingFileTest, ExtendedAttributesAndAnAclAreKept) {
-    const struct {
-        const char* what;
-        const char* grows;  // the call that finds it larger than it was told, or ""
-        int occurrence;
-    } cases[] = {
-        {"as they are", "", 0},
-        {"the list of names grows", "listxattr", 2},
-        {"the first value grows", "getxattr", 2},
-        {"the second value grows", "getxattr", 4},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        test::TempDir dir;
-        const std::string out = dir.File("out");
-        WriteBytes(out, kOld);
-        const Bytes acl = AclGivingNobodyReadWrite();
-        if (setxattr(out.c_str(), "user.note", "kept", 4, 0) != 0 ||
-            setxattr(out.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
-            GTEST_SKIP() << "this file system holds no extended attributes or ACLs";
-        const Bytes aclStored = AttributeOf(out, "system.posix_acl_access");
-        test::FaultInjectingOsCalls os;
-        if (*c.grows) os.FailCall(c.grows, ERANGE, c.occurrence, out);
-        Replace(os, out);
-        EXPECT_EQ(os.Fired(), *c.grows != 0);
-        EXPECT_EQ(ReadBytes(out), kNew);
-        EXPECT_EQ(AttributeOf(out, "user.note"), ToBytes("kept"));
-        EXPECT_EQ(AttributeOf(out, "system.posix_acl_access"), aclStored);
-    }
-}
-
 // A full disk when the result is to be copied in fails before the old file
-// is touched; other failures on the way are reported too.
+// is touched.
 TEST(ReplacingFileTest, ACopyThatCannotHaveItsRoomFailsBeforeTouchingTheFile) {
     test::TempDir dir;
     WriteBytes(dir.File("out"), kOld);
-    ASSERT_EQ(link(dir.File("out").c_str(), dir.File("other").c_str()), 0);
+    test::MakeHardLink(dir.File("out"), dir.File("other"));
     test::FaultInjectingOsCalls os;
-    os.FailCall("reserve", ENOSPC);
-    try {
-        Replace(os, dir.File("out"));
-        ADD_FAILURE() << "no room, yet done";
-    } catch (const EInOutError& error) {
-        EXPECT_EQ(error.ErrorCode(), ENOSPC);
+    {
+        ReplacingFile file(os, dir.File("out"));
+        WriteNew(os, file);
+        os.FailCall("reserve", test::DiskFull().code);
+        try {
+            file.Commit();
+            ADD_FAILURE() << "no room, yet done";
+        } catch (const EInOutError& error) {
+            EXPECT_EQ(test::CodeOf(error), test::DiskFull());
+            EXPECT_EQ(error.Message(), "I/O error " + std::to_string(test::DiskFull().code));
+        }
     }
     EXPECT_EQ(ReadBytes(dir.File("out")), kOld);
+    EXPECT_EQ(ReadBytes(dir.File("other")), kOld);
     EXPECT_EQ(FolderEntries(dir.path()), (Names{"other", "out"}));
+    EXPECT_TRUE(os.OpenDescriptors().empty());
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "fault_injecting_os_calls.h"
 #include "runtime/exceptions.h"
-#include "tests/support/fault_injecting_os_calls.h"
 #include "tests/support/system_codes.h"
 #include "tests/support/temp_dir.h"
 
@@ -150,6 +150,22 @@ TEST_F(TextFileTest, AFailedWriteDiscardsWhatWaitedAndItsOutputIsNeverPutInPlace
         EXPECT_EQ(test::FolderEntries(dir_.path()), std::vector<std::string>{"out.txt"});
         EXPECT_TRUE(os.OpenDescriptors().empty());
     }
+}
+
+// Made again, a write that takes nothing would be repeated for ever: it fails
+// as a device that cannot write, and the old file is kept.
+TEST_F(TextFileTest, AWriteThatTakesNothingFailsAsAFailingDevice) {
+    const std::string name = dir_.File("out.txt");
+    WriteBytes(name, ToBytes("old"));
+    test::FaultInjectingOsCalls os;
+    TextFile file(os);
+    file.Rewrite(name);
+    os.MakeWritesTakeNothing();
+    file.Write('a');
+    EXPECT_EQ(CodeOfFailure([&] { file.Close(); }), test::DeviceFailure());
+    EXPECT_EQ(ReadBytes(name), ToBytes("old"));
+    EXPECT_EQ(test::FolderEntries(dir_.path()), std::vector<std::string>{"out.txt"});
+    EXPECT_TRUE(os.OpenDescriptors().empty());
 }
 
 }  // namespace

@@ -74,6 +74,9 @@ public:
         nothingWrittenAt_ = occurrence;
         nothingWrittenOn_ = onPath;
     }
+    // From now on every write takes nothing and reports no failure, as a
+    // device may that cannot take more.
+    void MakeWritesTakeNothing() { writesTakeNothing_ = true; }
 
     int Calls() const { return calls_; }
     bool Fired() const { return firedAt_ != 0; }
@@ -110,6 +113,7 @@ protected:
     void Closed(int fd);
     int errorCode() const { return errorCode_; }
     std::size_t writeLimit() const { return writeLimit_; }
+    bool writesTakeNothing() const { return writesTakeNothing_; }
 
 private:
     bool ShouldFailLocked(const char* kind, const std::string& path);
@@ -130,6 +134,7 @@ private:
     std::size_t writeLimit_ = 0;
     int nothingWrittenAt_ = 0;
     std::string nothingWrittenOn_;
+    bool writesTakeNothing_ = false;
     std::set<int> open_;
     std::map<int, std::string> paths_;  // of the open descriptors
     std::vector<std::string> log_;

@@ -42,8 +42,12 @@ inline void PrintTo(const SystemCode& c, std::ostream* out) {
 // lock held (EAGAIN), Windows the sharing violation (32).
 SystemCode SharingViolation();
 SystemCode FileNotFound();
+// A name in a folder that does not exist.
+SystemCode PathNotFound();
 // A folder opened as a file.
 SystemCode FolderAsFile();
+// The user may not do that, such as add a file to a folder.
+SystemCode AccessDenied();
 SystemCode DiskFull();
 // A device that fails to read or write.
 SystemCode DeviceFailure();
@@ -58,6 +62,12 @@ class FaultInjectingOsCalls;
 // always has them (files marked to go at their close).
 bool UnnamedFilesMayBeMissing();
 void RefuseUnnamedFiles(FaultInjectingOsCalls& os, int times);
+// Whether an unnamed temporary file shows in its folder while it is open
+// (Windows: its files marked to go at their close do).
+bool UnnamedFilesShowInTheirFolder();
+
+// The device that takes every byte and keeps none: /dev/null, NUL.
+std::string NullDevice();
 
 // The double's kinds of call that put a finished output in place, and that
 // remove a temporary file's name.

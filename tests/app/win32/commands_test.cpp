@@ -16,8 +16,8 @@
 
 #include "app/Unit1.h"
 #include "engine/substitution_maps.h"
-#include "runtime/os_calls.h"
-#include "tests/support/fault_injecting_os_calls.h"
+#include "fault_injecting_os_calls.h"
+#include "runtime/system/os_calls.h"
 #include "tests/support/system_codes.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/win32/modal_script.h"

@@ -23,7 +23,7 @@
 #include "cli/input/chunk_size.h"
 #include "cli/overlap/chunk_ring.h"
 #include "engine/substitution_maps.h"
-#include "runtime/os_calls.h"
+#include "runtime/system/os_calls.h"
 #include "tests/cli/support/run_program.h"
 #include "tests/support/temp_dir.h"
 

@@ -25,7 +25,7 @@
 #include "cli/cli_failure.h"
 #include "cli/run_cli.h"
 #include "engine/fast_transform.h"
-#include "tests/cli/support/fault_injecting_file_system_calls.h"
+#include "fault_injecting_os_calls.h"
 #include "tests/cli/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -97,7 +97,7 @@ struct CountRun {
 };
 
 // `encrypt -n count -o out`, its standard input the read end of `input`.
-CountRun RunCount(FaultInjectingFileSystemCalls& os, const Pipe& input, std::size_t count) {
+CountRun RunCount(FaultInjectingOsCalls& os, const Pipe& input, std::size_t count) {
     TempDir dir;
     const int error = open(dir.File("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     cli::CliEnvironment environment{os, input.ReadEnd(), -1, error, false, dir.path()};
@@ -146,7 +146,7 @@ TEST(PipeLookTest, ACountTakesWhatItSawInThePipeOrReadsByteByByteWhereItCannotLo
         Pipe pipe;
         ASSERT_TRUE(pipe.Write(input.data(), input.size()));
         pipe.CloseWriteEnd();
-        FaultInjectingFileSystemCalls os;
+        FaultInjectingOsCalls os;
         if (c.call) os.FailCall(c.call, c.errorCode, 1, c.onPath);
         const CountRun run = RunCount(os, pipe, kCount);
         EXPECT_TRUE(os.OpenDescriptors().empty());
@@ -201,7 +201,7 @@ TEST(PipeLookTest, BytesThatComeAPieceAtATimeAreTakenUpToTheTwentySixInALaterPie
             }
             pipe.CloseWriteEnd();
         });
-        FaultInjectingFileSystemCalls os;
+        FaultInjectingOsCalls os;
         const CountRun run = RunCount(os, pipe, kCount);
         runEnded = true;
         writer.join();

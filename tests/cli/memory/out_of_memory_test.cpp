@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/file_system_calls.h"
 #include "cli/run_cli.h"
+#include "runtime/system/os_calls.h"
 #include "tests/cli/memory/failing_allocations.h"
 #include "tests/cli/support/small_texts.h"
 #include "tests/support/temp_dir.h"
@@ -91,7 +91,7 @@ TEST(OutOfMemoryTest, EveryAllocationThatFailsEndsTheRunInWordsAndKeepsTheOldOut
             WriteBytes(dir.File("out"), previous);
             const int error = open(messages.File("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             ASSERT_GE(error, 0);
-            cli::CliEnvironment environment{cli::SystemFileSystemCalls(), -1, -1, error, false, spool.path()};
+            cli::CliEnvironment environment{SystemOsCalls(), -1, -1, error, false, spool.path()};
             const int exitCode = RunFailingFrom(allocations, args, environment);
             close(error);
             if (!AnAllocationFailed()) {

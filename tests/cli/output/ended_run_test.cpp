@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "cli/run_cli.h"
-#include "tests/cli/support/fault_injecting_file_system_calls.h"
+#include "fault_injecting_os_calls.h"
 #include "tests/cli/support/run_program.h"
 #include "tests/cli/support/small_texts.h"
 #include "tests/support/temp_dir.h"
@@ -112,7 +112,7 @@ pid_t StartRunWithoutUnnamedFiles(const TempDir& dir, const std::string& spool, 
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     NoCoreFiles();
-    FaultInjectingFileSystemCalls os;
+    FaultInjectingOsCalls os;
     os.RefuseUnnamedFiles(1);
     const int output = open("/dev/null", O_WRONLY);
     const int error = open(dir.File("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -158,7 +158,7 @@ TEST(EndedRunTest, WithoutUnnamedFilesEverySignalThatEndsTheRunRemovesTheNamedFi
 // file its name (the create of a named one, or the link that names an
 // unnamed one before its rename) has returned: the instant between the name
 // made and the guard told of it.
-class SignalWhenNamed final : public FaultInjectingOsCalls, public cli::FileSystemCalls {
+class SignalWhenNamed final : public FaultInjectingOsCalls {
 public:
     SignalWhenNamed(const char* call, int signal) : call_(call), signal_(signal) {}
     int Open(const char* path, int flags, mode_t mode) override {
@@ -302,7 +302,7 @@ TEST(EndedRunTest, ShortWritesAreContinuedToTheEnd) {
         args.insert(args.end(), c.options.begin(), c.options.end());
         if (c.toFile) args.insert(args.end(), {"-o", dir.File("out")});
         args.push_back(dir.File("in"));
-        FaultInjectingFileSystemCalls os;
+        FaultInjectingOsCalls os;
         os.LimitWritesTo(7);
         const int output = open(c.toFile ? "/dev/null" : dir.File("out").c_str(), O_WRONLY | O_TRUNC);
         cli::CliEnvironment environment{os, -1, output, 2, false, spool.path()};

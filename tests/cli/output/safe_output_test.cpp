@@ -21,8 +21,8 @@
 #include "cli/input/chunk_size.h"
 #include "cli/run_cli.h"
 #include "engine/substitution_maps.h"
+#include "fault_injecting_os_calls.h"
 #include "runtime/io_error_text.h"
-#include "tests/cli/support/fault_injecting_file_system_calls.h"
 #include "tests/cli/support/run_program.h"
 #include "tests/cli/support/small_texts.h"
 #include "tests/support/temp_dir.h"
@@ -244,7 +244,7 @@ TEST(SafeOutputTest, AReplacementIsOnTheDiskBeforeItsRenameUnlessToldNotTo) {
         WriteBytes(dir.File("out"), kPrevious);
         std::vector<std::string> args{"encrypt", "-o", dir.File("out"), dir.File("in")};
         args.insert(args.end(), c.options.begin(), c.options.end());
-        FaultInjectingFileSystemCalls os;
+        FaultInjectingOsCalls os;
         cli::CliEnvironment environment{os, -1, -1, 2, false, dir.path()};
         EXPECT_EQ(cli::RunCli(args, environment), 0);
         EXPECT_EQ(os.CallsOf({"fsync", "rename"}), c.expected) << testing::PrintToString(c.options);
@@ -286,7 +286,7 @@ TEST(SafeOutputTest, AFailureInTheLastStepsIsReportedAndKeepsTheOldOutput) {
         std::vector<std::string> args{"decrypt"};
         if (!c.options.empty()) args = {"encrypt", "--utf8"};
         args.insert(args.end(), {"-o", output, dir.File("in")});
-        FaultInjectingFileSystemCalls os;
+        FaultInjectingOsCalls os;
         os.FailCall(c.call, c.errorCode, 1, inDir(c.onPath));
         const int error = open(dir.File("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         cli::CliEnvironment environment{os, -1, -1, error, false, spool.path()};
@@ -339,7 +339,7 @@ TEST(SafeOutputTest, AWriteThatTakesNothingFailsTheRunAndKeepsTheOldOutput) {
         if (c.utf8) args.push_back("--utf8");
         if (c.toFile) args.insert(args.end(), {"-o", dir.File("out")});
         args.push_back(dir.File("in"));
-        FaultInjectingFileSystemCalls os;
+        FaultInjectingOsCalls os;
         // Opened through the double, so that it knows standard output by its name.
         const int output = os.Open(dir.File("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int error = open(dir.File("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -387,7 +387,7 @@ TEST(SafeOutputTest, WithoutUnnamedFilesNoTemporaryFileIsLeft) {
         std::vector<std::string> args{"encrypt", "--utf8"};
         for (const std::string& o : c.options) args.push_back(o == "out" ? dir.File("out") : o);
         args.push_back(dir.File("in"));
-        FaultInjectingFileSystemCalls os;
+        FaultInjectingOsCalls os;
         os.RefuseUnnamedFiles(1);
         const int output = open(dir.File("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         cli::CliEnvironment environment{os, -1, output, 2, false, spool.path()};
@@ -398,6 +398,63 @@ TEST(SafeOutputTest, WithoutUnnamedFilesNoTemporaryFileIsLeft) {
         EXPECT_EQ(FolderEntries(dir.path()),
                   c.linked ? (Names{"in", "other", "out", "stdout"}) : (Names{"in", "out", "stdout"}));
         EXPECT_EQ(FolderEntries(spool.path()), Names{});
+    }
+}
+
+// A call that a signal cut short (EINTR) is made again, whichever call of a
+// run it is: the run succeeds with the whole result, and leaves nothing else.
+TEST(SafeOutputTest, EveryInterruptedCallOfARunIsMadeAgain) {
+    // A byte 26 ends the data within the count: what was read past it is
+    // given back to the input.
+    const Bytes counted = ToBytes("\xEF\xF0\xE8\x1A\xE2\xE5\xF2");
+    const struct {
+        const char* what;
+        std::vector<std::string> options;  // "out": the old output in the test's folder
+        Bytes input, expected;
+        bool linked;  // the old output has another hard link
+        bool toStandardOutput;
+    } cases[] = {
+        {"a replaced file", {"-o", "out"}, kPlain, kCipher, false, false},
+        {"a count, given back to the input", {"-n", "5", "-o", "out"}, counted, ToBytes("PQI\x1A\x1A"), false, false},
+        {"a result copied into a file with several links", {"-o", "out"}, kPlain, kCipher, true, false},
+        {"a result held back for standard output", {"--utf8"}, kPlainUtf8, kCipher, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int calls = 0;
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE("interrupted call " + std::to_string(n));
+            TempDir dir, spool;
+            WriteBytes(dir.File("in"), c.input);
+            WriteBytes(dir.File("out"), kPrevious);
+            if (c.linked) {
+                ASSERT_EQ(link(dir.File("out").c_str(), dir.File("other").c_str()), 0);
+            }
+            std::vector<std::string> args{"encrypt"};
+            for (const std::string& o : c.options) args.push_back(o == "out" ? dir.File("out") : o);
+            args.push_back(dir.File("in"));
+            FaultInjectingOsCalls os;
+            os.FailAt(n, EINTR);
+            const int output = open(c.toStandardOutput ? dir.File("out").c_str() : "/dev/null", O_WRONLY | O_TRUNC);
+            const int error = open(dir.File("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            cli::CliEnvironment environment{os, -1, output, error, false, spool.path()};
+            EXPECT_EQ(cli::RunCli(args, environment), 0)
+                << (os.Fired() ? os.CallLog()[os.FiredAt() - 1] : std::string("nothing interrupted"));
+            close(output);
+            close(error);
+            const Bytes message = ReadBytes(dir.File("err"));
+            EXPECT_EQ(std::string(message.begin(), message.end()), "");
+            EXPECT_EQ(ReadBytes(dir.File("out")), c.expected);
+            EXPECT_EQ(FolderEntries(dir.path()),
+                      c.linked ? (Names{"err", "in", "other", "out"}) : (Names{"err", "in", "out"}));
+            EXPECT_EQ(FolderEntries(spool.path()), Names{});
+            EXPECT_TRUE(os.OpenDescriptors().empty());
+            if (!os.Fired()) {
+                calls = n;
+                break;
+            }
+        }
+        EXPECT_GT(calls, 10) << "every call of the run was interrupted once";
     }
 }
 
@@ -462,7 +519,7 @@ TEST_P(OutputFaultSweepTest, EveryFailedCallLeavesTheOldOutputOrTheNewOneAndNoth
     };
     // A run in the folders as they were before any: what a former run left
     // there is reported by that run, then removed.
-    auto run = [&](FaultInjectingFileSystemCalls& os) -> Outcome {
+    auto run = [&](FaultInjectingOsCalls& os) -> Outcome {
         for (const std::string& name : FolderEntries(dir.path())) unlink(dir.File(name).c_str());
         for (const std::string& name : FolderEntries(spool.path())) unlink(spool.File(name).c_str());
         WriteBytes(dir.File("in"), input);
@@ -487,7 +544,7 @@ TEST_P(OutputFaultSweepTest, EveryFailedCallLeavesTheOldOutputOrTheNewOneAndNoth
         return {exitCode, std::string(message.begin(), message.end()), ReadBytes(dir.File("out"))};
     };
 
-    FaultInjectingFileSystemCalls clean;
+    FaultInjectingOsCalls clean;
     const Outcome done = run(clean);
     ASSERT_EQ(done.exitCode, 0) << done.message;
     ASSERT_TRUE(done.result == expected) << done.result.size() << " bytes";
@@ -497,7 +554,7 @@ TEST_P(OutputFaultSweepTest, EveryFailedCallLeavesTheOldOutputOrTheNewOneAndNoth
         const FaultInjection::NamedCall& call = calls[n];
         SCOPED_TRACE("failing " + call.kind + " " + std::to_string(call.occurrence) + " on " +
                      testing::PrintToString(call.path) + " (call " + std::to_string(n + 1) + " of the run without failures)");
-        FaultInjectingFileSystemCalls os;
+        FaultInjectingOsCalls os;
         os.FailNamedCall(call, c.errorCode, c.forGood);
         const auto [exitCode, text, result] = run(os);
         EXPECT_TRUE(os.Fired()) << "the run made other calls than the one without failures";

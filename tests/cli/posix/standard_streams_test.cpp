@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "cli/run_cli.h"
-#include "tests/cli/support/fault_injecting_file_system_calls.h"
+#include "fault_injecting_os_calls.h"
 #include "tests/cli/support/run_program.h"
 
 namespace tarvilon::test {
@@ -48,7 +48,7 @@ TEST(StandardStreamsTest, AMessageToAStreamThatTakesNothingIsGivenUp) {
     if (child == 0) {
         const int error = open("/dev/null", O_WRONLY | O_CLOEXEC);
         if (error < 0 || !WritesTakeNothingOn(error)) _exit(kNoFilter);
-        FaultInjectingFileSystemCalls os;
+        FaultInjectingOsCalls os;
         cli::CliEnvironment environment{os, -1, -1, error, false, "/tmp"};
         const std::vector<std::string> args{"encrypt", "/nonexistent/in"};  // a failure to report
         _exit(cli::RunCli(args, environment));

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/cli_failure.h"
-#include "cli/system_words.h"
+#include "runtime/system/system_words.h"
 
 namespace tarvilon::cli {
 namespace {

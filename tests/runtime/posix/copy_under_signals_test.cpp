@@ -14,8 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "fault_injecting_os_calls.h"
 #include "runtime/replacing_file.h"
-#include "tests/support/fault_injecting_os_calls.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvilon {

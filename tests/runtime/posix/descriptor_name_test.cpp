@@ -5,7 +5,7 @@
 // pipe or a removed file. The window's output and the command line's -o go
 // through the same replacement.
 
-#include "runtime/descriptor_name.h"
+#include "runtime/system/descriptor_name.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "fault_injecting_os_calls.h"
 #include "runtime/replacing_file.h"
 #include "runtime/text_file.h"
-#include "tests/support/fault_injecting_os_calls.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvilon {

@@ -11,10 +11,10 @@
 
 #include <string>
 
+#include "fault_injecting_os_calls.h"
 #include "runtime/exceptions.h"
 #include "runtime/replacing_file.h"
 #include "runtime/text_file.h"
-#include "tests/support/fault_injecting_os_calls.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvilon {

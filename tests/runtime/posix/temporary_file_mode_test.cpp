@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "fault_injecting_os_calls.h"
+#include "runtime/posix/temporary_file_mode.h"
 #include "runtime/replacing_file.h"
-#include "tests/support/fault_injecting_os_calls.h"
 #include "tests/support/posix/acl.h"
 #include "tests/support/temp_dir.h"
 

@@ -8,7 +8,8 @@
 #include <ostream>
 #include <string>
 
-#include "runtime/os_calls.h"
+#include "runtime/system/os_calls.h"
+#include "runtime/win32/os_calls.h"
 #include "runtime/win32/utf16.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,6 +1,8 @@
-// The replacement of an output on Windows: ReplaceFileW over an existing
+// The replacement of an output on Windows, beside what every system does
+// (tests/runtime/replacing_file_test.cpp): ReplaceFileW over an existing
 // file, MoveFileExW for a new name, the temporary file marked to go until it
-// is complete.
+// is complete, the attributes kept, a read-only file and a file open
+// elsewhere.
 #include "runtime/replacing_file.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "fault_injecting_os_calls.h"
 #include "runtime/exceptions.h"
 #include "runtime/win32/utf16.h"
-#include "tests/support/fault_injecting_os_calls.h"
 #include "tests/support/system_codes.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/win32/under_wine.h"
@@ -51,18 +53,6 @@ TEST(ReplacingFileTest, AnExistingFileIsReplacedAndANewNameMoved) {
         EXPECT_TRUE(os.OpenDescriptors().empty());
     }
     EXPECT_EQ(test::FolderEntries(dir.path()), (Names{"new.txt", "old.txt"}));
-}
-
-TEST(ReplacingFileTest, UncommittedNothingOfTheNewFileRemains) {
-    test::TempDir dir;
-    const std::string name = dir.File("out.txt");
-    test::WriteBytes(name, ToBytes("old"));
-    {
-        ReplacingFile file(SystemOsCalls(), name);
-        WriteAll(file, "abandoned");
-    }
-    EXPECT_EQ(test::ReadBytes(name), ToBytes("old"));
-    EXPECT_EQ(test::FolderEntries(dir.path()), Names{"out.txt"});
 }
 
 TEST(ReplacingFileTest, AFileOpenedElsewhereMeanwhileKeepsItsBytesAndNothingNewRemains) {
@@ -205,55 +195,6 @@ TEST(ReplacingFileTest, AReadOnlyFileIsRefusedAndStaysAsItWas) {
     EXPECT_EQ(test::ReadBytes(name), ToBytes("old"));
     EXPECT_EQ(AttributesOf(name), had);
     EXPECT_EQ(test::FolderEntries(dir.path()), Names{"out.txt"});
-}
-
-TEST(ReplacingFileTest, AFileWithSeveralNamesIsCopiedIntoAndEveryNameSeesTheNewBytes) {
-    test::TempDir dir;
-    const std::string name = dir.File("out.txt");
-    const std::string other = dir.File("other.txt");
-    test::WriteBytes(name, ToBytes("the old, longer bytes"));
-    test::MakeHardLink(name, other);
-    test::FaultInjectingOsCalls os;
-    ReplacingFile file(os, name);
-    EXPECT_TRUE(file.CopiesIntoTheFile());
-    WriteAll(file, "new");
-    file.Commit();
-    EXPECT_EQ(test::ReadBytes(name), ToBytes("new"));
-    EXPECT_EQ(test::ReadBytes(other), ToBytes("new"));
-    EXPECT_TRUE(os.CallsOf({"replace", "move"}).empty());
-    EXPECT_EQ(test::FolderEntries(dir.path()), (Names{"other.txt", "out.txt"}));
-    EXPECT_TRUE(os.OpenDescriptors().empty());
-}
-
-TEST(ReplacingFileTest, RoomForACopyIsReservedBeforeTheOldBytesAreTouched) {
-    test::TempDir dir;
-    const std::string name = dir.File("out.txt");
-    test::WriteBytes(name, ToBytes("old"));
-    test::MakeHardLink(name, dir.File("other.txt"));
-    test::FaultInjectingOsCalls os;
-    {
-        ReplacingFile file(os, name);
-        WriteAll(file, "new bytes");
-        os.FailCall("reserve", ERROR_DISK_FULL);
-        try {
-            file.Commit();
-            ADD_FAILURE() << "the reservation failed";
-        } catch (const EInOutError& error) {
-            EXPECT_EQ(error.Message(), "I/O error 112");
-        }
-    }
-    EXPECT_EQ(test::ReadBytes(name), ToBytes("old"));
-    EXPECT_EQ(test::FolderEntries(dir.path()), (Names{"other.txt", "out.txt"}));
-    EXPECT_TRUE(os.OpenDescriptors().empty());
-}
-
-TEST(ReplacingFileTest, ADeviceIsWrittenDirectly) {
-    test::FaultInjectingOsCalls os;
-    ReplacingFile file(os, "NUL");
-    EXPECT_TRUE(file.WritesDirectly());
-    WriteAll(file, "gone");
-    file.Commit();
-    EXPECT_TRUE(os.CallsOf({"create", "replace", "move"}).empty());
 }
 
 TEST(ReplacingFileTest, TheFileALinkLeadsToIsReplacedAndTheLinkStays) {

@@ -6,8 +6,9 @@
 #include <ostream>
 #include <string>
 
+#include "runtime/system/os_calls.h"
+#include "runtime/win32/os_calls.h"
 #include "runtime/win32/utf16.h"
-#include "runtime/os_calls.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvilon::win32 {

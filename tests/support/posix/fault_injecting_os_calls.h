@@ -11,16 +11,14 @@
 // kind, so a test can see the order of syncs and renames, or whether a
 // failure fired before or after the output was replaced. It tracks the
 // descriptors it opened, so a test can see that nothing was left open.
-//
-// The command line's double (tests/cli/support) extends this one with the
-// calls only the command line makes.
 
-#include "runtime/os_calls.h"
+#include "runtime/posix/os_calls.h"
+#include "runtime/system/os_calls.h"
 #include "tests/support/fault_injection.h"
 
 namespace tarvilon::test {
 
-class FaultInjectingOsCalls : public virtual OsCalls, public FaultInjection {
+class FaultInjectingOsCalls : public OsCalls, public FaultInjection {
 public:
     // The name the ends of a pipe made by MakePipe count as opened by, for
     // FailCall's `onPath`: a pipe has none of its own.

@@ -8,7 +8,9 @@ namespace tarvilon::test {
 
 SystemCode SharingViolation() { return {EAGAIN, ErrorCodeKind::kErrno}; }
 SystemCode FileNotFound() { return {ENOENT, ErrorCodeKind::kErrno}; }
+SystemCode PathNotFound() { return {ENOENT, ErrorCodeKind::kErrno}; }
 SystemCode FolderAsFile() { return {EISDIR, ErrorCodeKind::kErrno}; }
+SystemCode AccessDenied() { return {EACCES, ErrorCodeKind::kErrno}; }
 SystemCode DiskFull() { return {ENOSPC, ErrorCodeKind::kErrno}; }
 SystemCode DeviceFailure() { return {EIO, ErrorCodeKind::kErrno}; }
 
@@ -16,6 +18,9 @@ std::optional<SystemCode> Interrupted() { return SystemCode{EINTR, ErrorCodeKind
 
 bool UnnamedFilesMayBeMissing() { return true; }
 void RefuseUnnamedFiles(FaultInjectingOsCalls& os, int times) { os.RefuseUnnamedFiles(times); }
+bool UnnamedFilesShowInTheirFolder() { return false; }
+
+std::string NullDevice() { return "/dev/null"; }
 
 std::set<std::string> PuttingInPlaceCalls() { return {"rename"}; }
 std::string RemovingCall() { return "unlink"; }

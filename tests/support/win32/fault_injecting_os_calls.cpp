@@ -14,7 +14,7 @@ ssize_t FaultInjectingOsCalls::Read(int fd, void* buffer, std::size_t size) {
 
 ssize_t FaultInjectingOsCalls::Write(int fd, const void* buffer, std::size_t size) {
     if (ShouldFailOn("write", fd)) return -1;
-    if (ShouldWriteNothing(fd)) return Ran(ssize_t{0});
+    if (ShouldWriteNothing(fd) || writesTakeNothing()) return Ran(ssize_t{0});
     if (writeLimit() != 0) size = std::min(size, writeLimit());
     return Ran(real_.Write(fd, buffer, size));
 }

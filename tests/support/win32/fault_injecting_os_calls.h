@@ -7,12 +7,13 @@
 // "final name", "describe name", "full name", "replace", "attributes", "set attributes", "move",
 // "delete".
 
-#include "runtime/os_calls.h"
+#include "runtime/system/os_calls.h"
+#include "runtime/win32/os_calls.h"
 #include "tests/support/fault_injection.h"
 
 namespace tarvilon::test {
 
-class FaultInjectingOsCalls : public virtual OsCalls, public FaultInjection {
+class FaultInjectingOsCalls : public OsCalls, public FaultInjection {
 public:
     ssize_t Read(int fd, void* buffer, std::size_t size) override;
     ssize_t Write(int fd, const void* buffer, std::size_t size) override;

@@ -4,7 +4,7 @@
 // skipped there, so that the list of wine's gaps is explicit:
 // - a symbolic link: GetFinalPathNameByHandleW names the link, not the file
 //   it leads to (and it names no file whose name is longer than MAX_PATH:
-//   runtime/win32/replacing_file.cpp works round that);
+//   runtime/win32/old_output.cpp works round that);
 // - a read-only file as root: wine leaves the check to Linux, which lets root
 //   write any file.
 

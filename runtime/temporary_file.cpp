@@ -1,0 +1,78 @@
+#include "runtime/temporary_file.h"
+
+#include <optional>
+#include <random>
+
+#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/temporary_files.h"
+
+namespace tarvilon {
+namespace {
+
+// Names are tried until one is free; so many taken means something is wrong.
+constexpr int kNameAttempts = 100;
+
+std::string FreshName(const std::string& folder) {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    std::string name = ".tarvilon-";
+    for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+    return NameInFolder(folder, name);
+}
+
+}  // namespace
+
+std::string TakeFreshName(const std::string& folder, const std::function<bool(const std::string&)>& take) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        std::string name = FreshName(folder);
+        if (take(name)) return name;
+    }
+    throw NameTaken();
+}
+
+TemporaryFile CreateTemporaryFile(OsCalls& os, const std::string& folder, TemporaryNameGuard* guard) {
+    if (std::optional<UniqueFd> nameless = CreateNamelessFile(os, folder)) return {std::move(*nameless), {}, false};
+    std::optional<TemporaryFile> file;
+    TakeFreshName(folder, [&](const std::string& name) {
+        // Made while nothing may end the process, so that the name never
+        // outlives it unwatched.
+        HeldBack held(guard);
+        file = CreateFileNamed(os, name);
+        if (file && file->nameStays && guard) guard->Watch(file->name);
+        return file.has_value();
+    });
+    return std::move(*file);
+}
+
+UniqueFd CreateUnnamedFile(OsCalls& os, const std::string& folder, TemporaryNameGuard* guard) {
+    TemporaryFile file = CreateTemporaryFile(os, folder, guard);
+    if (file.nameStays) {
+        HeldBack held(guard);
+        if (RetryOnInterrupt([&] { return RemoveName(os, file.name); }) != 0) {
+            const EInOutError failure = FolderCallFailure();
+            RemoveTemporaryName(os, file, guard);  // once more, or the guard keeps watching
+            throw failure;
+        }
+        if (guard) guard->Forget();
+        file.name.clear();
+        file.nameStays = false;
+    }
+    return std::move(file.fd);
+}
+
+void NameTemporaryFile(OsCalls& os, TemporaryFile& file, const std::string& folder, TemporaryNameGuard* guard) {
+    KeepTemporaryName(os, file, folder);
+    file.nameStays = true;
+    if (guard) guard->Watch(file.name);
+}
+
+void RemoveTemporaryName(OsCalls& os, TemporaryFile& file, TemporaryNameGuard* guard) noexcept {
+    if (!file.nameStays) return;
+    HeldBack held(guard);
+    RetryOnInterrupt([&] { return RemoveName(os, file.name); });
+    if (guard) guard->Forget();
+    file.name.clear();
+    file.nameStays = false;
+}
+
+}  // namespace tarvilon
