@@ -29,9 +29,10 @@
 //   fails before anything is written, and someone opening the pending output
 //   as an input meets the same sharing failure.
 // - A device or a pipe (/dev/null, /dev/full, a FIFO), and a name of one of
-//   the process's own descriptors (/dev/stdout: runtime/system/descriptor_name.h),
-//   are written directly: nothing can be renamed over it. Their failures,
-//   the one at close among them, are reported at Commit.
+//   the process's own descriptors (/dev/stdout:
+//   runtime/system/descriptor_name.h), are written directly: nothing can be
+//   renamed over it. Their failures, the one at close among them, are
+//   reported at Commit.
 //
 // The system's part of this (the old file opened, what it keeps of it, the
 // new one put in its place) is runtime/system/old_output.h.

@@ -6,13 +6,15 @@
 //   followed, a device or pipe (/dev/null, a FIFO) is written directly. Until
 //   then, and after any failure or a signal, the old file is as it was.
 // - Standard output is written directly, and so is a descriptor named as
-//   the shell names it (/dev/stdout, /dev/fd/N: runtime/system/descriptor_name.h).
+//   the shell names it (/dev/stdout, /dev/fd/N:
+//   runtime/system/descriptor_name.h).
 // - A run that can still find an error in its input after writing has begun
 //   (the UTF-8 conversions) writes a direct output only once the whole result
 //   is known good: first into an unnamed temporary file, then copied.
 // - The output is refused when it is the input itself (the same file: the
 //   same name, a symbolic or a hard link, or standard input or output
-//   redirected to it; see runtime/file_status.h). Nothing is read or written then.
+//   redirected to it; see runtime/file_status.h). Nothing is read or written
+//   then.
 
 #include <memory>
 #include <string>

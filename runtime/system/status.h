@@ -1,7 +1,7 @@
 #pragma once
 // The status of an open file or of a name (runtime/file_status.h), as the
-// system tells it. One file per system: runtime/posix/, runtime/win32/status.cpp.
-// Failures raise EInOutError.
+// system tells it. One file per system: runtime/posix/,
+// runtime/win32/status.cpp. Failures raise EInOutError.
 
 #include <optional>
 #include <string>
