@@ -129,7 +129,9 @@ TEST_F(TextFileTest, AFailedWriteDiscardsWhatWaitedAndItsOutputIsNeverPutInPlace
         test::SystemCode reported;
     } cases[] = {
         {"a write that fails", false, test::DeviceFailure()},
-        {"a write that takes nothing", true, {EIO, ErrorCodeKind::kErrno}},
+        // The code of a device that cannot write: POSIX EIO, Windows
+        // ERROR_WRITE_FAULT.
+        {"a write that takes nothing", true, test::DeviceFailure()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
