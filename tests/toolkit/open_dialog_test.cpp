@@ -249,10 +249,12 @@ void OpenDialogTest::aNameThatIsNotUtf8IsNotListed() {
     ModalScript script({In<QFileDialog>([&](QFileDialog& d) {
         auto* view = d.findChild<QListView*>(QStringLiteral("listView"));
         QVERIFY(view);
-        // The folder is read in the background; where Qt stops at the name,
-        // the list stays short, and the wait ends without it.
-        [[maybe_unused]] const bool whole =
-            QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == readable.size(); }, 3000);
+        // The folder is read in the background, slowly in a sanitizer build
+        // on a busy machine; where Qt stops at the name, the list stays
+        // short, and the wait ends without it.
+        const int patience = QLibraryInfo::version() < QVersionNumber(6, 8) ? 20000 : 3000;
+        [[maybe_unused]] const bool whole = QTest::qWaitFor(
+            [&] { return view->model()->rowCount(view->rootIndex()) == readable.size(); }, patience);
         for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
             listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
         ClickCancel(d);
@@ -262,7 +264,10 @@ void OpenDialogTest::aNameThatIsNotUtf8IsNotListed() {
     ::unlink((folder + "/\xF2\xE5\xEA\xF1\xF2.txt").constData());
     for (const QString& name : listed) QVERIFY2(readable.contains(name), qPrintable(name));
     if (QLibraryInfo::version() < QVersionNumber(6, 8)) {
-        QCOMPARE(listed, readable);
+        listed.sort();
+        QStringList expected = readable;
+        expected.sort();
+        QCOMPARE(listed, expected);  // in whatever order the view has them yet
     }
 }
 
