@@ -7,7 +7,7 @@
 // pipe holds (64 KiB unless its owner made it larger). A terminal or a
 // socket is no pipe and refuses the look. Windows refuses every look (its
 // pipes could be looked at with PeekNamedPipe, which is not done). One file
-// per system: cli/posix/, cli/system/win32/pipe_peek.cpp.
+// per system: cli/system/posix/, cli/system/win32/pipe_peek.cpp.
 
 #include <cstddef>
 #include <memory>
