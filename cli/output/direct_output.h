@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "cli/input/fd_stream.h"
+#include "cli/streams/fd_stream.h"
 #include "cli/output/output_destination.h"
 
 namespace tarvilon::cli {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "cli/cli_failure.h"
-#include "cli/command_line.h"
+#include "cli/report/cli_failure.h"
+#include "cli/program/command_line.h"
 #include "cli/output/direct_output.h"
 #include "cli/output/replacing_output.h"
 #include "cli/output/spooled_output.h"

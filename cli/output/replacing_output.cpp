@@ -1,6 +1,6 @@
 #include "cli/output/replacing_output.h"
 
-#include "cli/cli_failure.h"
+#include "cli/report/cli_failure.h"
 
 namespace tarvilon::cli {
 

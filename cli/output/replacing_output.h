@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/input/fd_stream.h"
+#include "cli/streams/fd_stream.h"
 #include "cli/output/output_destination.h"
 #include "runtime/replacing_file.h"
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "cli/cli_failure.h"
-#include "cli/input/chunk_size.h"
+#include "cli/report/cli_failure.h"
+#include "cli/streams/chunk_size.h"
 #include "runtime/retry_on_interrupt.h"
 #include "runtime/system/descriptors.h"
 #include "runtime/system/last_call.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "cli/input/fd_stream.h"
-#include "cli/input/unique_fd.h"
+#include "cli/streams/fd_stream.h"
+#include "cli/streams/unique_fd.h"
 #include "cli/output/output_destination.h"
 #include "runtime/system/os_calls.h"
 #include "runtime/temporary_name_guard.h"

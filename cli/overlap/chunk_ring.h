@@ -14,7 +14,7 @@
 #include <optional>
 #include <span>
 
-#include "cli/input/chunk_size.h"
+#include "cli/streams/chunk_size.h"
 
 namespace tarvilon::cli {
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/input/chunk_size.h"
+#include "cli/streams/chunk_size.h"
 #include "cli/overlap/start_thread.h"
 
 namespace tarvilon::cli {

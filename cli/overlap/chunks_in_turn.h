@@ -26,7 +26,7 @@
 #include <cstddef>
 #include <span>
 
-#include "cli/input/byte_stream.h"
+#include "cli/streams/byte_stream.h"
 
 namespace tarvilon::cli {
 

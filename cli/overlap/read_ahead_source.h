@@ -17,7 +17,7 @@
 #include <optional>
 #include <thread>
 
-#include "cli/input/chunk_size.h"
+#include "cli/streams/chunk_size.h"
 #include "cli/overlap/chunk_ring.h"
 #include "cli/overlap/chunk_stream.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/run_cli.h"
+#include "cli/program/run_cli.h"
 #include "runtime/system/os_calls.h"
 #include "tests/cli/memory/failing_allocations.h"
 #include "tests/cli/support/small_texts.h"

@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "cli/run_cli.h"
+#include "cli/program/run_cli.h"
 #include "fault_injecting_os_calls.h"
 #include "tests/cli/support/run_program.h"
 #include "tests/cli/support/small_texts.h"

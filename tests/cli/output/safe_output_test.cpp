@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_failure.h"
-#include "cli/input/chunk_size.h"
-#include "cli/run_cli.h"
+#include "cli/report/cli_failure.h"
+#include "cli/streams/chunk_size.h"
+#include "cli/program/run_cli.h"
 #include "engine/substitution_maps.h"
 #include "fault_injecting_os_calls.h"
 #include "runtime/io_error_text.h"

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "cli/input/chunk_size.h"
+#include "cli/streams/chunk_size.h"
 #include "cli/overlap/chunks_in_turn.h"
 #include "tests/cli/overlap/memory_streams.h"
 

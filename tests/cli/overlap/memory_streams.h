@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "cli/input/byte_stream.h"
+#include "cli/streams/byte_stream.h"
 
 namespace tarvilon::test {
 

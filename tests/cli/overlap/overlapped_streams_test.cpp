@@ -7,10 +7,10 @@
 
 #include <algorithm>
 
-#include "cli/input/chunk_size.h"
+#include "cli/streams/chunk_size.h"
 #include "cli/overlap/read_ahead_source.h"
 #include "cli/overlap/write_behind_sink.h"
-#include "cli/whole_transform.h"
+#include "cli/pipeline/whole_transform.h"
 #include "engine/substitution_maps.h"
 #include "tests/cli/overlap/memory_streams.h"
 

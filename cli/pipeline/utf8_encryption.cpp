@@ -1,0 +1,50 @@
+#include "cli/pipeline/utf8_encryption.h"
+
+#include <algorithm>
+
+#include "cli/report/cli_failure.h"
+#include "engine/utf8/utf8_failures.h"
+
+namespace tarvilon::cli {
+
+std::optional<std::size_t> Utf8Encryption::MarkAtStart(std::span<const unsigned char> start, bool inputEnd) {
+    // The mark needs its three bytes, which may come in reads of their own.
+    const std::size_t seen = std::min(start.size(), sizeof kUtf8ByteOrderMark);
+    const bool markSoFar = std::equal(start.begin(), start.begin() + static_cast<std::ptrdiff_t>(seen), kUtf8ByteOrderMark);
+    if (markSoFar && seen < sizeof kUtf8ByteOrderMark && !inputEnd) return std::nullopt;
+    atStart_ = false;
+    return markSoFar && seen == sizeof kUtf8ByteOrderMark ? seen : 0;
+}
+
+std::size_t Utf8Encryption::WholeCharacters(std::span<const unsigned char> bytes) {
+    // A leading byte within the last three, with fewer bytes after it than
+    // it announces, starts the character cut off.
+    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const unsigned char b = bytes[bytes.size() - back];
+        if ((b & 0xC0) == 0x80) continue;  // a continuation byte
+        const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        return length > back ? bytes.size() - back : bytes.size();
+    }
+    return bytes.size();
+}
+
+Utf8Encryption::Piece Utf8Encryption::Convert(std::span<const unsigned char> utf8, std::span<unsigned char> cipher) {
+    Piece piece;
+    piece.step = EncryptFromUtf8(utf8, cipher);
+    piece.end.PassSingleByte(cipher.first(piece.step.produced));
+    piece.failing = piece.step.consumed < utf8.size() ? utf8[piece.step.consumed] : 0;
+    return piece;
+}
+
+Utf8Encryption::Piece Utf8Encryption::ConvertCut(std::span<const unsigned char> utf8, std::span<unsigned char> cipher,
+                                                 bool last) {
+    Piece piece = Convert(utf8, cipher);
+    if (piece.step.stop == Utf8Stop::kIncomplete && !last) piece.step.stop = Utf8Stop::kInvalid;
+    return piece;
+}
+
+void Utf8Encryption::Fail(const Piece& piece) const {
+    throw CliFailure(inputName_, delivered_.Describe() + ": " + Utf8FailureText(piece.step, piece.failing));
+}
+
+}  // namespace tarvilon::cli

@@ -1,7 +1,0 @@
-#include "cli/shell_quoting.h"
-
-namespace tarvilon::cli {
-
-const TShellQuoting& SystemShell() { return kPosixShell; }
-
-}  // namespace tarvilon::cli

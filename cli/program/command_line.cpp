@@ -1,0 +1,153 @@
+#include "cli/program/command_line.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <optional>
+
+#include "cli/report/cli_failure.h"
+#include "cli/report/quoted_name.h"
+
+namespace tarvilon::cli {
+namespace {
+
+struct DirectionName {
+    const char* name;
+    TCipherDirection direction;
+};
+constexpr DirectionName kCommands[] = {{"encrypt", TCipherDirection::cdEncrypt},
+                                       {"decrypt", TCipherDirection::cdDecrypt}};
+
+// Reads one argument list into options; the state of a parse in progress.
+class Parser {
+public:
+    explicit Parser(std::span<const std::string> arguments) : arguments_(arguments) {}
+
+    CommandLine Parse() {
+        if (const std::optional<CommandLine::Action> asked = AskedForHelpOrVersion()) return {*asked, {}};
+        CommandLine line;
+        for (next_ = 0; next_ < arguments_.size();) {
+            const std::string& argument = arguments_[next_++];
+            if (argument == "--") {
+                while (next_ < arguments_.size()) Operand(arguments_[next_++]);
+            } else if (argument.size() > 1 && argument[0] == '-') {
+                Option(argument);
+            } else {
+                Operand(argument);
+            }
+        }
+        if (!command_) throw UsageError("missing command: encrypt or decrypt");
+        line.options = options_;
+        return line;
+    }
+
+private:
+    // --help, -h or --version where an option may stand wins over everything
+    // else on the line, mistakes included. An option's value is its value
+    // whatever it looks like, as getopt takes it: `-o --help` writes a file
+    // named "--help". After "--" they are operands.
+    std::optional<CommandLine::Action> AskedForHelpOrVersion() const {
+        for (std::size_t i = 0; i < arguments_.size(); ++i) {
+            const std::string& argument = arguments_[i];
+            if (argument == "--") break;
+            if (argument == "--help" || argument == "-h") return CommandLine::Action::kHelp;
+            if (argument == "--version") return CommandLine::Action::kVersion;
+            if (TakesValue(argument)) ++i;  // the next argument, as Option takes it
+        }
+        return std::nullopt;
+    }
+
+    // The options whose value, when not attached, is the next argument.
+    static bool TakesValue(const std::string& name) {
+        return name == "-n" || name == "--count" || name == "-o" || name == "--output";
+    }
+
+    void Option(const std::string& argument) {
+        std::string name = argument, value;
+        bool hasValue = false;
+        if (argument.starts_with("--")) {
+            if (const auto equals = argument.find('='); equals != std::string::npos) {
+                name = argument.substr(0, equals);
+                value = argument.substr(equals + 1);
+                hasValue = true;
+            }
+        } else if (argument.size() > 2) {  // -n5, -oFILE
+            name = argument.substr(0, 2);
+            value = argument.substr(2);
+            hasValue = true;
+        }
+        if (name == "--utf8" || name == "--no-sync") {
+            if (hasValue) throw UsageError("option " + QuotedWord(name) + " takes no value");
+            if (name == "--utf8") {
+                Once(utf8Seen_, name);
+                options_.utf8 = true;
+            } else {
+                Once(noSyncSeen_, name);
+                options_.sync = false;
+            }
+        } else if (TakesValue(name)) {
+            const bool count = name == "-n" || name == "--count";
+            Once(count ? countSeen_ : outputSeen_, name);
+            const std::string& given = hasValue ? value : ValueOf(name);
+            if (count) {
+                options_.count = ParseCount(given);
+            } else {
+                options_.output = given;
+            }
+        } else {
+            throw UsageError("unknown option " + QuotedWord(argument));
+        }
+    }
+
+    void Operand(const std::string& argument) {
+        if (!command_) {
+            const auto* known = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                             [&](const DirectionName& c) { return argument == c.name; });
+            if (known == std::end(kCommands))
+                throw UsageError("unknown command " + QuotedWord(argument) + ": use encrypt or decrypt");
+            options_.direction = known->direction;
+            command_ = true;
+        } else if (!inputSeen_) {
+            options_.input = argument;
+            inputSeen_ = true;
+        } else {
+            throw UsageError("one input file at most, but " + QuotedWord(argument) + " follows " +
+                             QuotedWord(options_.input));
+        }
+    }
+
+    const std::string& ValueOf(const std::string& name) {
+        if (next_ >= arguments_.size()) throw UsageError("option " + QuotedWord(name) + " needs a value");
+        return arguments_[next_++];
+    }
+
+    static void Once(bool& seen, const std::string& name) {
+        if (seen) throw UsageError("option " + QuotedWord(name) + " given twice");
+        seen = true;
+    }
+
+    std::span<const std::string> arguments_;
+    std::size_t next_ = 0;
+    TransformOptions options_;
+    bool command_ = false, inputSeen_ = false, utf8Seen_ = false, noSyncSeen_ = false, countSeen_ = false, outputSeen_ = false;
+};
+
+}  // namespace
+
+std::uint64_t ParseCount(const std::string& text) {
+    const bool digitsOnly =
+        !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    std::uint64_t value = 0;
+    if (digitsOnly) {
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error == std::errc::result_out_of_range)
+            throw UsageError("count " + QuotedWord(text) + " is too large: at most " +
+                             std::to_string(std::numeric_limits<std::uint64_t>::max()));
+    }
+    if (!digitsOnly || value == 0) throw UsageError("count " + QuotedWord(text) + " is not a whole number from 1 up");
+    return value;
+}
+
+CommandLine ParseCommandLine(std::span<const std::string> arguments) { return Parser(arguments).Parse(); }
+
+}  // namespace tarvilon::cli

@@ -1,0 +1,66 @@
+#include "cli/program/run_cli.h"
+
+#include <exception>
+#include <new>
+
+#include "cli/report/cli_failure.h"
+#include "cli/program/command_line.h"
+#include "cli/streams/fd_stream.h"
+#include "cli/output/output_destination.h"
+#include "cli/program/run_preconditions.h"
+#include "cli/program/transform_command.h"
+#include "cli/program/usage_text.h"
+#include "runtime/system/standard_streams.h"
+
+namespace tarvilon::cli {
+namespace {
+
+void Report(const CliEnvironment& environment, const std::string& text) {
+    // Nowhere is left to report a failure to report; the exit code still tells.
+    if (environment.error < 0) return;
+    WriteMessage(environment.error, "tarvilon-cli: " + text + "\n");
+}
+
+void Print(CliEnvironment& environment, const std::string& text) {
+    RequireStandardOutput(environment);
+    FdSink(environment.os, environment.output, OutputName("-"))
+        .Write(std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
+}
+
+}  // namespace
+
+int RunCli(std::span<const std::string> arguments, CliEnvironment& environment) {
+    try {
+        const CommandLine line = ParseCommandLine(arguments);
+        switch (line.action) {
+            case CommandLine::Action::kHelp:
+                Print(environment, UsageText());
+                break;
+            case CommandLine::Action::kVersion:
+                Print(environment, VersionText());
+                break;
+            case CommandLine::Action::kTransform:
+                RequireUsableStreamsAndNames(line.options, environment);
+                RunTransform(line.options, environment);
+                break;
+        }
+        return kExitDone;
+    } catch (const UsageError& error) {
+        Report(environment, std::string(error.what()) + "\nTry 'tarvilon-cli --help' for more information.");
+        return kExitUsage;
+    } catch (const CliFailure& failure) {
+        Report(environment, FailureMessage(failure));
+        return kExitFailure;
+    } catch (const std::bad_alloc&) {
+        // Told without a string of its own, which would need memory too.
+        // What the run had begun is undone as for any failure: an output
+        // file keeps its bytes.
+        if (environment.error >= 0) WriteMessage(environment.error, "tarvilon-cli: not enough memory\n");
+        return kExitFailure;
+    } catch (const std::exception& error) {  // the unforeseen
+        Report(environment, error.what());
+        return kExitFailure;
+    }
+}
+
+}  // namespace tarvilon::cli

@@ -1,0 +1,13 @@
+#pragma once
+// One encryption or decryption as the options ask: opens the input, picks
+// the output, stacks the UTF-8 conversion where asked, transforms, and makes
+// the output final. Raises CliFailure; on failure nothing of the run remains.
+
+#include "cli/program/command_line.h"
+#include "cli/program/run_cli.h"
+
+namespace tarvilon::cli {
+
+void RunTransform(const TransformOptions& options, CliEnvironment& environment);
+
+}  // namespace tarvilon::cli

@@ -1,0 +1,58 @@
+#include "cli/streams/counted_input_source.h"
+
+#include <cstring>
+#include <optional>
+
+#include "runtime/text_file.h"
+
+namespace tarvilon::cli {
+
+std::size_t CountedInputSource::Read(std::span<unsigned char> buffer) {
+    if (dataEnded_ || buffer.empty()) return 0;
+    if (!peek_) return ReadSettingBack(buffer);
+    if (const std::optional<std::size_t> waiting = peek_->Look(buffer)) return TakeLookedAt(buffer, *waiting);
+    return ReadByteByByte(buffer);
+}
+
+std::size_t CountedInputSource::ReadSettingBack(std::span<unsigned char> buffer) {
+    const std::size_t got = file_.Read(buffer);
+    const void* end = std::memchr(buffer.data(), TextFile::kEndOfData, got);
+    if (!end) return got;
+    dataEnded_ = true;
+    const auto used = static_cast<std::size_t>(static_cast<const unsigned char*>(end) - buffer.data()) + 1;
+    file_.GiveBack(got - used);
+    return used;
+}
+
+// `buffer` starts with a copy of the `waiting` bytes at the front of the
+// input. They are all there, so reads of no more than them return nothing
+// else; each returns what it took, in place of the copy.
+std::size_t CountedInputSource::TakeLookedAt(std::span<unsigned char> buffer, std::size_t waiting) {
+    std::size_t used = waiting;
+    if (const void* end = std::memchr(buffer.data(), TextFile::kEndOfData, waiting)) {
+        dataEnded_ = true;
+        used = static_cast<std::size_t>(static_cast<const unsigned char*>(end) - buffer.data()) + 1;
+    }
+    std::size_t taken = 0;
+    while (taken < used) {
+        const std::size_t got = file_.Read(buffer.subspan(taken, used - taken));
+        if (got == 0) break;  // only where another reader of the pipe took them first
+        taken += got;
+    }
+    return taken;
+}
+
+// Fills the whole buffer unless the data or the input ends first: a piece
+// handed out at every byte would be a write of the output at every byte.
+std::size_t CountedInputSource::ReadByteByByte(std::span<unsigned char> buffer) {
+    std::size_t got = 0;
+    while (got < buffer.size() && file_.Read(buffer.subspan(got, 1)) == 1) {
+        if (buffer[got++] == TextFile::kEndOfData) {
+            dataEnded_ = true;
+            break;
+        }
+    }
+    return got;
+}
+
+}  // namespace tarvilon::cli

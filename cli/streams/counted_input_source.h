@@ -1,0 +1,43 @@
+#pragma once
+// The input of a count of single-byte characters, read no further than the
+// run uses, so that a descriptor shared with the next command
+// (`{ tarvilon-cli encrypt -n 5 > out; cat > rest; } < file`) is left right
+// after the last byte used. The count asks for no more than it has left;
+// this ends the reading at the first byte 26, which ends the data: the 26
+// is handed out, then nothing more.
+//
+// A file that can seek is read in whole chunks, and one seek sets it back to
+// just after the 26. A pipe cannot take back what a read returned past it,
+// and no read can stop at a given byte; but the bytes waiting in it can be
+// looked at without taking them (pipe_peek.h): the run then reads exactly
+// those up to the first 26 among them, or all of them when there is none,
+// at the pace its writer gives them. What cannot be looked at (a terminal,
+// a socket; a pipe or a console on Windows) is read a byte at a time: a
+// call per byte, which a terminal's pace hides.
+
+#include <cstddef>
+#include <span>
+
+#include "cli/streams/fd_stream.h"
+#include "cli/system/pipe_peek.h"
+
+namespace tarvilon::cli {
+
+class CountedInputSource final : public ByteSource {
+public:
+    // `notSeekable`: for an input that cannot seek back, the look at it;
+    // null for a regular file, which is set back instead.
+    CountedInputSource(FdSource& file, PipePeek* notSeekable) : file_(file), peek_(notSeekable) {}
+    std::size_t Read(std::span<unsigned char> buffer) override;
+
+private:
+    std::size_t ReadSettingBack(std::span<unsigned char> buffer);
+    std::size_t TakeLookedAt(std::span<unsigned char> buffer, std::size_t waiting);
+    std::size_t ReadByteByByte(std::span<unsigned char> buffer);
+
+    FdSource& file_;
+    PipePeek* const peek_;
+    bool dataEnded_ = false;
+};
+
+}  // namespace tarvilon::cli

@@ -1,0 +1,260 @@
+// --utf8: round trips, the errors with their line and column (and that an
+// error writes nothing, to a file or to standard output), and what decryption
+// makes of bytes that are no letters.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cli/report/cli_failure.h"
+#include "cli/overlap/read_ahead_source.h"
+#include "cli/pipeline/utf8_decrypting_sink.h"
+#include "cli/pipeline/utf8_encrypting_source.h"
+#include "tests/cli/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace tarvilon::test {
+namespace {
+
+const std::string kUtf8 = std::string(TARVILON_CLI_FIXTURES) + "/letter-utf8.txt";
+
+TEST(Utf8Test, EncryptingAndDecryptingGivesTheTextBack) {
+    // The fixture has no Latin capitals or digits, which would not survive.
+    TempDir dir;
+    const ProgramResult there = RunCliProgram({"encrypt", "--utf8", "-o", dir.File("enc"), kUtf8});
+    ASSERT_EQ(there.exitCode, 0) << there.standardError;
+    const ProgramResult back = RunCliProgram({"decrypt", "--utf8"}, InputFrom(dir.File("enc")));
+    ASSERT_EQ(back.exitCode, 0) << back.standardError;
+    EXPECT_EQ(back.standardOutput, ReadBytes(kUtf8));
+    // And with the window's count rule: the padding comes back as bytes 26.
+    const ProgramResult counted = RunCliProgram({"encrypt", "--utf8", "-n", "400", kUtf8});
+    WriteBytes(dir.File("counted"), counted.standardOutput);
+    const ProgramResult countedBack = RunCliProgram({"decrypt", "--utf8", "-n", "400", dir.File("counted")});
+    Bytes expected = ReadBytes(kUtf8);
+    expected.resize(expected.size() + (400 - 180), 26);  // 180 characters in the letter
+    EXPECT_EQ(countedBack.standardOutput, expected);
+}
+
+TEST(Utf8Test, DecryptionWritesControlBytesAsTheSameCharacters) {
+    Bytes controls;
+    for (int b = 0; b < 0x20; ++b) controls.push_back(static_cast<unsigned char>(b));
+    controls.push_back(0x7F);
+    TempDir dir;
+    WriteBytes(dir.File("in"), controls);
+    const ProgramResult run = RunCliProgram({"decrypt", "--utf8", dir.File("in")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardOutput, controls);
+}
+
+TEST(Utf8Test, ALeadingByteOrderMarkIsDropped) {
+    TempDir dir;
+    WriteBytes(dir.File("in"), ToBytes("\xEF\xBB\xBF\xD0\xB0 \xEF\xBB\xBF"));  // BOM, "а ", BOM
+    const ProgramResult run = RunCliProgram({"encrypt", "--utf8", dir.File("in")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardError,
+              "tarvilon-cli: " + dir.File("in") + ": line 1, column 3: character U+FEFF has no Windows-1251 form\n");
+    WriteBytes(dir.File("in"), ToBytes("\xEF\xBB\xBF\xD0\xB0"));
+    EXPECT_EQ(RunCliProgram({"encrypt", "--utf8", dir.File("in")}).standardOutput, ToBytes("A"));
+}
+
+struct ErrorCase {
+    const char* what;
+    const char* command;
+    std::string input;
+    int line;
+    std::string rest;  // of the message, after "line N, "
+};
+
+const ErrorCase kErrors[] = {
+    {"a byte that starts no character", "encrypt", "ok\nab\xFF", 2, "column 3: invalid UTF-8 (byte 0xFF)"},
+    {"columns count characters, not bytes", "encrypt", "\xD1\x91\xD1\x91\xD1\x91\xE4\xB8\xAD", 1,
+     "column 4: character U+4E2D has no Windows-1251 form"},
+    {"a character outside the basic plane", "encrypt", "\r\n\r\nhi \xF0\x9F\x98\x80", 3,
+     "column 4: character U+1F600 has no Windows-1251 form"},
+    {"an overlong form", "encrypt", "a\xC0\xAF", 1, "column 2: invalid UTF-8 (byte 0xC0)"},
+    {"an encoded surrogate", "encrypt", "\xED\xA0\x80", 1, "column 1: invalid UTF-8 (byte 0xED)"},
+    {"a continuation byte alone", "encrypt", "\n\n\n\x80", 4, "column 1: invalid UTF-8 (byte 0x80)"},
+    {"a character cut off by the end", "encrypt", "\xD0\xB0\xD0", 1,
+     "column 2: incomplete UTF-8 character at the end"},
+    {"the byte Windows-1251 leaves unassigned", "decrypt", "AB\nC\x98", 2,
+     "column 2: byte 0x98 has no character in Windows-1251"},
+};
+
+TEST(Utf8Test, AnUnconvertibleCharacterIsNamedByLineAndColumnAndNothingIsWritten) {
+    for (const ErrorCase& c : kErrors) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        // A first line longer than the program's chunk: the error comes after
+        // output has begun.
+        Bytes input((1u << 20) + 3, 'a');
+        input.push_back('\n');
+        const Bytes rest = ToBytes(c.input);
+        input.insert(input.end(), rest.begin(), rest.end());
+        WriteBytes(dir.File("in"), input);
+        WriteBytes(dir.File("out"), ToBytes("previous"));
+        const std::string message = "line " + std::to_string(c.line + 1) + ", " + c.rest + "\n";
+
+        const ProgramResult toFile = RunCliProgram({c.command, "--utf8", "-o", dir.File("out"), dir.File("in")});
+        EXPECT_EQ(toFile.exitCode, 1);
+        EXPECT_EQ(toFile.standardError, "tarvilon-cli: " + dir.File("in") + ": " + message);
+        EXPECT_EQ(ReadBytes(dir.File("out")), ToBytes("previous"));
+        EXPECT_EQ(FolderEntries(dir.path()), (std::vector<std::string>{"in", "out"}));
+
+        const ProgramResult toStandardOutput = RunCliProgram({c.command, "--utf8"}, InputFrom(dir.File("in")));
+        EXPECT_EQ(toStandardOutput.exitCode, 1);
+        EXPECT_EQ(toStandardOutput.standardError, "tarvilon-cli: standard input: " + message);
+        EXPECT_EQ(toStandardOutput.standardOutput.size(), 0u);
+    }
+}
+
+// A FIFO (or a device) cannot take back what it was given: its reader gets
+// no byte of a run that fails, though the characters before the failing one
+// were converted.
+TEST(Utf8Test, AFifoGetsNoByteOfARunThatFails) {
+    for (const ErrorCase& c : kErrors) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        WriteBytes(dir.File("in"), ToBytes(c.input));
+        ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+        // Open first, so that the program's open for writing finds a reader.
+        const int reader = open(dir.File("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        const ProgramResult run = RunCliProgram({c.command, "--utf8", "-o", dir.File("fifo"), dir.File("in")});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.standardError, "tarvilon-cli: " + dir.File("in") + ": line " + std::to_string(c.line) + ", " +
+                                         c.rest + "\n");
+        char got[4096];
+        EXPECT_EQ(read(reader, got, sizeof got), 0) << "the reader got bytes";
+        close(reader);
+    }
+}
+
+// From a pipe, or with a count, decryption goes on one thread, byte by
+// byte through the conversion as the reads come: the byte that deciphers to
+// 0x98 is named by its place in the whole input all the same, reads and
+// lines before it.
+TEST(Utf8Test, DecryptingAsTheInputComesNamesTheUnassignedByteByItsPlace) {
+    // Lines of changing length, then the byte, past several reads of a pipe.
+    Bytes input;
+    std::size_t line = 1, column = 1;
+    for (std::size_t n = 0; input.size() < 300000; ++n) {
+        input.insert(input.end(), n % 151, 'a');
+        input.push_back('\n');
+        ++line;
+    }
+    input.insert(input.end(), 37, 'b');
+    column += 37;
+    input.push_back(0x98);
+    input.insert(input.end(), 5000, 'c');
+    const std::string message = "tarvilon-cli: standard input: line " + std::to_string(line) + ", column " +
+                                std::to_string(column) + ": byte 0x98 has no character in Windows-1251\n";
+    const struct {
+        const char* what;
+        std::vector<std::string> options;
+        bool fromPipe;  // else standard input is the file
+    } cases[] = {
+        {"from a pipe", {}, true},
+        {"with a count", {"-n", "400000"}, false},
+        {"from a pipe with a count", {"-n", "400000"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        WriteBytes(dir.File("in"), input);
+        ProgramIo io = InputFrom(dir.File("in"));
+        if (c.fromPipe) io.launcher = {"sh", "-c", "cat '" + dir.File("in") + "' | \"$0\" \"$@\""};
+        std::vector<std::string> args{"decrypt", "--utf8"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const ProgramResult run = RunCliProgram(args, io);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.standardError, message);
+        EXPECT_EQ(run.standardOutput.size(), 0u);
+    }
+}
+
+TEST(Utf8Test, WithACountOnlyTheCharactersUsedAreChecked) {
+    TempDir dir;
+    WriteBytes(dir.File("in"), ToBytes("\xD0\xB0\xD0\xB1\xFF"));  // "аб", then a byte that is no UTF-8
+    const ProgramResult run = RunCliProgram({"encrypt", "--utf8", "-n", "2", dir.File("in")});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_EQ(run.standardOutput, ToBytes("AB"));
+}
+
+// Hands out its bytes a few at a time, as a pipe may.
+class TrickleSource final : public cli::ByteSource {
+public:
+    TrickleSource(Bytes bytes, std::size_t step) : bytes_(std::move(bytes)), step_(step) {}
+    std::size_t Read(std::span<unsigned char> buffer) override {
+        const std::size_t n = std::min({buffer.size(), step_, bytes_.size() - at_});
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(at_), n, buffer.begin());
+        at_ += n;
+        return n;
+    }
+
+private:
+    Bytes bytes_;
+    std::size_t step_;
+    std::size_t at_ = 0;
+};
+
+// Lends room a little at a time: no more than it is asked for, or `step`.
+class NarrowSink final : public cli::ChunkSink {
+public:
+    explicit NarrowSink(std::size_t step) : step_(step) {}
+    std::span<unsigned char> Room(std::size_t atLeast) override {
+        room_.assign(std::max(atLeast, step_), 0xEE);
+        return room_;
+    }
+    void Fill(std::size_t size) override { bytes_.insert(bytes_.end(), room_.begin(), room_.begin() + static_cast<std::ptrdiff_t>(size)); }
+    void Finish() override {}
+    Bytes bytes_;
+
+private:
+    std::size_t step_;
+    Bytes room_;
+};
+
+Bytes DecodeAll(cli::ByteSource& source, std::size_t readSize) {
+    Bytes out, buffer(readSize);
+    while (const std::size_t got = source.Read(buffer)) out.insert(out.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got));
+    return out;
+}
+
+TEST(Utf8Test, CharactersSplitAcrossReadsConvertAndKeepTheirPositions) {
+    const Bytes utf8 = ReadBytes(kUtf8);
+    const Bytes expected = ReadBytes(std::string(TARVILON_CLI_FIXTURES) + "/letter-1251.enc");
+    for (std::size_t step : {1u, 2u, 3u, 5u, 9u, 4093u}) {
+        for (std::size_t readSize : {1u, 7u, 4096u}) {
+            TrickleSource trickle(utf8, step);
+            cli::ReadAheadSource source(trickle, cli::Overlap::kNone);
+            cli::Utf8EncryptingSource decoding(source, "in");
+            EXPECT_EQ(DecodeAll(decoding, readSize), expected) << step << " " << readSize;
+
+            NarrowSink sink(step);
+            cli::Utf8DecryptingSink encoding(sink, "in");
+            for (std::size_t i = 0; i < expected.size(); i += readSize)
+                encoding.Write(std::span(expected).subspan(i, std::min(readSize, expected.size() - i)));
+            EXPECT_EQ(sink.bytes_, utf8) << step << " " << readSize;
+        }
+        Bytes bad = utf8;
+        bad.insert(bad.end(), {0xD0, 0xB0, 0xE4, 0xB8, 0xAD});  // "а中" on the sixth line
+        TrickleSource trickle(bad, step);
+        cli::ReadAheadSource source(trickle, cli::Overlap::kNone);
+        cli::Utf8EncryptingSource decoding(source, "in");
+        try {
+            DecodeAll(decoding, 3);
+            ADD_FAILURE() << "an unconvertible character was accepted";
+        } catch (const cli::CliFailure& failure) {
+            EXPECT_EQ(failure.Text(), "line 6, column 2: character U+4E2D has no Windows-1251 form") << step;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarvilon::test
