@@ -27,6 +27,7 @@
 #include <span>
 
 #include "cli/streams/byte_stream.h"
+#include "cli/streams/chunk_size.h"
 
 namespace tarvilon::cli {
 
@@ -60,8 +61,6 @@ public:
     // in the input's order.
     virtual std::span<const unsigned char> Take(std::span<const unsigned char> bytes, bool inputEnd) = 0;
 };
-
-inline constexpr std::size_t kMostCarried = 8;
 
 // Reads `input` to its end and delivers every chunk to `output`, with one
 // work per thread: works[0] on the caller's thread, the others each on a

@@ -14,6 +14,7 @@
 
 #include "cli/overlap/chunk_stream.h"
 #include "cli/pipeline/utf8_encryption.h"
+#include "cli/streams/chunk_size.h"
 
 namespace tarvilon::cli {
 
@@ -34,7 +35,7 @@ private:
     std::size_t lentSize_ = 0;  // as Lend gave it, to be consumed
     // A character cut by the end of a lent chunk, joined with the bytes
     // after it: joined_[joinedStart_, joinedEnd_).
-    unsigned char joined_[8] = {};
+    unsigned char joined_[kMostCarried] = {};
     std::size_t joinedStart_ = 0;
     std::size_t joinedEnd_ = 0;
     bool inputEnded_ = false;

@@ -16,6 +16,11 @@ namespace tarvilon::cli {
 // and 64 KiB lost to the calls.
 inline constexpr std::size_t kChunkSize = std::size_t{256} << 10;
 
+// The most bytes a cut carries from the end of one chunk to the front of the
+// next (a UTF-8 character cut by a read: at most four bytes), with room to
+// spare.
+inline constexpr std::size_t kMostCarried = 8;
+
 // A buffer that starts on a page boundary. The kernel copies into and out of
 // it at full speed only when it is aligned like the page cache: 16 bytes off
 // (where malloc puts a large block) made read and write take 1.6 times as

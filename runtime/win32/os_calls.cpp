@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/win32/one_call_size.h"
 #include "runtime/win32/utf16.h"
 #include "runtime/win32/windows_file_name.h"
 
@@ -21,8 +22,7 @@ namespace {
 // The longest name the wide calls take, in the \\?\ form, with its NUL.
 constexpr std::size_t kLongestName = 32768;
 
-// ReadFile and WriteFile take 32-bit sizes.
-DWORD OneCallSize(std::size_t size) { return static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30)); }
+using win32::OneCallSize;
 
 int Failed(DWORD error) {
     ::SetLastError(error);

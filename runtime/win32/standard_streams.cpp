@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 
+#include "runtime/win32/one_call_size.h"
 #include "runtime/win32/utf16.h"
 #include "runtime/write_until_done.h"
 
@@ -33,7 +34,7 @@ void WriteToConsole(HANDLE console, std::wstring_view text) {
 void WriteBytes(HANDLE file, std::string_view text) {
     WriteUntilDone(std::span(text), [&](std::span<const char> rest) -> std::ptrdiff_t {
         DWORD written = 0;
-        const auto size = static_cast<DWORD>(std::min<std::size_t>(rest.size(), 1u << 30));
+        const DWORD size = win32::OneCallSize(rest.size());
         if (!::WriteFile(file, rest.data(), size, &written, nullptr)) return -1;
         return static_cast<std::ptrdiff_t>(written);
     });
