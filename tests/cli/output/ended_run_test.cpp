@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,13 +20,13 @@
 #include <chrono>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/program/run_cli.h"
 #include "fault_injecting_os_calls.h"
 #include "tests/cli/support/run_program.h"
 #include "tests/cli/support/small_texts.h"
+#include "tests/support/posix/file_events.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvilon::test {
@@ -43,24 +44,10 @@ void NoCoreFiles() {
     setrlimit(RLIMIT_CORE, &none);
 }
 
-// Waits, up to a few seconds, until `pid` holds open a new file in `folder`:
-// an unnamed one (/proc shows "FOLDER/#INODE (deleted)") or a named
-// temporary one.
-bool WaitForTemporaryFile(pid_t pid, const std::string& folder) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    const std::string descriptors = "/proc/" + std::to_string(pid) + "/fd";
-    while (std::chrono::steady_clock::now() < deadline) {
-        for (const std::string& fd : FolderEntries(descriptors)) {
-            char target[4096];
-            const ssize_t n = readlink((descriptors + "/" + fd).c_str(), target, sizeof target - 1);
-            if (n <= 0) continue;
-            const std::string name(target, static_cast<std::size_t>(n));
-            if (name.starts_with(folder + "/#") || name.starts_with(folder + "/.tarvilon-")) return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
-}
+// The name a run's temporary file has in its folder: a named one's, or an
+// unnamed one's as the kernel tells of its open ("#INODE").
+bool NamedTemporaryFile(const std::string& name) { return name.starts_with(".tarvilon-"); }
+bool TemporaryFile(const std::string& name) { return NamedTemporaryFile(name) || name.starts_with("#"); }
 
 // Waits a few seconds for `pid` to end; a hang is killed and reported.
 int WaitOrKill(pid_t pid, const std::string& what) {
@@ -84,12 +71,15 @@ TEST(EndedRunTest, ASignalWhileTheProgramWritesLeavesTheOldOutputAndNoName) {
         TempDir dir, logs;
         WriteBytes(dir.File("out"), kPrevious);
         ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+        FileEvents opened(dir.path(), IN_OPEN);
         const pid_t pid = StartCliProgram({"encrypt", "-o", dir.File("out"), dir.File("fifo")}, "/dev/null",
                                           logs.path());
         const int writer = open(dir.File("fifo").c_str(), O_WRONLY);
         ASSERT_GE(writer, 0);
         ASSERT_EQ(write(writer, kPlain.data(), kPlain.size()), static_cast<ssize_t>(kPlain.size()));
-        EXPECT_TRUE(WaitForTemporaryFile(pid, dir.path()));
+        // The kernel tells of the open as it happens; the signal takes effect
+        // no sooner than the open's return, the file open.
+        EXPECT_TRUE(opened.WaitFor(TemporaryFile, kPatience));
         kill(pid, signal);
         const ProgramResult run = WaitForCliProgram(pid, logs.path());
         close(writer);
@@ -121,16 +111,6 @@ pid_t StartRunWithoutUnnamedFiles(const TempDir& dir, const std::string& spool, 
     _exit(cli::RunCli(args, environment));
 }
 
-bool NamedTemporaryFileIn(const std::string& folder) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (std::chrono::steady_clock::now() < deadline) {
-        for (const std::string& name : FolderEntries(folder))
-            if (name.starts_with(".tarvilon-")) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
-}
-
 TEST(EndedRunTest, WithoutUnnamedFilesEverySignalThatEndsTheRunRemovesTheNamedFile) {
     const int signals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGPIPE, SIGQUIT, SIGXFSZ,  SIGUSR1,  SIGUSR2,
                            SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGABRT, SIGIO,    SIGSYS,   SIGTRAP,
@@ -140,11 +120,12 @@ TEST(EndedRunTest, WithoutUnnamedFilesEverySignalThatEndsTheRunRemovesTheNamedFi
         TempDir dir, spool;
         WriteBytes(dir.File("out"), kPrevious);
         ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+        FileEvents created(dir.path(), IN_CREATE);
         const pid_t pid = StartRunWithoutUnnamedFiles(dir, spool.path(), false);
         const int writer = open(dir.File("fifo").c_str(), O_WRONLY);
         ASSERT_GE(writer, 0);
         ASSERT_EQ(write(writer, kPlain.data(), kPlain.size()), static_cast<ssize_t>(kPlain.size()));
-        EXPECT_TRUE(NamedTemporaryFileIn(dir.path()));
+        EXPECT_TRUE(created.WaitFor(NamedTemporaryFile, kPatience));
         kill(pid, signal);
         const int status = WaitOrKill(pid, strsignal(signal));
         close(writer);
@@ -234,11 +215,12 @@ TEST(EndedRunTest, ASignalIgnoredAtTheStartStaysIgnoredAndTheRunCompletes) {
     TempDir dir, spool;
     WriteBytes(dir.File("out"), kPrevious);
     ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    FileEvents created(dir.path(), IN_CREATE);
     const pid_t pid = StartRunWithoutUnnamedFiles(dir, spool.path(), true);
     const int writer = open(dir.File("fifo").c_str(), O_WRONLY);
     ASSERT_GE(writer, 0);
     ASSERT_EQ(write(writer, kPlain.data(), kPlain.size()), static_cast<ssize_t>(kPlain.size()));
-    EXPECT_TRUE(NamedTemporaryFileIn(dir.path()));
+    EXPECT_TRUE(created.WaitFor(NamedTemporaryFile, kPatience));
     kill(pid, SIGHUP);
     close(writer);  // the end of the input: the run can finish
     const int status = WaitOrKill(pid, "SIGHUP ignored");

@@ -6,20 +6,20 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/cli/support/run_program.h"
+#include "tests/support/posix/file_events.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvilon::test {
@@ -203,32 +203,28 @@ TEST(HostileInvocationTest, AFileTheProgramOpensNeverTakesAStandardDescriptor) {
     const RunFolder folder;
     TempDir logs;
     ASSERT_EQ(mkfifo(folder.File("pipe").c_str(), 0600), 0);
-    // Held open for writing here, so that the program's open returns at once
-    // and its first read waits for the test.
+    // Held open for writing here until the descriptors have been looked at:
+    // the program, its input read, waits for the input's end.
     const int writer = open(folder.File("pipe").c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(writer, 0);
+    const Bytes plain = ReadBytes(kFixtures + "/letter-1251.txt");
+    ASSERT_EQ(write(writer, plain.data(), plain.size()), static_cast<ssize_t>(plain.size()));
+    FileEvents reads(folder.File("pipe"), IN_ACCESS);
     ProgramIo io;
     io.closed = {0, 1, 2};
     const pid_t pid = StartCliProgram({"encrypt", "-o", folder.File("out.enc"), folder.File("pipe")}, io, logs.path());
 
-    std::map<int, std::string> open;
-    const auto pipeIsOpen = [&] {
-        return std::any_of(open.begin(), open.end(), [&](const auto& d) { return d.second == folder.File("pipe"); });
-    };
-    const auto deadline = std::chrono::steady_clock::now() + kProgramTimeLimit;
-    while (!pipeIsOpen() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        open = OpenDescriptors(pid);
-    }
-    ASSERT_TRUE(pipeIsOpen()) << "the program never opened its input";
+    // Once it has read from the pipe, its descriptor of the pipe is in place.
+    ASSERT_TRUE(reads.WaitFor([](const std::string&) { return true; }, kProgramTimeLimit))
+        << "the program never read its input";
+    std::map<int, std::string> open = OpenDescriptors(pid);
+    ASSERT_TRUE(std::any_of(open.begin(), open.end(), [&](const auto& d) { return d.second == folder.File("pipe"); }));
     // Taken, and by no file.
     for (int fd : {0, 1, 2}) {
         EXPECT_NE(open[fd], "") << "descriptor " << fd;
         EXPECT_FALSE(open[fd].starts_with("/")) << "descriptor " << fd << ": " << open[fd];
     }
 
-    const Bytes plain = ReadBytes(kFixtures + "/letter-1251.txt");
-    ASSERT_EQ(write(writer, plain.data(), plain.size()), static_cast<ssize_t>(plain.size()));
     close(writer);
     const ProgramResult run = WaitForCliProgram(pid, logs.path());
     EXPECT_EQ(run.exitCode, 0);
