@@ -9,14 +9,8 @@
 #include "tests/support/system_codes.h"
 #include "tests/support/temp_dir.h"
 
-namespace tarvilon {
+namespace tarvilon::test {
 namespace {
-
-using test::Bytes;
-using test::Exists;
-using test::ReadBytes;
-using test::ToBytes;
-using test::WriteBytes;
 
 constexpr auto kEncrypt = TCipherDirection::cdEncrypt;
 constexpr auto kDecrypt = TCipherDirection::cdDecrypt;
@@ -38,11 +32,11 @@ protected:
         return ReadBytes(out_);
     }
 
-    test::TempDir dir_;
+    TempDir dir_;
     std::string in_ = dir_.File("in.txt");
     std::string out_ = dir_.File("out.txt");
-    int descriptorsBefore_ = test::OpenDescriptorCount();
-    void TearDown() override { EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore_); }
+    int descriptorsBefore_ = OpenDescriptorCount();
+    void TearDown() override { EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore_); }
 };
 
 TEST(ReduceCountTest, KeepsTheLowEightBitsAsASignedByte) {
@@ -112,7 +106,7 @@ TEST_F(BlockTransferTest, AMissingInputCreatesNoOutput) {
         transfer.TransferBlocks(dir_.File("missing.txt"), out_, 5, kEncrypt);
         FAIL() << "a missing input must fail";
     } catch (const EInOutError& error) {
-        EXPECT_EQ(test::CodeOf(error), test::FileNotFound());
+        EXPECT_EQ(CodeOf(error), FileNotFound());
         EXPECT_EQ(error.Message(), "File not found");
     }
     EXPECT_FALSE(Exists(out_));
@@ -133,9 +127,9 @@ TEST_F(BlockTransferTest, CreatingTheOutputOverTheOpenInputFailsAndKeepsItsBytes
         transfer.TransferBlocks(in_, in_, 5, kEncrypt);
         FAIL() << "the input is still open for reading";
     } catch (const EInOutError& error) {
-        EXPECT_EQ(test::CodeOf(error), test::SharingViolation());
+        EXPECT_EQ(CodeOf(error), SharingViolation());
         // Windows: "I/O error 32", the sharing violation.
-        EXPECT_EQ(error.Message(), "I/O error " + std::to_string(test::SharingViolation().code));
+        EXPECT_EQ(error.Message(), "I/O error " + std::to_string(SharingViolation().code));
     }
     EXPECT_EQ(ReadBytes(in_), original);
     // Nothing stayed open or locked: the next transfer over that file works.
@@ -150,11 +144,11 @@ TEST_F(BlockTransferTest, TheOutputIsCompleteOnDiskWhenTransferBlocksReturns) {
     TBlockTransfer transfer;
     transfer.TransferBlocks(in_, out_, 3, kEncrypt);
     EXPECT_EQ(ReadBytes(out_), (Bytes{'A', 'B', 'C'}));
-    EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore_) << "both files are closed";
+    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore_) << "both files are closed";
     transfer.CloseTransfer();  // nothing left to do
     EXPECT_EQ(ReadBytes(out_), (Bytes{'A', 'B', 'C'}));
-    EXPECT_EQ(test::FolderEntries(dir_.path()), (std::vector<std::string>{"in.txt", "out.txt"}));
+    EXPECT_EQ(FolderEntries(dir_.path()), (std::vector<std::string>{"in.txt", "out.txt"}));
 }
 
 }  // namespace
-}  // namespace tarvilon
+}  // namespace tarvilon::test

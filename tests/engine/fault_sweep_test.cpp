@@ -19,18 +19,12 @@
 #include "tests/support/system_codes.h"
 #include "tests/support/temp_dir.h"
 
-namespace tarvilon {
+namespace tarvilon::test {
 namespace {
-
-using test::Bytes;
-using test::ReadBytes;
-using test::ToBytes;
-using test::WriteBytes;
-using Names = std::vector<std::string>;
 
 struct SweepCase {
     const char* name;
-    test::SystemCode failure;
+    SystemCode failure;
     bool forGood;
     bool previousOutput;  // an output to replace, or a new one
     bool unnamedFiles;    // the file system keeps unnamed files (O_TMPFILE)
@@ -41,17 +35,15 @@ void PrintTo(const SweepCase& c, std::ostream* out) { *out << c.name; }
 // The cases this system has: POSIX calls may also be interrupted, and its
 // file systems may lack unnamed files.
 std::vector<SweepCase> SweepCases() {
-    using test::DeviceFailure;
-    using test::DiskFull;
     std::vector<SweepCase> cases = {
         {"NoSpaceOnceReplacing", DiskFull(), false, true, true},
         {"IoOnceReplacing", DeviceFailure(), false, true, true},
         {"IoForGoodReplacing", DeviceFailure(), true, true, true},
         {"NoSpaceOnceNew", DiskFull(), false, false, true},
     };
-    const std::optional<test::SystemCode> interrupted = test::Interrupted();
+    const std::optional<SystemCode> interrupted = Interrupted();
     if (interrupted) cases.push_back({"InterruptOnceReplacing", *interrupted, false, true, true});
-    if (test::UnnamedFilesMayBeMissing()) {
+    if (UnnamedFilesMayBeMissing()) {
         cases.push_back({"IoOnceReplacingNamed", DeviceFailure(), false, true, false});
         cases.push_back({"NoSpaceOnceNewNamed", DiskFull(), false, false, false});
         if (interrupted) cases.push_back({"InterruptOnceReplacingNamed", *interrupted, false, true, false});
@@ -60,9 +52,9 @@ std::vector<SweepCase> SweepCases() {
 }
 
 // The number of the last call that put an output in place, 0 if none did.
-int LastPuttingInPlace(const test::FaultInjectingOsCalls& os) {
+int LastPuttingInPlace(const FaultInjectingOsCalls& os) {
     int last = 0;
-    for (const std::string& kind : test::PuttingInPlaceCalls()) last = std::max(last, os.LastSuccessOf(kind));
+    for (const std::string& kind : PuttingInPlaceCalls()) last = std::max(last, os.LastSuccessOf(kind));
     return last;
 }
 
@@ -75,28 +67,28 @@ TEST_P(FaultSweepTest, EveryFailedCallIsReportedAndKeepsThePreviousOutput) {
     int lastCall = 0;
     for (int n = 1;; ++n) {
         SCOPED_TRACE("failing call " + std::to_string(n));
-        test::TempDir dir;
+        TempDir dir;
         const std::string in = dir.File("in.txt"), out = dir.File("out.txt");
         WriteBytes(in, ToBytes("\xE0\xE1\xE2 text"));
         if (c.previousOutput) WriteBytes(out, previous);
 
-        test::FaultInjectingOsCalls os;
-        if (!c.unnamedFiles) test::RefuseUnnamedFiles(os, 1);
+        FaultInjectingOsCalls os;
+        if (!c.unnamedFiles) RefuseUnnamedFiles(os, 1);
         os.FailAt(n, c.failure.code, c.forGood);
         bool succeeded = false;
-        test::SystemCode reported;
+        SystemCode reported;
         try {
             TBlockTransfer transfer(os);
             transfer.TransferBlocks(in, out, 5, TCipherDirection::cdEncrypt);
             transfer.CloseTransfer();
             succeeded = true;
         } catch (const EInOutError& error) {
-            reported = test::CodeOf(error);
+            reported = CodeOf(error);
         }
         EXPECT_TRUE(os.OpenDescriptors().empty());
         const bool firedAfterReplacing =
             os.Fired() && LastPuttingInPlace(os) != 0 && os.FiredAt() > LastPuttingInPlace(os);
-        if (!os.Fired() || c.failure == test::Interrupted() || firedAfterReplacing) {
+        if (!os.Fired() || c.failure == Interrupted() || firedAfterReplacing) {
             EXPECT_TRUE(succeeded) << "failed with " << testing::PrintToString(reported);
             EXPECT_EQ(ReadBytes(out), expected);
         } else {
@@ -106,11 +98,11 @@ TEST_P(FaultSweepTest, EveryFailedCallIsReportedAndKeepsThePreviousOutput) {
             if (c.previousOutput)
                 EXPECT_EQ(ReadBytes(out), previous);
             else
-                EXPECT_FALSE(test::Exists(out));
+                EXPECT_FALSE(Exists(out));
         }
-        Names left = test::FolderEntries(dir.path());
+        Names left = FolderEntries(dir.path());
         // A disk that fails for good may refuse to remove a temporary name too.
-        if (c.forGood && os.Fired() && !succeeded && os.CallsOf({test::RemovingCall()}).size() > 0)
+        if (c.forGood && os.Fired() && !succeeded && os.CallsOf({RemovingCall()}).size() > 0)
             std::erase_if(left, [](const std::string& name) { return name.starts_with(".tarvilon-"); });
         EXPECT_EQ(left, succeeded || c.previousOutput ? (Names{"in.txt", "out.txt"}) : Names{"in.txt"});
         if (!os.Fired()) {
@@ -125,4 +117,4 @@ INSTANTIATE_TEST_SUITE_P(Errors, FaultSweepTest, testing::ValuesIn(SweepCases())
                          [](const testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace tarvilon
+}  // namespace tarvilon::test

@@ -25,15 +25,8 @@
 #include "tests/support/system_codes.h"
 #include "tests/support/temp_dir.h"
 
-namespace tarvilon {
+namespace tarvilon::test {
 namespace {
-
-using test::Bytes;
-using test::FolderEntries;
-using test::ReadBytes;
-using test::ToBytes;
-using test::WriteBytes;
-using Names = std::vector<std::string>;
 
 const Bytes kNew = ToBytes("new bytes");
 const Bytes kOld = ToBytes("old bytes, longer than the new");
@@ -49,10 +42,10 @@ FileStatus StatusOfFile(const std::string& name) {
 TEST(ReplacingFileTest, AnExistingFileIsReplacedAndANewOneMade) {
     for (const bool existing : {true, false}) {
         SCOPED_TRACE(existing ? "an existing file" : "a new name");
-        test::TempDir dir;
+        TempDir dir;
         const std::string name = dir.File("out");
         if (existing) WriteBytes(name, kOld);
-        test::FaultInjectingOsCalls os;
+        FaultInjectingOsCalls os;
         {
             ReplacingFile file(os, name);
             EXPECT_FALSE(file.WritesDirectly());
@@ -61,47 +54,47 @@ TEST(ReplacingFileTest, AnExistingFileIsReplacedAndANewOneMade) {
             file.Commit();
         }
         EXPECT_EQ(ReadBytes(name), kNew);
-        EXPECT_EQ(os.CallsOf(test::PuttingInPlaceCalls()).size(), 1u);
+        EXPECT_EQ(os.CallsOf(PuttingInPlaceCalls()).size(), 1u);
         EXPECT_EQ(FolderEntries(dir.path()), Names{"out"});
         EXPECT_TRUE(os.OpenDescriptors().empty());
     }
 }
 
 TEST(ReplacingFileTest, ADeviceIsWrittenDirectly) {
-    test::FaultInjectingOsCalls os;
+    FaultInjectingOsCalls os;
     {
-        ReplacingFile file(os, test::NullDevice());
+        ReplacingFile file(os, NullDevice());
         EXPECT_TRUE(file.WritesDirectly());
         WriteNew(os, file);
         file.Commit();
     }
     EXPECT_TRUE(os.CallsOf({"create"}).empty()) << "no temporary file";
-    EXPECT_TRUE(os.CallsOf(test::PuttingInPlaceCalls()).empty());
+    EXPECT_TRUE(os.CallsOf(PuttingInPlaceCalls()).empty());
     EXPECT_TRUE(os.OpenDescriptors().empty());
 }
 
 TEST(ReplacingFileTest, WhatCannotBeReplacedIsRefusedBeforeAnythingIsWritten) {
     const struct {
         const char* what;
-        std::function<void(const test::TempDir&)> setUp;
+        std::function<void(const TempDir&)> setUp;
         const char* name;
-        test::SystemCode failure;
+        SystemCode failure;
         const char* text;
     } cases[] = {
         {"a folder", [](auto& d) { std::filesystem::create_directory(d.File("folder")); }, "folder",
-         test::FolderAsFile(), "File access denied"},
-        {"a missing folder", [](auto&) {}, "missing/out", test::PathNotFound(), "Invalid filename"},
+         FolderAsFile(), "File access denied"},
+        {"a missing folder", [](auto&) {}, "missing/out", PathNotFound(), "Invalid filename"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        test::TempDir dir;
+        TempDir dir;
         c.setUp(dir);
         const Names before = FolderEntries(dir.path());
         try {
             ReplacingFile file(SystemOsCalls(), dir.File(c.name));
             ADD_FAILURE() << "accepted";
         } catch (const EInOutError& error) {
-            EXPECT_EQ(test::CodeOf(error), c.failure);
+            EXPECT_EQ(CodeOf(error), c.failure);
             EXPECT_EQ(error.Message(), c.text);
         }
         EXPECT_EQ(FolderEntries(dir.path()), before);
@@ -109,19 +102,19 @@ TEST(ReplacingFileTest, WhatCannotBeReplacedIsRefusedBeforeAnythingIsWritten) {
 }
 
 TEST(ReplacingFileTest, AFileOpenAsAnInputIsNotReplacedAndAPendingOneIsNobodysInput) {
-    test::TempDir dir;
+    TempDir dir;
     const std::string name = dir.File("out");
     WriteBytes(name, kOld);
     {
         TextFile input;
         input.Reset(name);
-        EXPECT_EQ(test::CodeOfFailure([&] { ReplacingFile file(SystemOsCalls(), name); }), test::SharingViolation())
+        EXPECT_EQ(CodeOfFailure([&] { ReplacingFile file(SystemOsCalls(), name); }), SharingViolation())
             << "replaced a file open as an input";
         input.Close();
     }
     ReplacingFile file(SystemOsCalls(), name);
     TextFile input;
-    EXPECT_EQ(test::CodeOfFailure([&] { input.Reset(name); }), test::SharingViolation())
+    EXPECT_EQ(CodeOfFailure([&] { input.Reset(name); }), SharingViolation())
         << "read a file while it is replaced";
     file.Commit();
     EXPECT_NO_THROW(input.Reset(name));
@@ -134,18 +127,18 @@ TEST(ReplacingFileTest, AFileOpenAsAnInputIsNotReplacedAndAPendingOneIsNobodysIn
 // new file and nothing else.
 TEST(ReplacingFileTest, NothingOfAReplacementRemainsButTheResult) {
     std::vector<bool> unnamedFiles{true};
-    if (test::UnnamedFilesMayBeMissing()) unnamedFiles.push_back(false);
+    if (UnnamedFilesMayBeMissing()) unnamedFiles.push_back(false);
     for (const bool unnamed : unnamedFiles) {
         for (const bool commit : {true, false}) {
             SCOPED_TRACE(std::string(unnamed ? "unnamed" : "named") + (commit ? ", committed" : ", dropped"));
-            test::TempDir dir;
+            TempDir dir;
             WriteBytes(dir.File("out"), kOld);
-            test::FaultInjectingOsCalls os;
-            if (!unnamed) test::RefuseUnnamedFiles(os, 1);
+            FaultInjectingOsCalls os;
+            if (!unnamed) RefuseUnnamedFiles(os, 1);
             {
                 ReplacingFile file(os, dir.File("out"));
                 WriteNew(os, file);
-                const bool seen = !unnamed || test::UnnamedFilesShowInTheirFolder();
+                const bool seen = !unnamed || UnnamedFilesShowInTheirFolder();
                 EXPECT_EQ(FolderEntries(dir.path()).size(), seen ? 2u : 1u);
                 if (commit) file.Commit();
             }
@@ -171,12 +164,12 @@ TEST(ReplacingFileTest, AFileThatARenameWouldChangeForOthersIsCopiedInto) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        test::TempDir dir, aside;
+        TempDir dir, aside;
         WriteBytes(dir.File("out"), kOld);
-        if (c.linked) test::MakeHardLink(dir.File("out"), dir.File("other"));
+        if (c.linked) MakeHardLink(dir.File("out"), dir.File("other"));
         const FileStatus before = StatusOfFile(dir.File("out"));
-        test::FaultInjectingOsCalls os;
-        if (*c.failCall) os.FailCall(c.failCall, test::AccessDenied().code);
+        FaultInjectingOsCalls os;
+        if (*c.failCall) os.FailCall(c.failCall, AccessDenied().code);
         {
             ReplaceOptions options;
             options.asideFolder = aside.path();
@@ -191,7 +184,7 @@ TEST(ReplacingFileTest, AFileThatARenameWouldChangeForOthersIsCopiedInto) {
         if (c.linked) {
             EXPECT_EQ(ReadBytes(dir.File("other")), kNew);
         }
-        EXPECT_EQ(os.CallsOf(test::PuttingInPlaceCalls()).empty(), c.copiedIn);
+        EXPECT_EQ(os.CallsOf(PuttingInPlaceCalls()).empty(), c.copiedIn);
         EXPECT_EQ(FolderEntries(dir.path()), c.linked ? (Names{"other", "out"}) : Names{"out"});
         EXPECT_EQ(FolderEntries(aside.path()), Names{});
         EXPECT_TRUE(os.OpenDescriptors().empty());
@@ -201,20 +194,20 @@ TEST(ReplacingFileTest, AFileThatARenameWouldChangeForOthersIsCopiedInto) {
 // A full disk when the result is to be copied in fails before the old file
 // is touched.
 TEST(ReplacingFileTest, ACopyThatCannotHaveItsRoomFailsBeforeTouchingTheFile) {
-    test::TempDir dir;
+    TempDir dir;
     WriteBytes(dir.File("out"), kOld);
-    test::MakeHardLink(dir.File("out"), dir.File("other"));
-    test::FaultInjectingOsCalls os;
+    MakeHardLink(dir.File("out"), dir.File("other"));
+    FaultInjectingOsCalls os;
     {
         ReplacingFile file(os, dir.File("out"));
         WriteNew(os, file);
-        os.FailCall("reserve", test::DiskFull().code);
+        os.FailCall("reserve", DiskFull().code);
         try {
             file.Commit();
             ADD_FAILURE() << "no room, yet done";
         } catch (const EInOutError& error) {
-            EXPECT_EQ(test::CodeOf(error), test::DiskFull());
-            EXPECT_EQ(error.Message(), "I/O error " + std::to_string(test::DiskFull().code));
+            EXPECT_EQ(CodeOf(error), DiskFull());
+            EXPECT_EQ(error.Message(), "I/O error " + std::to_string(DiskFull().code));
         }
     }
     EXPECT_EQ(ReadBytes(dir.File("out")), kOld);
@@ -224,4 +217,4 @@ TEST(ReplacingFileTest, ACopyThatCannotHaveItsRoomFailsBeforeTouchingTheFile) {
 }
 
 }  // namespace
-}  // namespace tarvilon
+}  // namespace tarvilon::test

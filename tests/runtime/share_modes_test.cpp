@@ -11,11 +11,8 @@
 #include "tests/support/system_codes.h"
 #include "tests/support/temp_dir.h"
 
-namespace tarvilon {
+namespace tarvilon::test {
 namespace {
-
-using test::Bytes;
-using test::ToBytes;
 
 enum class Stream { kReader, kWriter };
 
@@ -39,32 +36,32 @@ void PrintTo(const ShareCase& c, std::ostream* out) { *out << c.name; }
 
 class ShareModesTest : public testing::TestWithParam<ShareCase> {
 protected:
-    test::TempDir dir_;
+    TempDir dir_;
 };
 
 TEST_P(ShareModesTest, TheSecondOpenIsAllowedOrRefusedAndTheFileKeepsItsBytes) {
     const ShareCase& c = GetParam();
     const std::string name = dir_.File("shared.txt");
     const Bytes contents = ToBytes("keep me\r\n");
-    test::WriteBytes(name, contents);
+    WriteBytes(name, contents);
     std::string secondName = name;
     if (c.secondThroughHardLink) {
         secondName = dir_.File("link.txt");
-        test::MakeHardLink(name, secondName);
+        MakeHardLink(name, secondName);
     }
 
     TextFile first;
     Open(first, c.first, name);
     if (c.first == Stream::kWriter) first.Write('n');
     TextFile second;
-    EXPECT_EQ(test::CodeOfFailure([&] { Open(second, c.second, secondName); }),
-              c.refused ? test::SharingViolation() : test::SystemCode{});
+    EXPECT_EQ(CodeOfFailure([&] { Open(second, c.second, secondName); }),
+              c.refused ? SharingViolation() : SystemCode{});
     EXPECT_EQ(second.IsOpen(), !c.refused);
     second.Discard();
-    EXPECT_EQ(test::ReadBytes(name), contents);
+    EXPECT_EQ(ReadBytes(name), contents);
 
     first.Close();
-    EXPECT_EQ(test::ReadBytes(name), c.first == Stream::kWriter ? ToBytes("n") : contents);
+    EXPECT_EQ(ReadBytes(name), c.first == Stream::kWriter ? ToBytes("n") : contents);
     TextFile again;
     EXPECT_NO_THROW(Open(again, c.second, secondName)) << "free once the first stream is closed";
     again.Discard();
@@ -80,4 +77,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ShareCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace tarvilon
+}  // namespace tarvilon::test

@@ -11,15 +11,8 @@
 #include "tests/support/system_codes.h"
 #include "tests/support/temp_dir.h"
 
-namespace tarvilon {
+namespace tarvilon::test {
 namespace {
-
-using test::Bytes;
-using test::ReadBytes;
-using test::ToBytes;
-using test::WriteBytes;
-
-using test::CodeOfFailure;
 
 class TextFileTest : public testing::Test {
 protected:
@@ -32,9 +25,9 @@ protected:
         return got;
     }
 
-    test::TempDir dir_;
-    int descriptorsBefore_ = test::OpenDescriptorCount();
-    void TearDown() override { EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore_); }
+    TempDir dir_;
+    int descriptorsBefore_ = OpenDescriptorCount();
+    void TearDown() override { EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore_); }
 };
 
 TEST_F(TextFileTest, ReadsBytesAsTheyAreUntilTheEndThenTwentySixForEver) {
@@ -72,7 +65,7 @@ TEST_F(TextFileTest, AnEmptyFileIsAtItsEndAtOnce) {
 
 TEST_F(TextFileTest, WrittenBytesWaitUntilTheBufferOverflowsOrTheFileCloses) {
     const std::string name = dir_.File("out.txt");
-    test::FaultInjectingOsCalls os;
+    FaultInjectingOsCalls os;
     TextFile file(os);
     file.Rewrite(name);
     const auto writes = [&] { return os.CallsOf({"write"}).size(); };
@@ -102,11 +95,11 @@ TEST_F(TextFileTest, AnExistingFileIsReplacedOnlyAtCloseAndKeptWhenTheStreamIsDi
     for (int i = 0; i < 300; ++i) discarded.Write('x');
     discarded.Discard();
     EXPECT_EQ(ReadBytes(name), Bytes(300, 'n'));
-    EXPECT_EQ(test::FolderEntries(dir_.path()), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(FolderEntries(dir_.path()), std::vector<std::string>{"out.txt"});
 }
 
 TEST_F(TextFileTest, PartialWritesAreContinued) {
-    test::FaultInjectingOsCalls os;
+    FaultInjectingOsCalls os;
     os.LimitWritesTo(7);
     const std::string name = dir_.File("out.txt");
     TextFile file(os);
@@ -126,30 +119,30 @@ TEST_F(TextFileTest, AFailedWriteDiscardsWhatWaitedAndItsOutputIsNeverPutInPlace
     const struct {
         const char* what;
         bool takesNothing;
-        test::SystemCode reported;
+        SystemCode reported;
     } cases[] = {
-        {"a write that fails", false, test::DeviceFailure()},
+        {"a write that fails", false, DeviceFailure()},
         // The code of a device that cannot write: POSIX EIO, Windows
         // ERROR_WRITE_FAULT.
-        {"a write that takes nothing", true, test::DeviceFailure()},
+        {"a write that takes nothing", true, DeviceFailure()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string name = dir_.File("out.txt");
         WriteBytes(name, ToBytes("old"));
-        test::FaultInjectingOsCalls os;
+        FaultInjectingOsCalls os;
         TextFile file(os);
         file.Rewrite(name);
         if (c.takesNothing)
             os.WriteNothingAt(1);
         else
-            os.FailAt(os.Calls() + 1, test::DeviceFailure().code);
+            os.FailAt(os.Calls() + 1, DeviceFailure().code);
         for (int i = 0; i < 128; ++i) file.Write('a');
         EXPECT_EQ(CodeOfFailure([&] { file.Write('b'); }), c.reported);
         EXPECT_EQ(CodeOfFailure([&] { file.Close(); }), c.reported);
         EXPECT_FALSE(file.IsOpen());
         EXPECT_EQ(ReadBytes(name), ToBytes("old"));
-        EXPECT_EQ(test::FolderEntries(dir_.path()), std::vector<std::string>{"out.txt"});
+        EXPECT_EQ(FolderEntries(dir_.path()), std::vector<std::string>{"out.txt"});
         EXPECT_TRUE(os.OpenDescriptors().empty());
     }
 }
@@ -159,16 +152,16 @@ TEST_F(TextFileTest, AFailedWriteDiscardsWhatWaitedAndItsOutputIsNeverPutInPlace
 TEST_F(TextFileTest, AWriteThatTakesNothingFailsAsAFailingDevice) {
     const std::string name = dir_.File("out.txt");
     WriteBytes(name, ToBytes("old"));
-    test::FaultInjectingOsCalls os;
+    FaultInjectingOsCalls os;
     TextFile file(os);
     file.Rewrite(name);
     os.MakeWritesTakeNothing();
     file.Write('a');
-    EXPECT_EQ(CodeOfFailure([&] { file.Close(); }), test::DeviceFailure());
+    EXPECT_EQ(CodeOfFailure([&] { file.Close(); }), DeviceFailure());
     EXPECT_EQ(ReadBytes(name), ToBytes("old"));
-    EXPECT_EQ(test::FolderEntries(dir_.path()), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(FolderEntries(dir_.path()), std::vector<std::string>{"out.txt"});
     EXPECT_TRUE(os.OpenDescriptors().empty());
 }
 
 }  // namespace
-}  // namespace tarvilon
+}  // namespace tarvilon::test

@@ -28,8 +28,10 @@ Bytes ToBytes(const std::string& text);
 bool Exists(const std::string& name);
 // A second name for an existing file.
 void MakeHardLink(const std::string& existing, const std::string& link);
+// Names of files, as a test lists them or expects them.
+using Names = std::vector<std::string>;
 // The names in a folder, sorted, "." and ".." left out.
-std::vector<std::string> FolderEntries(const std::string& folder);
+Names FolderEntries(const std::string& folder);
 // Descriptors this process has open now (a leak shows as a growing number).
 int OpenDescriptorCount();
 

@@ -32,9 +32,6 @@
 namespace tarvilon::test {
 namespace {
 
-using Names = std::vector<std::string>;
-
-
 bool Utf8(const std::vector<std::string>& options) { return !options.empty() && options[0] == "--utf8"; }
 constexpr auto kPatience = std::chrono::seconds(5);
 

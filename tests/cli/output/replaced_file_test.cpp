@@ -23,8 +23,6 @@
 namespace tarvilon::test {
 namespace {
 
-using Names = std::vector<std::string>;
-
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNogroup = 65534;
 

@@ -30,9 +30,6 @@
 namespace tarvilon::test {
 namespace {
 
-using Names = std::vector<std::string>;
-
-
 TEST(SafeOutputTest, TheInputIsNeverItsOwnOutputByAnyName) {
     const struct {
         const char* how;

@@ -18,17 +18,13 @@
 #include "runtime/replacing_file.h"
 #include "tests/support/temp_dir.h"
 
-namespace tarvilon {
+namespace tarvilon::test {
 namespace {
-
-using test::Bytes;
-using test::ReadBytes;
-using test::WriteBytes;
 
 constexpr std::size_t kSize = std::size_t{3} << 20;  // several chunks of the copy
 
 // Sends the process `signal` at its second write into the file `target`.
-class SignalDuringCopy final : public test::FaultInjectingOsCalls {
+class SignalDuringCopy final : public FaultInjectingOsCalls {
 public:
     SignalDuringCopy(int signal, ino_t target) : signal_(signal), target_(target) {}
 
@@ -89,9 +85,9 @@ TEST(CopyUnderSignalsTest, ASignalDuringTheCopyTakesEffectOnlyOnceTheFileIsWhole
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.ignored ? ", ignored" : ""));
-        test::TempDir dir, aside;
+        TempDir dir, aside;
         WriteBytes(dir.File("out"), Bytes(kSize, 'o'));
-        test::MakeHardLink(dir.File("out"), dir.File("other"));
+        MakeHardLink(dir.File("out"), dir.File("other"));
         const Bytes fresh(kSize, 'n');
 
         const int status = ReplaceInAChild(dir.File("out"), aside.path(), fresh, c.signal, c.ignored);
@@ -106,4 +102,4 @@ TEST(CopyUnderSignalsTest, ASignalDuringTheCopyTakesEffectOnlyOnceTheFileIsWhole
 }
 
 }  // namespace
-}  // namespace tarvilon
+}  // namespace tarvilon::test

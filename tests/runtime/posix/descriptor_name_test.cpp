@@ -20,20 +20,13 @@
 #include "runtime/text_file.h"
 #include "tests/support/temp_dir.h"
 
-namespace tarvilon {
+namespace tarvilon::test {
 namespace {
-
-using test::Bytes;
-using test::FolderEntries;
-using test::ReadBytes;
-using test::ToBytes;
-using test::WriteBytes;
-using Names = std::vector<std::string>;
 
 const Bytes kNew = ToBytes("new bytes");
 
 // Every spelling of `fd` that leads into this process's descriptor table.
-std::vector<std::string> SpellingsOf(int fd, const test::TempDir& dir) {
+std::vector<std::string> SpellingsOf(int fd, const TempDir& dir) {
     const std::string n = std::to_string(fd), pid = std::to_string(getpid());
     std::vector<std::string> names{
         "/dev/fd/" + n,         "/dev//fd/" + n,           "/dev/./fd/" + n,
@@ -50,7 +43,7 @@ std::vector<std::string> SpellingsOf(int fd, const test::TempDir& dir) {
 }
 
 TEST(DescriptorNameTest, EverySpellingLeadsToTheDescriptorAndNothingElseDoes) {
-    test::TempDir dir;
+    TempDir dir;
     const int fd = open(dir.File("log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     ASSERT_GE(fd, 0);
     for (const std::string& name : SpellingsOf(fd, dir)) {
@@ -83,7 +76,7 @@ TEST(DescriptorNameTest, AnOutputSoNamedIsWrittenThroughTheDescriptor) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        test::TempDir dir;
+        TempDir dir;
         int readEnd = -1, writeEnd = -1;
         if (c.pipe) {
             int ends[2];
@@ -103,7 +96,7 @@ TEST(DescriptorNameTest, AnOutputSoNamedIsWrittenThroughTheDescriptor) {
         const Names entries = FolderEntries(dir.path());
         for (const std::string& name : names) {
             SCOPED_TRACE(name);
-            test::FaultInjectingOsCalls os;
+            FaultInjectingOsCalls os;
             {
                 TextFile output(os);
                 output.Rewrite(name);
@@ -127,4 +120,4 @@ TEST(DescriptorNameTest, AnOutputSoNamedIsWrittenThroughTheDescriptor) {
 }
 
 }  // namespace
-}  // namespace tarvilon
+}  // namespace tarvilon::test

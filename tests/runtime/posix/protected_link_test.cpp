@@ -17,12 +17,8 @@
 #include "runtime/text_file.h"
 #include "tests/support/temp_dir.h"
 
-namespace tarvilon {
+namespace tarvilon::test {
 namespace {
-
-using test::Bytes;
-using test::ReadBytes;
-using test::ToBytes;
 
 constexpr uid_t kNobody = 65534;
 const Bytes kOld = ToBytes("a file of the system's");
@@ -46,14 +42,14 @@ TEST(ProtectedLinkTest, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed) {
     for (const bool inPlace : {false, true}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (inPlace ? ", through the window's stream" : ""));
-            test::TempDir shared, system;
-            test::WriteBytes(system.File("passwd"), kOld);
+            TempDir shared, system;
+            WriteBytes(system.File("passwd"), kOld);
             const std::string link = shared.File("report.txt");
             ASSERT_EQ(symlink(system.File("passwd").c_str(), link.c_str()), 0);
             ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
             ASSERT_EQ(chown(shared.path().c_str(), c.folderOwner, c.folderOwner), 0);
             ASSERT_EQ(chmod(shared.path().c_str(), c.folderMode), 0);
-            test::FaultInjectingOsCalls os;
+            FaultInjectingOsCalls os;
             try {
                 if (inPlace) {
                     TextFile output(os);
@@ -72,12 +68,12 @@ TEST(ProtectedLinkTest, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed) {
                 EXPECT_EQ(error.Condition(), IoCondition::kAccessDenied);
             }
             EXPECT_EQ(ReadBytes(system.File("passwd")), c.followed ? kNew : kOld);
-            EXPECT_EQ(test::FolderEntries(shared.path()), std::vector<std::string>{"report.txt"});
-            EXPECT_EQ(test::FolderEntries(system.path()), std::vector<std::string>{"passwd"});
+            EXPECT_EQ(FolderEntries(shared.path()), std::vector<std::string>{"report.txt"});
+            EXPECT_EQ(FolderEntries(system.path()), std::vector<std::string>{"passwd"});
             EXPECT_TRUE(os.OpenDescriptors().empty());
         }
     }
 }
 
 }  // namespace
-}  // namespace tarvilon
+}  // namespace tarvilon::test

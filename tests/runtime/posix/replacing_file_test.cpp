@@ -22,16 +22,8 @@
 #include "tests/support/posix/acl.h"
 #include "tests/support/temp_dir.h"
 
-namespace tarvilon {
+namespace tarvilon::test {
 namespace {
-
-using test::Bytes;
-using test::FolderEntries;
-using test::ReadBytes;
-using test::ToBytes;
-using test::WriteBytes;
-using test::AttributeOf;
-using Names = std::vector<std::string>;
 
 const Bytes kNew = ToBytes("new bytes");
 const Bytes kOld = ToBytes("old bytes, longer than the new");
@@ -62,7 +54,7 @@ TEST(ReplacingFileTest, EachKindOfNameLeadsToTheFileReplacedInItsOwnFolder) {
     const mode_t umaskBefore = umask(027);
     const struct {
         const char* what;
-        std::function<void(const test::TempDir&)> setUp;
+        std::function<void(const TempDir&)> setUp;
         const char* name;     // given to the replacement
         const char* written;  // where the new bytes end up
         mode_t mode;
@@ -98,10 +90,10 @@ TEST(ReplacingFileTest, EachKindOfNameLeadsToTheFileReplacedInItsOwnFolder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        test::TempDir dir;
+        TempDir dir;
         ASSERT_EQ(mkdir(dir.File("sub").c_str(), 0700), 0);
         c.setUp(dir);
-        test::FaultInjectingOsCalls os;
+        FaultInjectingOsCalls os;
         Replace(os, dir.File(c.name));
         EXPECT_EQ(ReadBytes(dir.File(c.written)), kNew);
         EXPECT_EQ(ModeOf(dir.File(c.written)), c.mode);
@@ -116,7 +108,7 @@ TEST(ReplacingFileTest, EachKindOfNameLeadsToTheFileReplacedInItsOwnFolder) {
 }
 
 TEST(ReplacingFileTest, ADeviceBehindALinkIsWrittenDirectlyAndItsFailureReported) {
-    test::TempDir dir;
+    TempDir dir;
     ASSERT_EQ(symlink("/dev/full", dir.File("full").c_str()), 0);
     ReplacingFile full(SystemOsCalls(), dir.File("full"));
     EXPECT_TRUE(full.WritesDirectly());
@@ -128,7 +120,7 @@ TEST(ReplacingFileTest, ADeviceBehindALinkIsWrittenDirectlyAndItsFailureReported
 TEST(ReplacingFileTest, WhatALinkOrAFileOnTheWayLeadsToIsRefusedBeforeAnythingIsWritten) {
     const struct {
         const char* what;
-        std::function<void(const test::TempDir&)> setUp;
+        std::function<void(const TempDir&)> setUp;
         const char* name;
         int errorCode;
         const char* text;
@@ -146,7 +138,7 @@ TEST(ReplacingFileTest, WhatALinkOrAFileOnTheWayLeadsToIsRefusedBeforeAnythingIs
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        test::TempDir dir;
+        TempDir dir;
         c.setUp(dir);
         const Names before = FolderEntries(dir.path());
         try {
@@ -163,11 +155,11 @@ TEST(ReplacingFileTest, WhatALinkOrAFileOnTheWayLeadsToIsRefusedBeforeAnythingIs
 // An ACL as the kernel stores it in system.posix_acl_access: version 2, then
 // (tag, permissions, id) entries. This one gives user 65534 read and write.
 Bytes AclGivingNobodyReadWrite() {
-    return test::AclBytes({{test::kAclUserObj, 6},
-                           {test::kAclUser, 6, 65534},
-                           {test::kAclGroupObj, 4},
-                           {test::kAclMask, 6},
-                           {test::kAclOther, 4}});
+    return AclBytes({{kAclUserObj, 6},
+                           {kAclUser, 6, 65534},
+                           {kAclGroupObj, 4},
+                           {kAclMask, 6},
+                           {kAclOther, 4}});
 }
 
 // An owner the user cannot give a new file would change hands by a rename:
@@ -175,7 +167,7 @@ Bytes AclGivingNobodyReadWrite() {
 // links, its owner and its permissions. As root the file gets another owner;
 // a user cannot give it one, and the failing fchown stands for that alone.
 TEST(ReplacingFileTest, AnotherUsersFileIsCopiedIntoAndKeepsItsOwner) {
-    test::TempDir dir, aside;
+    TempDir dir, aside;
     WriteBytes(dir.File("out"), kOld);
     chmod(dir.File("out").c_str(), 0640);
     if (geteuid() == 0) {
@@ -183,7 +175,7 @@ TEST(ReplacingFileTest, AnotherUsersFileIsCopiedIntoAndKeepsItsOwner) {
     }
     struct stat before {};
     ASSERT_EQ(stat(dir.File("out").c_str(), &before), 0);
-    test::FaultInjectingOsCalls os;
+    FaultInjectingOsCalls os;
     os.FailCall("fchown", EPERM);
     {
         ReplaceOptions options;
@@ -221,7 +213,7 @@ TEST(ReplacingFileTest, ExtendedAttributesAndAnAclAreKept) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        test::TempDir dir;
+        TempDir dir;
         const std::string out = dir.File("out");
         WriteBytes(out, kOld);
         const Bytes acl = AclGivingNobodyReadWrite();
@@ -229,7 +221,7 @@ TEST(ReplacingFileTest, ExtendedAttributesAndAnAclAreKept) {
             setxattr(out.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
             GTEST_SKIP() << "this file system holds no extended attributes or ACLs";
         const Bytes aclStored = AttributeOf(out, "system.posix_acl_access");
-        test::FaultInjectingOsCalls os;
+        FaultInjectingOsCalls os;
         if (*c.grows) os.FailCall(c.grows, ERANGE, c.occurrence, out);
         Replace(os, out);
         EXPECT_EQ(os.Fired(), *c.grows != 0);
@@ -240,4 +232,4 @@ TEST(ReplacingFileTest, ExtendedAttributesAndAnAclAreKept) {
 }
 
 }  // namespace
-}  // namespace tarvilon
+}  // namespace tarvilon::test

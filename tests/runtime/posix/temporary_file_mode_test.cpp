@@ -21,16 +21,13 @@
 #include "tests/support/posix/acl.h"
 #include "tests/support/temp_dir.h"
 
-namespace tarvilon {
+namespace tarvilon::test {
 namespace {
-
-using test::Bytes;
-using test::ToBytes;
 
 const Bytes kNew = ToBytes("a secret, deciphered");
 
 // Records the permissions of every temporary file at each write into it.
-class ModeAtWrites final : public test::FaultInjectingOsCalls {
+class ModeAtWrites final : public FaultInjectingOsCalls {
 public:
     ssize_t Write(int fd, const void* buffer, std::size_t size) override {
         struct stat info {};
@@ -49,7 +46,7 @@ struct Permissions {
 Permissions PermissionsOf(const std::string& path) {
     struct stat info {};
     EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
-    return {info.st_mode & 07777, test::AttributeOf(path, "system.posix_acl_access")};
+    return {info.st_mode & 07777, AttributeOf(path, "system.posix_acl_access")};
 }
 
 // What `>` makes of a new name in `folder`, under the umask of now.
@@ -64,12 +61,12 @@ Permissions AsTheShellMakesIt(const std::string& folder) {
 }
 
 // A folder's default ACL, as the shell's `>` finds it for a new file.
-void GiveDefaultAcl(const test::TempDir& d) {
-    const Bytes acl = test::AclBytes({{test::kAclUserObj, 7},
-                                      {test::kAclUser, 6, 65534},
-                                      {test::kAclGroupObj, 5},
-                                      {test::kAclMask, 4},
-                                      {test::kAclOther, 5}});
+void GiveDefaultAcl(const TempDir& d) {
+    const Bytes acl = AclBytes({{kAclUserObj, 7},
+                                      {kAclUser, 6, 65534},
+                                      {kAclGroupObj, 5},
+                                      {kAclMask, 4},
+                                      {kAclOther, 5}});
     if (setxattr(d.path().c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0)
         GTEST_SKIP() << "this file system holds no ACLs";
 }
@@ -78,7 +75,7 @@ TEST(TemporaryFileModeTest, ATemporaryFileIsPrivateUntilTheOutputIsComplete) {
     const struct {
         const char* what;
         mode_t umask;
-        std::function<void(const test::TempDir&)> setUp;  // an old output, a default ACL
+        std::function<void(const TempDir&)> setUp;  // an old output, a default ACL
         // The folder's default ACL grows between the call that tells its
         // size and the one that reads it (ERANGE): it is asked for again.
         bool aclGrows = false;
@@ -90,18 +87,18 @@ TEST(TemporaryFileModeTest, ATemporaryFileIsPrivateUntilTheOutputIsComplete) {
         {"a new file in a folder whose default ACL grows while it is read", 077, GiveDefaultAcl, true},
         {"an old file of 0644", 077,
          [](auto& d) {
-             test::WriteBytes(d.File("out"), ToBytes("old"));
+             WriteBytes(d.File("out"), ToBytes("old"));
              ASSERT_EQ(chmod(d.File("out").c_str(), 0644), 0);
          }},
     };
     for (const bool unnamed : {true, false}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (unnamed ? "" : ", no unnamed files"));
-            test::TempDir dir;
+            TempDir dir;
             c.setUp(dir);
             if (testing::Test::IsSkipped()) return;
             const mode_t previous = umask(c.umask);
-            const bool existed = test::Exists(dir.File("out"));
+            const bool existed = Exists(dir.File("out"));
             const Permissions expected = existed ? PermissionsOf(dir.File("out")) : AsTheShellMakesIt(dir.path());
             ModeAtWrites os;
             if (!unnamed) os.RefuseUnnamedFiles(1);
@@ -115,10 +112,10 @@ TEST(TemporaryFileModeTest, ATemporaryFileIsPrivateUntilTheOutputIsComplete) {
             EXPECT_EQ(os.Fired(), c.aclGrows);
             EXPECT_EQ(os.modes, std::vector<mode_t>{kTemporaryFileMode});
             EXPECT_EQ(PermissionsOf(dir.File("out")), expected);
-            EXPECT_EQ(test::ReadBytes(dir.File("out")), kNew);
+            EXPECT_EQ(ReadBytes(dir.File("out")), kNew);
         }
     }
 }
 
 }  // namespace
-}  // namespace tarvilon
+}  // namespace tarvilon::test

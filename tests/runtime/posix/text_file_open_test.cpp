@@ -10,12 +10,8 @@
 #include "runtime/text_file.h"
 #include "tests/support/temp_dir.h"
 
-namespace tarvilon {
+namespace tarvilon::test {
 namespace {
-
-using test::Bytes;
-using test::ToBytes;
-using test::WriteBytes;
 
 // Runs `action` and returns the errno of the EInOutError it raised, or 0.
 template <typename Action>
@@ -39,7 +35,7 @@ protected:
         return got;
     }
 
-    test::TempDir dir_;
+    TempDir dir_;
 };
 
 TEST_F(TextFileOpenTest, AFullDiskIsReportedAtClose) {
@@ -90,4 +86,4 @@ TEST_F(TextFileOpenTest, NamesLongerThanTheOldLimitWork) {
 }
 
 }  // namespace
-}  // namespace tarvilon
+}  // namespace tarvilon::test

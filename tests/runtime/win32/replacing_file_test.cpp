@@ -20,11 +20,8 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/win32/under_wine.h"
 
-namespace tarvilon {
+namespace tarvilon::test {
 namespace {
-
-using test::ToBytes;
-using Names = std::vector<std::string>;
 
 void WriteAll(ReplacingFile& file, const std::string& text) {
     ASSERT_EQ(SystemOsCalls().Write(file.Descriptor(), text.data(), text.size()),
@@ -32,33 +29,33 @@ void WriteAll(ReplacingFile& file, const std::string& text) {
 }
 
 TEST(ReplacingFileTest, AnExistingFileIsReplacedAndANewNameMoved) {
-    test::TempDir dir;
+    TempDir dir;
     const std::string old = dir.File("old.txt");
     const std::string fresh = dir.File("new.txt");
-    test::WriteBytes(old, ToBytes("old"));
+    WriteBytes(old, ToBytes("old"));
     for (const std::string& name : {old, fresh}) {
-        test::FaultInjectingOsCalls os;
+        FaultInjectingOsCalls os;
         ReplacingFile file(os, name);
         EXPECT_FALSE(file.WritesDirectly());
         WriteAll(file, "result");
         // Meanwhile the old bytes stay, and the new ones wait beside them.
-        const Names meanwhile = test::FolderEntries(dir.path());
+        const Names meanwhile = FolderEntries(dir.path());
         EXPECT_EQ(std::count_if(meanwhile.begin(), meanwhile.end(),
                                 [](const std::string& entry) { return entry.starts_with(".tarvilon-"); }),
                   1);
         file.Commit();
-        EXPECT_EQ(test::ReadBytes(name), ToBytes("result"));
+        EXPECT_EQ(ReadBytes(name), ToBytes("result"));
         EXPECT_EQ(os.CallsOf({"replace", "move", "flush"}),
                   (Names{"flush", name == old ? "replace" : "move"}));
         EXPECT_TRUE(os.OpenDescriptors().empty());
     }
-    EXPECT_EQ(test::FolderEntries(dir.path()), (Names{"new.txt", "old.txt"}));
+    EXPECT_EQ(FolderEntries(dir.path()), (Names{"new.txt", "old.txt"}));
 }
 
 TEST(ReplacingFileTest, AFileOpenedElsewhereMeanwhileKeepsItsBytesAndNothingNewRemains) {
-    test::TempDir dir;
+    TempDir dir;
     const std::string name = dir.File("out.txt");
-    test::WriteBytes(name, ToBytes("old"));
+    WriteBytes(name, ToBytes("old"));
     ReplacingFile file(SystemOsCalls(), name);
     WriteAll(file, "new");
     // A reader that lets others write (as an editor does) passes the share
@@ -77,16 +74,16 @@ TEST(ReplacingFileTest, AFileOpenedElsewhereMeanwhileKeepsItsBytesAndNothingNewR
 }
 
 TEST(ReplacingFileTest, AReplacementThatLeftTheNameEmptyIsFinishedByAMove) {
-    test::TempDir dir;
+    TempDir dir;
     const std::string name = dir.File("out.txt");
-    test::WriteBytes(name, ToBytes("old"));
-    test::FaultInjectingOsCalls os;
+    WriteBytes(name, ToBytes("old"));
+    FaultInjectingOsCalls os;
     ReplacingFile file(os, name);
     WriteAll(file, "new");
     os.FailCall("replace", ERROR_UNABLE_TO_MOVE_REPLACEMENT);
     file.Commit();
-    EXPECT_EQ(test::ReadBytes(name), ToBytes("new"));
-    EXPECT_EQ(test::FolderEntries(dir.path()), Names{"out.txt"});
+    EXPECT_EQ(ReadBytes(name), ToBytes("new"));
+    EXPECT_EQ(FolderEntries(dir.path()), Names{"out.txt"});
 }
 
 // The attributes a user gives a file that the tests compare (archive aside:
@@ -112,18 +109,18 @@ class KeptAttributesTest : public testing::TestWithParam<KeptAttributesCase> {};
 // wine's ReplaceFileW drops hidden and system; and the temporary file is
 // hidden there by its name, which must not pass to a plain file.
 TEST_P(KeptAttributesTest, TheReplacedFileHasTheAttributesTheOldOneHad) {
-    test::TempDir dir;
+    TempDir dir;
     const std::string name = dir.File("out.txt");
-    test::WriteBytes(name, ToBytes("old"));
+    WriteBytes(name, ToBytes("old"));
     GiveAttributes(name, GetParam().attributes);
     // As the file system keeps them (wine has no "not content indexed").
     const DWORD had = AttributesOf(name) & kUsersAttributes;
     ReplacingFile file(SystemOsCalls(), name);
     WriteAll(file, "new");
     file.Commit();
-    EXPECT_EQ(test::ReadBytes(name), ToBytes("new"));
+    EXPECT_EQ(ReadBytes(name), ToBytes("new"));
     EXPECT_EQ(AttributesOf(name) & kUsersAttributes, had);
-    EXPECT_EQ(test::FolderEntries(dir.path()), Names{"out.txt"});
+    EXPECT_EQ(FolderEntries(dir.path()), Names{"out.txt"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -152,21 +149,21 @@ class AttributeFailureTest : public testing::TestWithParam<AttributeFailureCase>
 // only the success.)
 TEST_P(AttributeFailureTest, FailsOnlyBeforeTheNewBytesAreInPlace) {
     const AttributeFailureCase& c = GetParam();
-    test::TempDir dir;
+    TempDir dir;
     const std::string name = dir.File("out.txt");
-    test::WriteBytes(name, ToBytes("old"));
+    WriteBytes(name, ToBytes("old"));
     GiveAttributes(name, FILE_ATTRIBUTE_HIDDEN);
-    test::FaultInjectingOsCalls os;
-    const test::SystemCode reported = test::CodeOfFailure([&] {
+    FaultInjectingOsCalls os;
+    const SystemCode reported = CodeOfFailure([&] {
         ReplacingFile file(os, name);
         WriteAll(file, "new");
         os.FailCall(c.call, ERROR_ACCESS_DENIED, c.occurrence);
         file.Commit();
     });
-    const test::SystemCode expected{ERROR_ACCESS_DENIED, ErrorCodeKind::kWindows};
-    EXPECT_EQ(reported, c.replaced ? test::SystemCode{} : expected);
-    EXPECT_EQ(test::ReadBytes(name), ToBytes(c.replaced ? "new" : "old"));
-    EXPECT_EQ(test::FolderEntries(dir.path()), Names{"out.txt"});
+    const SystemCode expected{ERROR_ACCESS_DENIED, ErrorCodeKind::kWindows};
+    EXPECT_EQ(reported, c.replaced ? SystemCode{} : expected);
+    EXPECT_EQ(ReadBytes(name), ToBytes(c.replaced ? "new" : "old"));
+    EXPECT_EQ(FolderEntries(dir.path()), Names{"out.txt"});
     EXPECT_TRUE(os.OpenDescriptors().empty());
 }
 
@@ -180,38 +177,38 @@ INSTANTIATE_TEST_SUITE_P(
 // Refused as before: on Windows by the open for writing, under wine as root
 // (which may open it) by ReplaceFileW.
 TEST(ReplacingFileTest, AReadOnlyFileIsRefusedAndStaysAsItWas) {
-    test::TempDir dir;
+    TempDir dir;
     const std::string name = dir.File("out.txt");
-    test::WriteBytes(name, ToBytes("old"));
+    WriteBytes(name, ToBytes("old"));
     GiveAttributes(name, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
     const DWORD had = AttributesOf(name);
-    const test::SystemCode reported = test::CodeOfFailure([&] {
+    const SystemCode reported = CodeOfFailure([&] {
         ReplacingFile file(SystemOsCalls(), name);
         WriteAll(file, "new");
         file.Commit();
     });
-    const test::SystemCode accessDenied{ERROR_ACCESS_DENIED, ErrorCodeKind::kWindows};
+    const SystemCode accessDenied{ERROR_ACCESS_DENIED, ErrorCodeKind::kWindows};
     EXPECT_EQ(reported, accessDenied);
-    EXPECT_EQ(test::ReadBytes(name), ToBytes("old"));
+    EXPECT_EQ(ReadBytes(name), ToBytes("old"));
     EXPECT_EQ(AttributesOf(name), had);
-    EXPECT_EQ(test::FolderEntries(dir.path()), Names{"out.txt"});
+    EXPECT_EQ(FolderEntries(dir.path()), Names{"out.txt"});
 }
 
 TEST(ReplacingFileTest, TheFileALinkLeadsToIsReplacedAndTheLinkStays) {
-    test::TempDir dir;
+    TempDir dir;
     const std::string target = dir.File("target.txt");
     const std::string link = dir.File("link.txt");
-    test::WriteBytes(target, ToBytes("old"));
-    if (test::UnderWine()) GTEST_SKIP() << "wine names the link as the open file's final name";
+    WriteBytes(target, ToBytes("old"));
+    if (UnderWine()) GTEST_SKIP() << "wine names the link as the open file's final name";
     if (!::CreateSymbolicLinkW(win32::Utf16FromUtf8(link)->c_str(), win32::Utf16FromUtf8(target)->c_str(), 0))
         GTEST_SKIP() << "no symbolic links here (Windows: a privilege), error " << ::GetLastError();
     ReplacingFile file(SystemOsCalls(), link);
     WriteAll(file, "new");
     file.Commit();
-    EXPECT_EQ(test::ReadBytes(target), ToBytes("new"));
+    EXPECT_EQ(ReadBytes(target), ToBytes("new"));
     const DWORD attributes = ::GetFileAttributesW(win32::Utf16FromUtf8(link)->c_str());
     EXPECT_NE(attributes & FILE_ATTRIBUTE_REPARSE_POINT, 0u) << "the link is still a link";
 }
 
 }  // namespace
-}  // namespace tarvilon
+}  // namespace tarvilon::test

@@ -13,11 +13,8 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/win32/under_wine.h"
 
-namespace tarvilon {
+namespace tarvilon::test {
 namespace {
-
-using test::Bytes;
-using test::ToBytes;
 
 struct OpenCase {
     const char* name;
@@ -32,15 +29,15 @@ void PrintTo(const OpenCase& c, std::ostream* out) { *out << c.name; }
 
 class TextFileOpenTest : public testing::TestWithParam<OpenCase> {
 protected:
-    test::TempDir dir_;
+    TempDir dir_;
 };
 
 TEST_P(TextFileOpenTest, FailsWithTheSystemsCodeAndTheTablesText) {
     const OpenCase& c = GetParam();
-    if (c.readOnly && test::UnderWine()) GTEST_SKIP() << "wine leaves the read-only check to Linux";
+    if (c.readOnly && UnderWine()) GTEST_SKIP() << "wine leaves the read-only check to Linux";
     ASSERT_TRUE(::CreateDirectoryW(win32::Utf16FromUtf8(dir_.File("folder"))->c_str(), nullptr));
-    test::WriteBytes(dir_.File("plain"), ToBytes("x"));
-    test::WriteBytes(dir_.File("kept"), ToBytes("kept"));
+    WriteBytes(dir_.File("plain"), ToBytes("x"));
+    WriteBytes(dir_.File("kept"), ToBytes("kept"));
     ASSERT_TRUE(::SetFileAttributesW(win32::Utf16FromUtf8(dir_.File("kept"))->c_str(), FILE_ATTRIBUTE_READONLY));
 
     TextFile file;
@@ -52,12 +49,12 @@ TEST_P(TextFileOpenTest, FailsWithTheSystemsCodeAndTheTablesText) {
         }
         FAIL() << "the open must fail";
     } catch (const EInOutError& error) {
-        EXPECT_EQ(test::CodeOf(error), (test::SystemCode{c.errorCode, ErrorCodeKind::kWindows}));
+        EXPECT_EQ(CodeOf(error), (SystemCode{c.errorCode, ErrorCodeKind::kWindows}));
         EXPECT_EQ(error.Message(), c.text);
     }
     EXPECT_FALSE(file.IsOpen());
-    EXPECT_EQ(test::ReadBytes(dir_.File("kept")), ToBytes("kept"));
-    EXPECT_EQ(test::FolderEntries(dir_.path()), (std::vector<std::string>{"folder", "kept", "plain"}));
+    EXPECT_EQ(ReadBytes(dir_.File("kept")), ToBytes("kept"));
+    EXPECT_EQ(FolderEntries(dir_.path()), (std::vector<std::string>{"folder", "kept", "plain"}));
     ::SetFileAttributesW(win32::Utf16FromUtf8(dir_.File("kept"))->c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -76,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
 TEST(TextFileDeviceTest, ADeviceIsWrittenAsItIsAndNothingIsMadeBesideIt) {
-    test::TempDir dir;
+    TempDir dir;
     wchar_t previous[MAX_PATH];
     ASSERT_GT(::GetCurrentDirectoryW(MAX_PATH, previous), 0u);
     ASSERT_TRUE(::SetCurrentDirectoryW(win32::Utf16FromUtf8(dir.path())->c_str()));
@@ -86,13 +83,13 @@ TEST(TextFileDeviceTest, ADeviceIsWrittenAsItIsAndNothingIsMadeBesideIt) {
         for (int i = 0; i < 300; ++i) file.Write('x');
         file.Close();
     });
-    const std::vector<std::string> left = test::FolderEntries(dir.path());
+    const std::vector<std::string> left = FolderEntries(dir.path());
     ::SetCurrentDirectoryW(previous);
     EXPECT_TRUE(left.empty());
 }
 
 TEST(TextFileLongNameTest, NamesBeyondMaxPathAreWrittenReplacedAndRead) {
-    test::TempDir dir;
+    TempDir dir;
     std::string folder = dir.path();
     while (folder.size() < MAX_PATH + 100) {
         folder += "\\" + std::string(60, 'd');
@@ -111,8 +108,8 @@ TEST(TextFileLongNameTest, NamesBeyondMaxPathAreWrittenReplacedAndRead) {
     while (!in.Eof()) got += static_cast<char>(in.Read());
     in.Close();
     EXPECT_EQ(got, "second");
-    EXPECT_EQ(test::FolderEntries(folder), std::vector<std::string>{"file.txt"});
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"file.txt"});
 }
 
 }  // namespace
-}  // namespace tarvilon
+}  // namespace tarvilon::test

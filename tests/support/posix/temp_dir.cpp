@@ -47,7 +47,7 @@ void MakeHardLink(const std::string& existing, const std::string& link) {
     if (::link(existing.c_str(), link.c_str()) != 0) throw std::runtime_error("cannot link " + link);
 }
 
-std::vector<std::string> FolderEntries(const std::string& folder) {
+Names FolderEntries(const std::string& folder) {
     std::vector<std::string> names;
     DIR* dir = opendir(folder.c_str());
     if (!dir) throw std::runtime_error("cannot list " + folder);

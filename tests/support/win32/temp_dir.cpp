@@ -111,7 +111,7 @@ void MakeHardLink(const std::string& existing, const std::string& link) {
         throw std::runtime_error("cannot link " + link);
 }
 
-std::vector<std::string> FolderEntries(const std::string& folder) {
+Names FolderEntries(const std::string& folder) {
     std::vector<std::string> names;
     WIN32_FIND_DATAW entry;
     HANDLE search = ::FindFirstFileW((Extended(folder) + L"\\*").c_str(), &entry);
