@@ -13,6 +13,7 @@
 // call in the next run; a call known by its kind, its name and its place
 // among those (NamedCall) is the same call in every run.
 
+#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <mutex>
@@ -111,9 +112,28 @@ protected:
     }
     int Opened(int fd, const char* path = "");
     void Closed(int fd);
-    int errorCode() const { return errorCode_; }
-    std::size_t writeLimit() const { return writeLimit_; }
-    bool writesTakeNothing() const { return writesTakeNothing_; }
+    // A write to `fd` as the double makes it on either system: failed, taking
+    // nothing, or the real one (`write(bytes)`) given at most the limit.
+    template <typename RealWrite>
+    auto WriteWithFaults(int fd, std::size_t size, RealWrite write) -> decltype(write(size)) {
+        using Result = decltype(write(size));
+        if (ShouldFailOn("write", fd)) return -1;
+        if (ShouldWriteNothing(fd) || writesTakeNothing_) return Ran(Result{0});
+        if (writeLimit_ != 0) size = std::min(size, writeLimit_);
+        return Ran(write(size));
+    }
+    // A close of `fd`: the real one (`close()`) is made even when the close
+    // is to fail, as the descriptor is gone after a failed close on either
+    // system.
+    template <typename RealClose>
+    int CloseWithFaults(int fd, RealClose close) {
+        const bool fail = ShouldFailOn("close", fd);
+        Closed(fd);
+        const int result = close();
+        if (!fail) return Ran(result);
+        SetLastCallFailure(errorCode_);
+        return -1;
+    }
 
 private:
     bool ShouldFailLocked(const char* kind, const std::string& path);

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 
-#include <algorithm>
 #include <cerrno>
 
 namespace tarvilon::test {
@@ -25,20 +24,11 @@ ssize_t FaultInjectingOsCalls::Read(int fd, void* buffer, std::size_t size) {
 }
 
 ssize_t FaultInjectingOsCalls::Write(int fd, const void* buffer, std::size_t size) {
-    if (ShouldFailOn("write", fd)) return -1;
-    if (ShouldWriteNothing(fd) || writesTakeNothing()) return Ran(ssize_t{0});
-    if (writeLimit() != 0) size = std::min(size, writeLimit());
-    return Ran(real_.Write(fd, buffer, size));
+    return WriteWithFaults(fd, size, [&](std::size_t bytes) { return real_.Write(fd, buffer, bytes); });
 }
 
 int FaultInjectingOsCalls::Close(int fd) {
-    // Like Linux: the descriptor is gone even when close reports a failure.
-    const bool fail = ShouldFailOn("close", fd);
-    Closed(fd);
-    const int result = real_.Close(fd);
-    if (!fail) return Ran(result);
-    SetLastCallFailure(errorCode());
-    return -1;
+    return CloseWithFaults(fd, [&] { return real_.Close(fd); });
 }
 
 int FaultInjectingOsCalls::Duplicate(int fd) {
