@@ -10,21 +10,13 @@
 #include "runtime/exceptions.h"
 #include "tests/support/system_codes.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text_file_reads.h"
 
 namespace tarvilon::test {
 namespace {
 
 class TextFileTest : public testing::Test {
 protected:
-    Bytes ReadAll(const std::string& name, int reads) {
-        TextFile file;
-        file.Reset(name);
-        Bytes got;
-        for (int i = 0; i < reads; ++i) got.push_back(file.Read());
-        file.Close();
-        return got;
-    }
-
     TempDir dir_;
     int descriptorsBefore_ = OpenDescriptorCount();
     void TearDown() override { EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore_); }
@@ -33,7 +25,7 @@ protected:
 TEST_F(TextFileTest, ReadsBytesAsTheyAreUntilTheEndThenTwentySixForEver) {
     const std::string name = dir_.File("in.txt");
     WriteBytes(name, ToBytes("a\r\nb\n"));
-    EXPECT_EQ(ReadAll(name, 8), (Bytes{'a', '\r', '\n', 'b', '\n', 26, 26, 26}));
+    EXPECT_EQ(ReadThroughTextFile(name, 8), (Bytes{'a', '\r', '\n', 'b', '\n', 26, 26, 26}));
 }
 
 TEST_F(TextFileTest, ByteTwentySixEndsTheDataAndNothingAfterItIsRead) {

@@ -8,33 +8,15 @@
 
 #include "runtime/exceptions.h"
 #include "runtime/text_file.h"
+#include "tests/support/system_codes.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text_file_reads.h"
 
 namespace tarvilon::test {
 namespace {
 
-// Runs `action` and returns the errno of the EInOutError it raised, or 0.
-template <typename Action>
-int ErrorCodeOf(Action action) {
-    try {
-        action();
-    } catch (const EInOutError& error) {
-        return error.ErrorCode();
-    }
-    return 0;
-}
-
 class TextFileOpenTest : public testing::Test {
 protected:
-    Bytes ReadAll(const std::string& name, int reads) {
-        TextFile file;
-        file.Reset(name);
-        Bytes got;
-        for (int i = 0; i < reads; ++i) got.push_back(file.Read());
-        file.Close();
-        return got;
-    }
-
     TempDir dir_;
 };
 
@@ -66,7 +48,8 @@ TEST_F(TextFileOpenTest, OpenFailuresCarryTheirErrno) {
     };
     for (const Case& c : cases) {
         TextFile file;
-        EXPECT_EQ(ErrorCodeOf([&] { file.Reset(c.name); }), c.errorCode) << c.name;
+        EXPECT_EQ(CodeOfFailure([&] { file.Reset(c.name); }), (SystemCode{c.errorCode, ErrorCodeKind::kErrno}))
+            << c.name;
         EXPECT_FALSE(file.IsOpen());
     }
 }
@@ -82,7 +65,7 @@ TEST_F(TextFileOpenTest, NamesLongerThanTheOldLimitWork) {
     out.Rewrite(name);
     out.Write('z');
     out.Close();
-    EXPECT_EQ(ReadAll(name, 1), ToBytes("z"));
+    EXPECT_EQ(ReadThroughTextFile(name, 1), ToBytes("z"));
 }
 
 }  // namespace
