@@ -23,10 +23,6 @@
 namespace tarvilon::test {
 namespace {
 
-const std::string& kUtf8 = kLetter.utf8;
-const std::string& k1251 = kLetter.windows1251;
-const std::string& kLetterCipher = kLetter.cipher;
-
 struct MemoryCase {
     std::vector<std::string> options;
     std::string input;     // a fixture, repeated `times` times
@@ -38,12 +34,12 @@ struct MemoryCase {
 // Once small, once past a few chunks, where the run takes threads: to read
 // ahead and write behind, or to convert UTF-8 in turns.
 const MemoryCase kCases[] = {
-    {{"encrypt"}, k1251, kLetterCipher, 1, 180},
-    {{"encrypt"}, k1251, kLetterCipher, 6000, 6000 * 180},
-    {{"encrypt", "-n", "50"}, k1251, kLetterCipher, 1, 50},
-    {{"encrypt", "--utf8"}, kUtf8, kLetterCipher, 1, 180},
-    {{"encrypt", "--utf8"}, kUtf8, kLetterCipher, 6000, 6000 * 180},
-    {{"decrypt", "--utf8"}, kLetterCipher, kUtf8, 1, 316},
+    {{"encrypt"}, kLetter1251, kLetterCipher, 1, 180},
+    {{"encrypt"}, kLetter1251, kLetterCipher, 6000, 6000 * 180},
+    {{"encrypt", "-n", "50"}, kLetter1251, kLetterCipher, 1, 50},
+    {{"encrypt", "--utf8"}, kLetterUtf8, kLetterCipher, 1, 180},
+    {{"encrypt", "--utf8"}, kLetterUtf8, kLetterCipher, 6000, 6000 * 180},
+    {{"decrypt", "--utf8"}, kLetterCipher, kLetterUtf8, 1, 316},
 };
 
 Bytes Repeated(const std::string& path, int times) {

@@ -21,10 +21,6 @@
 namespace tarvilon::test {
 namespace {
 
-const std::string& kUtf8 = kLetter.utf8;
-const std::string& k1251 = kLetter.windows1251;
-const std::string& kLetterCipher = kLetter.cipher;
-
 struct ModeCase {
     std::vector<std::string> options;
     std::string input;
@@ -32,10 +28,10 @@ struct ModeCase {
 };
 
 const ModeCase kModes[] = {
-    {{"encrypt"}, k1251, kLetterCipher},
-    {{"decrypt"}, kLetterCipher, k1251},
-    {{"encrypt", "--utf8"}, kUtf8, kLetterCipher},
-    {{"decrypt", "--utf8"}, kLetterCipher, kUtf8},
+    {{"encrypt"}, kLetter1251, kLetterCipher},
+    {{"decrypt"}, kLetterCipher, kLetter1251},
+    {{"encrypt", "--utf8"}, kLetterUtf8, kLetterCipher},
+    {{"decrypt", "--utf8"}, kLetterCipher, kLetterUtf8},
 };
 
 std::string Describe(const ModeCase& c) { return testing::PrintToString(c.options) + " " + c.input; }
@@ -172,7 +168,7 @@ TEST(ModesTest, HelpShowsTheUsageWithAnExampleAndVersionTheVersion) {
 }
 
 TEST(ModesTest, AFailingStandardOutputIsReported) {
-    const ProgramResult run = RunCliProgram({"encrypt", k1251}, OutputTo("/dev/full"));
+    const ProgramResult run = RunCliProgram({"encrypt", kLetter1251}, OutputTo("/dev/full"));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.standardError, "tarvilon-cli: standard output: I/O error 28 (No space left on device)\n");
     const ProgramResult help = RunCliProgram({"--help"}, OutputTo("/dev/full"));

@@ -17,13 +17,10 @@ inline const Bytes kPrevious = ToBytes("previous output");
 
 // The letter of the fixtures (tests/cli/fixtures), as UTF-8, as
 // Windows-1251 and enciphered: the names of the three files.
-struct LetterFiles {
-    std::string utf8, windows1251, cipher;
-};
 #ifdef TARVILON_CLI_FIXTURES
-inline const LetterFiles kLetter{std::string(TARVILON_CLI_FIXTURES) + "/letter-utf8.txt",
-                                 std::string(TARVILON_CLI_FIXTURES) + "/letter-1251.txt",
-                                 std::string(TARVILON_CLI_FIXTURES) + "/letter-1251.enc"};
+inline const std::string kLetterUtf8 = std::string(TARVILON_CLI_FIXTURES) + "/letter-utf8.txt";
+inline const std::string kLetter1251 = std::string(TARVILON_CLI_FIXTURES) + "/letter-1251.txt";
+inline const std::string kLetterCipher = std::string(TARVILON_CLI_FIXTURES) + "/letter-1251.enc";
 #endif
 
 // `unit` `times` over.
