@@ -156,10 +156,10 @@ TEST(ReplacingFileTest, WhatALinkOrAFileOnTheWayLeadsToIsRefusedBeforeAnythingIs
 // (tag, permissions, id) entries. This one gives user 65534 read and write.
 Bytes AclGivingNobodyReadWrite() {
     return AclBytes({{kAclUserObj, 6},
-                           {kAclUser, 6, 65534},
-                           {kAclGroupObj, 4},
-                           {kAclMask, 6},
-                           {kAclOther, 4}});
+                     {kAclUser, 6, 65534},
+                     {kAclGroupObj, 4},
+                     {kAclMask, 6},
+                     {kAclOther, 4}});
 }
 
 // An owner the user cannot give a new file would change hands by a rename:

@@ -63,10 +63,10 @@ Permissions AsTheShellMakesIt(const std::string& folder) {
 // A folder's default ACL, as the shell's `>` finds it for a new file.
 void GiveDefaultAcl(const TempDir& d) {
     const Bytes acl = AclBytes({{kAclUserObj, 7},
-                                      {kAclUser, 6, 65534},
-                                      {kAclGroupObj, 5},
-                                      {kAclMask, 4},
-                                      {kAclOther, 5}});
+                                {kAclUser, 6, 65534},
+                                {kAclGroupObj, 5},
+                                {kAclMask, 4},
+                                {kAclOther, 5}});
     if (setxattr(d.path().c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0)
         GTEST_SKIP() << "this file system holds no ACLs";
 }
