@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +21,7 @@
 #include "runtime/system/status.h"
 #include "runtime/text_file.h"
 #include "runtime/write_until_done.h"
+#include "tests/support/refused_replacements.h"
 #include "tests/support/system_codes.h"
 #include "tests/support/temp_dir.h"
 
@@ -74,31 +74,11 @@ TEST(ReplacingFileTest, ADeviceIsWrittenDirectly) {
 }
 
 TEST(ReplacingFileTest, WhatCannotBeReplacedIsRefusedBeforeAnythingIsWritten) {
-    const struct {
-        const char* what;
-        std::function<void(const TempDir&)> setUp;
-        const char* name;
-        SystemCode failure;
-        const char* text;
-    } cases[] = {
+    ExpectEachRefusedBeforeAnythingIsWritten({
         {"a folder", [](auto& d) { std::filesystem::create_directory(d.File("folder")); }, "folder",
          FolderAsFile(), "File access denied"},
         {"a missing folder", [](auto&) {}, "missing/out", PathNotFound(), "Invalid filename"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        c.setUp(dir);
-        const Names before = FolderEntries(dir.path());
-        try {
-            ReplacingFile file(SystemOsCalls(), dir.File(c.name));
-            ADD_FAILURE() << "accepted";
-        } catch (const EInOutError& error) {
-            EXPECT_EQ(CodeOf(error), c.failure);
-            EXPECT_EQ(error.Message(), c.text);
-        }
-        EXPECT_EQ(FolderEntries(dir.path()), before);
-    }
+    });
 }
 
 TEST(ReplacingFileTest, AFileOpenAsAnInputIsNotReplacedAndAPendingOneIsNobodysInput) {

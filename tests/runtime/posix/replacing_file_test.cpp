@@ -20,6 +20,7 @@
 #include "fault_injecting_os_calls.h"
 #include "runtime/exceptions.h"
 #include "tests/support/posix/acl.h"
+#include "tests/support/refused_replacements.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvilon::test {
@@ -118,38 +119,18 @@ TEST(ReplacingFileTest, ADeviceBehindALinkIsWrittenDirectlyAndItsFailureReported
 }
 
 TEST(ReplacingFileTest, WhatALinkOrAFileOnTheWayLeadsToIsRefusedBeforeAnythingIsWritten) {
-    const struct {
-        const char* what;
-        std::function<void(const TempDir&)> setUp;
-        const char* name;
-        int errorCode;
-        const char* text;
-    } cases[] = {
+    ExpectEachRefusedBeforeAnythingIsWritten({
         {"a link into a missing folder", [](auto& d) { Link("missing/out", d.File("link")); }, "link",
-         ENOENT, "Invalid filename"},
+         SystemCode{ENOENT}, "Invalid filename"},
         {"a file where a folder should be", [](auto& d) { WriteBytes(d.File("plain"), kOld); }, "plain/out",
-         ENOTDIR, "Invalid filename"},
+         SystemCode{ENOTDIR}, "Invalid filename"},
         {"a loop of links",
          [](auto& d) {
              Link("b", d.File("a"));
              Link("a", d.File("b"));
          },
-         "a", ELOOP, "I/O error 40"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        c.setUp(dir);
-        const Names before = FolderEntries(dir.path());
-        try {
-            ReplacingFile file(SystemOsCalls(), dir.File(c.name));
-            ADD_FAILURE() << "accepted";
-        } catch (const EInOutError& error) {
-            EXPECT_EQ(error.ErrorCode(), c.errorCode);
-            EXPECT_EQ(error.Message(), c.text);
-        }
-        EXPECT_EQ(FolderEntries(dir.path()), before);
-    }
+         "a", SystemCode{ELOOP}, "I/O error 40"},
+    });
 }
 
 // An ACL as the kernel stores it in system.posix_acl_access: version 2, then
