@@ -8,10 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace tarvilon {
+
+// A case's parameter shown by its name, as ctest's test names show it: by
+// default GoogleTest prints its bytes, the function's address, which moves
+// with every link and so renames the tests.
+static void PrintTo(const FastTransformVariant& variant, std::ostream* out) { *out << variant.name; }
+
 namespace {
 
 constexpr TCipherDirection kDirections[] = {TCipherDirection::cdEncrypt, TCipherDirection::cdDecrypt};
