@@ -1,8 +1,9 @@
 // The in-memory work of a run beside copies of the same buffer: the fast
 // transform (in place, as the program does each chunk) beside memcpy and a
 // plain copy loop, for a buffer in the cache (64 KiB) and one that is not
-// (1 MiB); and the --utf8 conversions of the program's chunk. bench/run.sh
-// prints the ratios; run this alone for the raw figures.
+// (1 MiB); and the --utf8 conversions of the program's chunk, by the
+// variant the program uses and by each one. bench/run.sh prints the ratios;
+// run this alone for the raw figures.
 //
 // Two copies are the peer because glibc's memcpy is not always the fastest
 // copy: on some processors (AMD Zen 3 under KVM, measured) it copies 16 to
@@ -109,28 +110,34 @@ std::vector<unsigned char> Letter(const char* file, std::size_t size) {
     return text;
 }
 
-// Bytes per second of the UTF-8 side.
-void BM_EncryptFromUtf8(benchmark::State& state) {
+using Utf8Conversion = tarvilon::Utf8Step (*)(std::span<const unsigned char>, std::span<unsigned char>);
+
+// Bytes per second of the UTF-8 side, by the variant the program uses or by
+// the one given.
+void EncryptFromUtf8With(benchmark::State& state, Utf8Conversion encrypt) {
     const std::vector<unsigned char> utf8 = Letter("letter-utf8.txt", static_cast<std::size_t>(state.range(0)));
     std::vector<unsigned char> out(utf8.size());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(tarvilon::EncryptFromUtf8(utf8, out));
+        benchmark::DoNotOptimize(encrypt(utf8, out));
         benchmark::ClobberMemory();
     }
     Report(state, utf8.size());
 }
 
-void BM_DecryptToUtf8(benchmark::State& state) {
+void DecryptToUtf8With(benchmark::State& state, Utf8Conversion decrypt) {
     const std::vector<unsigned char> cipher = Letter("letter-1251.enc", static_cast<std::size_t>(state.range(0)) / 2);
     std::vector<unsigned char> out(cipher.size() * 3);
     std::size_t produced = 0;
     for (auto _ : state) {
-        produced = tarvilon::DecryptToUtf8(cipher, out).produced;
+        produced = decrypt(cipher, out).produced;
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
     Report(state, produced);
 }
+
+void BM_EncryptFromUtf8(benchmark::State& state) { EncryptFromUtf8With(state, tarvilon::EncryptFromUtf8); }
+void BM_DecryptToUtf8(benchmark::State& state) { DecryptToUtf8With(state, tarvilon::DecryptToUtf8); }
 
 constexpr int64_t kInCache = 64 << 10, kOutOfCache = 1 << 20;
 // The program's chunk, on its UTF-8 side.
@@ -143,11 +150,26 @@ BENCHMARK_CAPTURE(BM_FastTransform, Decrypt, tarvilon::TCipherDirection::cdDecry
 BENCHMARK(BM_EncryptFromUtf8)->Arg(kChunk);
 BENCHMARK(BM_DecryptToUtf8)->Arg(kChunk);
 
+// The same for each variant the processor runs, named after it
+// (BM_EncryptFromUtf8/ssse3/262144), to hold each against its own earlier
+// builds.
+void RegisterEveryUtf8Variant() {
+    for (const tarvilon::Utf8CipherVariant& variant : tarvilon::Utf8CipherVariants()) {
+        benchmark::RegisterBenchmark((std::string("BM_EncryptFromUtf8/") + variant.name).c_str(), EncryptFromUtf8With,
+                                     variant.encryptFromUtf8)
+            ->Arg(kChunk);
+        benchmark::RegisterBenchmark((std::string("BM_DecryptToUtf8/") + variant.name).c_str(), DecryptToUtf8With,
+                                     variant.decryptToUtf8)
+            ->Arg(kChunk);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RegisterEveryUtf8Variant();
     // In the report's header: which variants ran.
     benchmark::AddCustomContext("fast_transform", tarvilon::FastTransformTarget());
     benchmark::AddCustomContext("utf8_cipher", tarvilon::Utf8CipherVariants().back().name);

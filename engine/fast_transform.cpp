@@ -1,6 +1,7 @@
 #include "engine/fast_transform.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 

@@ -7,9 +7,10 @@
 // the errors.
 //
 // Table-driven, with a vector path for the bulk of Russian text: runs of
-// ASCII, of the two-byte letters А..я, Ё and ё and of the quotes « » go
-// sixteen bytes at a time (encrypting); any other character drops to the
-// tables for as far as it reaches.
+// ASCII, of the two-byte letters А..я, Ё and ё and of the quotes « » go a
+// vector (16 or 32 bytes) at a time; any other character drops to the
+// tables for as far as it reaches. The vector path is one kernel
+// (utf8_cipher_kernel.inc) built for each instruction set.
 //
 // UTF-8 is read strictly (RFC 3629): no overlong forms, no surrogates,
 // nothing above U+10FFFF. Each call converts from the start of its input as

@@ -2,7 +2,10 @@
 // build holds and this processor runs: every Windows-1251 character both
 // ways, every character of the basic plane and a sample above it, random and
 // broken input, and a conversion resumed where a full output stopped it.
-// Each case sits inside text that puts it at every lane of the vector path.
+// Each case sits inside text that puts it at every lane of the vector path;
+// the lanes' edges have their own: texts of every mix cut at every length
+// into every room, and pieces (what the vectors take, their neighbours, no
+// UTF-8) at every lane of two vectors.
 
 #include "engine/utf8/utf8_cipher.h"
 
@@ -10,9 +13,11 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <ostream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/substitution_maps.h"
@@ -50,12 +55,12 @@ Bytes Text(const Bytes& words, std::size_t count, bool utf8) {
 
 class Utf8CipherTest : public testing::TestWithParam<Utf8CipherVariant> {
 protected:
-    std::string EncryptAgainstOracle(const Bytes& utf8) {
+    std::string EncryptAgainstOracle(std::span<const unsigned char> utf8) {
         Bytes out(utf8.size() + 64);
         const Utf8Step step = GetParam().encryptFromUtf8(utf8, out);
         return CompareWithOracle(step, out, OracleEncryptFromUtf8(utf8), utf8);
     }
-    std::string DecryptAgainstOracle(const Bytes& cipher) {
+    std::string DecryptAgainstOracle(std::span<const unsigned char> cipher) {
         Bytes out(cipher.size() * 3 + 64);
         const Utf8Step step = GetParam().decryptToUtf8(cipher, out);
         return CompareWithOracle(step, out, OracleDecryptToUtf8(cipher), cipher);
@@ -207,6 +212,129 @@ TEST_P(Utf8CipherTest, LongTextsAgreeWithTheOracle) {
     }
     ASSERT_EQ(EncryptAgainstOracle(utf8), "");
     ASSERT_EQ(DecryptAgainstOracle(OracleEncryptFromUtf8(utf8).output), "");
+}
+
+// The vector paths go 16 or 32 bytes at a time; these texts take them over
+// three vectors of the widest, each a different mix of what they take
+// (ASCII, А..я, Ё, ё, « ») and what they hand to the tables.
+Bytes Utf8(std::u8string_view text) { return Bytes(text.begin(), text.end()); }
+
+const std::vector<Bytes>& KindsOfText() {
+    static const std::vector<Bytes> kTexts = {
+        // ASCII up to the middle of the second vector, then letters: the
+        // vectors without a high byte meet those with pairs.
+        Utf8(u8"The quick brown fox jumps over the lazy dog, twice. Съешь же ещё этих мягких булок, да выпей чаю."),
+        Utf8(u8"Съешь же ещё этих мягких французских булок, да выпей чаю. ЁЖИК В ТУМАНЕ, ЯБЛОКО И ЮЛА."),
+        // Ё ё « » between ASCII at every distance.
+        Utf8(u8"«Ёлка», «ёж» и «ЁЁ»: ё-ё-ё. a«b»cЁdёe «»«» ЁёЁё x1«2»3 ёЁ «Ё» «ё» end. Ёё«»"),
+        // Characters for the tables among the letters: a dash, №, Ђ, ±, ¬,
+        // џ, the typographic quotes, and at the end Ѐ (D0 80), which has no
+        // Windows-1251 form and stops the conversion.
+        Utf8(u8"Ответ — №5, Ђ±¬ и џ; „так“ и ‘так’ — всё это тоже текст, который дойдёт до конца. Ѐ"),
+    };
+    return kTexts;
+}
+
+// The same as the tables (the scalar variant, which the tests above hold to
+// the oracle), the step and the bytes alike.
+std::string CompareWithTables(Utf8Step step, const Bytes& out, Utf8Step tables, const Bytes& tablesOut) {
+    if (step.consumed != tables.consumed || step.produced != tables.produced || step.stop != tables.stop ||
+        step.codePoint != tables.codePoint)
+        return "step " + std::to_string(step.consumed) + "/" + std::to_string(step.produced) + "/" +
+               std::to_string(int(step.stop)) + ", the tables' " + std::to_string(tables.consumed) + "/" +
+               std::to_string(tables.produced) + "/" + std::to_string(int(tables.stop));
+    if (!std::equal(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(step.produced), tablesOut.begin()))
+        return "the output differs from the tables'";
+    return "";
+}
+
+// The output's room is followed by bytes no conversion may touch.
+constexpr unsigned char kGuard = 0x5A;
+constexpr std::size_t kGuardBytes = 64;
+
+bool GuardIntact(const Bytes& out, std::size_t room) {
+    return std::all_of(out.begin() + static_cast<std::ptrdiff_t>(room), out.end(),
+                       [](unsigned char b) { return b == kGuard; });
+}
+
+// Text of each kind, cut at every length (the bytes after the cut still in
+// memory, where a vector could read them) and converted into every room
+// (guarded, where a vector could write).
+TEST_P(Utf8CipherTest, EveryCutOfTheInputIntoEveryRoom) {
+    const Utf8CipherVariant& tables = Utf8CipherVariants().front();
+    for (std::size_t kind = 0; kind < KindsOfText().size(); ++kind) {
+        const Bytes& text = KindsOfText()[kind];
+        const Bytes cipher = Concat({OracleEncryptFromUtf8(text).output, {EncryptChar(0x98)}, Enciphered({'a'})});
+        for (const bool encrypting : {true, false}) {
+            const Bytes& whole = encrypting ? text : cipher;
+            const auto convert = encrypting ? GetParam().encryptFromUtf8 : GetParam().decryptToUtf8;
+            const auto convertByTables = encrypting ? tables.encryptFromUtf8 : tables.decryptToUtf8;
+            for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
+                SCOPED_TRACE("text " + std::to_string(kind) + (encrypting ? ", encrypting" : ", decrypting") +
+                             ", cut after " + std::to_string(cut) + " bytes");
+                const auto input = std::span(whole).first(cut);
+                ASSERT_EQ(encrypting ? EncryptAgainstOracle(input) : DecryptAgainstOracle(input), "");
+                const std::size_t most = encrypting ? cut : 3 * cut;
+                for (std::size_t room = 0; room <= most; ++room) {
+                    Bytes out(room + kGuardBytes, kGuard), tablesOut(room);
+                    const Utf8Step step = convert(input, std::span(out).first(room));
+                    const Utf8Step byTables = convertByTables(input, tablesOut);
+                    ASSERT_EQ(CompareWithTables(step, out, byTables, tablesOut), "") << "room " << room;
+                    ASSERT_TRUE(GuardIntact(out, room)) << "written past a room of " << room;
+                }
+            }
+        }
+    }
+}
+
+// The first `size` bytes of valid UTF-8, a character cut at the end made
+// spaces.
+Bytes Prefix(const Bytes& text, std::size_t size) {
+    Bytes prefix(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(size));
+    std::size_t start = size;
+    while (start > 0 && (prefix[start - 1] & 0xC0) == 0x80) --start;
+    if (start > 0 && prefix[start - 1] >= 0xC0) {
+        const std::size_t length = prefix[start - 1] >= 0xF0 ? 4 : prefix[start - 1] >= 0xE0 ? 3 : 2;
+        if (size - (start - 1) < length) std::fill(prefix.begin() + static_cast<std::ptrdiff_t>(start - 1), prefix.end(), ' ');
+    }
+    return prefix;
+}
+
+// Each piece at every lane of two vectors of the widest and the first of
+// the third, in every kind of text: whole, and cut off after its first
+// byte (the rest still in memory); and its encipherment, deciphered.
+TEST_P(Utf8CipherTest, EveryPieceAtEveryLaneOfTwoVectors) {
+    static const std::vector<Bytes> kPieces = {
+        // What the vectors take.
+        Utf8(u8"x"), Utf8(u8"А"), Utf8(u8"п"), Utf8(u8"р"), Utf8(u8"я"), Utf8(u8"Ё"), Utf8(u8"ё"), Utf8(u8"«"),
+        Utf8(u8"»"), Utf8(u8"«Ё»"), Utf8(u8"ёa"),
+        // Their neighbours, for the tables: Ѐ, Ђ, Џ, ѐ, ђ (D0 80, 82, 8F, D1
+        // 90, 92), ª, ¬, ± (C2 AA, AC, B1: ± lands where Ё does), Ґ (D2 90).
+        Utf8(u8"Ѐ"), Utf8(u8"Ђ"), Utf8(u8"Џ"), Utf8(u8"ѐ"), Utf8(u8"ђ"), Utf8(u8"ª"), Utf8(u8"¬"), Utf8(u8"±"),
+        Utf8(u8"Ґ"), Utf8(u8"—"), Utf8(u8"№"), Utf8(u8"€"), Utf8(u8"😀"),
+        // No UTF-8: a lead and no continuation (D1 41 and D0 D1 give the
+        // sums of Ё and ё), a continuation alone, an overlong form, FF.
+        {0xD1, 'A'}, {0xD0, 0xD1}, {0xD0, 0xC0}, {0xD1, 0x20}, {0x80}, {0xBF}, {0xC0, 0xAF}, {0xC2, 0x20}, {0xFF},
+    };
+    for (std::size_t kind = 0; kind < KindsOfText().size(); ++kind) {
+        const Bytes& text = KindsOfText()[kind];
+        const Bytes cipher = OracleEncryptFromUtf8(text).output;
+        for (std::size_t p = 0; p < kPieces.size(); ++p) {
+            // Enciphered, the characters a piece has a Windows-1251 form
+            // for; no UTF-8 stands for a byte that deciphers to 0x98.
+            const auto enciphered = OracleEncryptFromUtf8(kPieces[p]);
+            const Bytes cipherPiece = enciphered.stop == Utf8Stop::kInvalid ? Bytes{EncryptChar(0x98)} : enciphered.output;
+            for (std::size_t lane = 0; lane <= 64 + 1; ++lane) {
+                SCOPED_TRACE("text " + std::to_string(kind) + ", piece " + std::to_string(p) + " after " +
+                             std::to_string(lane) + " bytes");
+                const Bytes utf8 = Concat({Prefix(text, lane), kPieces[p], text});
+                ASSERT_EQ(EncryptAgainstOracle(utf8), "");
+                ASSERT_EQ(EncryptAgainstOracle(std::span(utf8).first(lane + 1)), "");
+                const Bytes before(cipher.begin(), cipher.begin() + static_cast<std::ptrdiff_t>(std::min(lane, cipher.size())));
+                ASSERT_EQ(DecryptAgainstOracle(Concat({before, cipherPiece, cipher})), "");
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryVariant, Utf8CipherTest, testing::ValuesIn(Utf8CipherVariants()),
