@@ -5,17 +5,10 @@
 #include <QWidget>
 
 namespace tarvilon::toolkit::qt {
-namespace {
 
-// The window icon and the title bar's buttons (help or minimise, close)
-// beside the caption, with the window manager's margins around them.
-constexpr int kTitleBarFurniture = 120;
+int CaptionWidth(const QWidget& box) { return box.fontMetrics().horizontalAdvance(box.windowTitle()); }
 
-}  // namespace
-
-int CaptionRoom(const QWidget& box) {
-    return box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarFurniture;
-}
+int CaptionRoom(const QWidget& box) { return CaptionWidth(box) + kTitleBarFurniture; }
 
 QSpacerItem* CaptionStrut(const QWidget& box) {
     return new QSpacerItem(CaptionRoom(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed);

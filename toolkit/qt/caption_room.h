@@ -9,7 +9,15 @@ class QWidget;
 
 namespace tarvilon::toolkit::qt {
 
-// The width the box's layout needs for the caption the box has now.
+// The window icon and the title bar's buttons (help or minimise, close)
+// beside the caption, with the window manager's margins around them.
+inline constexpr int kTitleBarFurniture = 120;
+
+// The caption the box has now, as wide as the box's font sets it.
+int CaptionWidth(const QWidget& box);
+
+// The width the box's layout needs for that caption: its width and the
+// title bar's furniture.
 int CaptionRoom(const QWidget& box);
 
 // An empty item that wide and no height, for the caller to lay across the

@@ -1,7 +1,7 @@
 #pragma once
 // The information message on Qt (messages.h says what it is): a dialog of its
-// own, wide enough for its caption (caption_room.h), placed in the middle of
-// its owner's screen (placed_dialog.h). Private to toolkit/qt/ and the Linux
+// own, laid out by the rule of both backends (message_layout.h), placed in
+// the middle of its owner's screen (placed_dialog.h). Private to toolkit/qt/ and the Linux
 // tests, which read it as the user sees it.
 
 #include <QDialog>

@@ -2,16 +2,18 @@
 // closes on Esc.
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
+#include <QList>
 #include <QPushButton>
+#include <QRect>
 #include <QScreen>
 #include <QStyle>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "toolkit/message_layout.h"
 #include "toolkit/messages.h"
 #include "toolkit/qt/caption_room.h"
 #include "toolkit/qt/information_dialog.h"
@@ -19,6 +21,52 @@
 
 namespace tarvilon::toolkit {
 namespace qt {
+namespace {
+
+QRect Rect(const TBounds& b) { return {b.left, b.top, b.width, b.height}; }
+
+// The rule's layout as a Qt layout of the box, so that the box is sized as
+// Qt sizes a window of fixed size, and its parts are placed again in what
+// the window system gives it (message_layout.h, FittedTo). A label aligns
+// what it shows in its cell: the icon at the top, the text centred down.
+class TMessageBoxQtLayout : public QLayout {
+public:
+    TMessageBoxQtLayout(QWidget& box, QWidget& icon, QWidget& text, QWidget& button, const TMessageBoxLayout& layout)
+        : QLayout(&box), icon_(&icon), text_(&text), button_(&button), layout_(layout) {
+        setContentsMargins(0, 0, 0, 0);  // the rule's margins are in its places
+        setSizeConstraint(QLayout::SetFixedSize);
+        for (QWidget* part : {&icon, &text, &button}) items_.append(new QWidgetItem(part));
+    }
+    ~TMessageBoxQtLayout() override { qDeleteAll(items_); }
+
+    QSize sizeHint() const override { return {layout_.client.width, layout_.client.height}; }
+    // The text wraps, so the box's height follows from its width; Qt sizes
+    // such a window as it is, a pixel short or not, at a fractional scale.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int) const override { return layout_.client.height; }
+    void setGeometry(const QRect& r) override {
+        QLayout::setGeometry(r);
+        const TMessageBoxLayout fitted = FittedTo(layout_, {r.width(), r.height()});
+        icon_->setGeometry(Rect(fitted.iconCell).translated(r.topLeft()));
+        text_->setGeometry(Rect(fitted.textCell).translated(r.topLeft()));
+        button_->setGeometry(Rect(fitted.button).translated(r.topLeft()));
+    }
+    void addItem(QLayoutItem* item) override { items_.append(item); }
+    QLayoutItem* itemAt(int index) const override { return items_.value(index); }
+    QLayoutItem* takeAt(int index) override {
+        return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
+    }
+    int count() const override { return static_cast<int>(items_.size()); }
+
+private:
+    QWidget* icon_;
+    QWidget* text_;
+    QWidget* button_;
+    TMessageBoxLayout layout_;
+    QList<QLayoutItem*> items_;
+};
+
+}  // namespace
 
 TInformationDialog::TInformationDialog(QWidget* owner, const QString& message)
     : TPlaced(TPlacement::kMessage, owner,
@@ -38,33 +86,31 @@ TInformationDialog::TInformationDialog(QWidget* owner, const QString& message)
     message_->setObjectName(QStringLiteral("messageLabel"));
     message_->setTextFormat(Qt::PlainText);
     message_->setFont(QApplication::font("QMessageBoxLabel"));  // the system's message font
-    // A message runs on one line up to half the screen's width and wraps
-    // there. A word-wrapping label alone would pick a narrow width of its own.
-    message_->setWordWrap(true);
-    const int wrapWidth = OwnerScreen(owner).geometry().width() / 2;
-    int longestLine = 0;
-    for (const QString& line : message.split(u'\n'))
-        longestLine = std::max(longestLine, message_->fontMetrics().horizontalAdvance(line));
-    message_->setMinimumWidth(std::min(longestLine + 1, wrapWidth));
-    message_->setMaximumWidth(wrapWidth);
+    message_->setWordWrap(true);  // at the width the layout gives it
 
     yes_ = new QPushButton(QStringLiteral("&Yes"), this);
     yes_->setObjectName(QStringLiteral("yesButton"));
     yes_->setDefault(true);
     connect(yes_, &QPushButton::clicked, this, &QDialog::accept);
 
-    auto* text = new QHBoxLayout;
-    text->addWidget(icon);
-    text->addWidget(message_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(yes_);
-    buttons->addStretch();
-    auto* whole = new QVBoxLayout(this);
-    whole->addLayout(text);
-    whole->addLayout(buttons);
-    whole->addItem(CaptionStrut(*this));
-    whole->setSizeConstraint(QLayout::SetFixedSize);
+    // The shared rule (message_layout.h) in Qt's measures: the style's
+    // margin and spacing of a dialog's layout, the widgets' own sizes.
+    TMessageMeasures measures;
+    measures.margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, this);
+    measures.gap = style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, this);
+    measures.captionWidth = CaptionWidth(*this);
+    // The caption's room on Qt's boxes lies inside the layout's margins
+    // (caption_room.h), so the margins count with the title bar's furniture.
+    measures.captionFurniture = kTitleBarFurniture + 2 * measures.margin;
+    for (const QString& line : message.split(u'\n'))
+        measures.textWidth = std::max(measures.textWidth, message_->fontMetrics().horizontalAdvance(line));
+    measures.icon = {icon->sizeHint().width(), icon->sizeHint().height()};
+    measures.button = {yes_->sizeHint().width(), yes_->sizeHint().height()};
+    measures.screenWidth = OwnerScreen(owner).geometry().width();
+    const TMessageBoxLayout layout =
+        LayOutMessageBox(measures, [this](int width) { return message_->heightForWidth(width); });
+
+    new TMessageBoxQtLayout(*this, *icon, *message_, *yes_, layout);
     yes_->setFocus();
 }
 

@@ -5,13 +5,12 @@
 #include <windows.h>
 #include <uxtheme.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "toolkit/messages.h"
-#include "toolkit/placement.h"
 #include "toolkit/layout_scale.h"
+#include "toolkit/message_layout.h"
+#include "toolkit/messages.h"
 #include "toolkit/win32/peers.h"
 #include "toolkit/win32/utf16.h"
 
@@ -64,40 +63,40 @@ void Layout(HWND dialog, TMessageDialog& state) {
     const HWND text = AddChild(dialog, L"STATIC", state.message.c_str(), SS_LEFT | SS_NOPREFIX, kTextId, state.font);
     const HWND yes = AddChild(dialog, L"BUTTON", L"&Yes", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, IDYES, state.font);
 
-    // One line up to half the screen's width, wrapped there; wide enough,
-    // too, for the caption to show whole beside the title bar's buttons.
-    const TBounds screen = win32::WorkAreaOf(GetWindow(dialog, GW_OWNER));
-    const int wrapWidth = std::max(1, GetSystemMetrics(SM_CXSCREEN) / 2);
+    // The shared rule (message_layout.h) in the system's measures: Windows'
+    // margin and gap of 12 and button of 75 x 23 at 96 dpi, the caption in
+    // the caption font beside three caption buttons and the window icon.
+    TMessageMeasures measures;
+    measures.margin = px(12);
+    measures.gap = px(12);
     const HFONT captionFont = CreateFontIndirectW(&metrics.lfCaptionFont);
-    const int captionRoom = DrawnSize(dialog, captionFont, L"Information", 0, DT_SINGLELINE).cx +
-                            3 * metrics.iCaptionWidth + px(24);
+    measures.captionWidth = DrawnSize(dialog, captionFont, L"Information", 0, DT_SINGLELINE).cx;
     DeleteObject(captionFont);
-    const int longestLine = DrawnSize(dialog, state.font, state.message, 0, 0).cx;
-    const int textWidth = std::max(std::min(longestLine + 1, wrapWidth), captionRoom - px(68));
-    const SIZE textSize = DrawnSize(dialog, state.font, state.message, textWidth, DT_WORDBREAK);
+    measures.captionFurniture = 3 * metrics.iCaptionWidth + px(24);
+    measures.textWidth = DrawnSize(dialog, state.font, state.message, 0, 0).cx;
+    measures.icon = {GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
+    measures.button = {px(75), px(23)};
+    measures.screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const TMessageBoxLayout layout = LayOutMessageBox(measures, [&](int width) {
+        return static_cast<int>(DrawnSize(dialog, state.font, state.message, width, DT_WORDBREAK).cy);
+    });
 
-    const int margin = px(12);
-    const int iconSize = GetSystemMetrics(SM_CXICON);
-    const int buttonWidth = px(75);
-    const int buttonHeight = px(23);
-    const int textLeft = margin + iconSize + margin;
-    const int textTop = margin + std::max(0, (iconSize - static_cast<int>(textSize.cy)) / 2);
-    const int bodyBottom = std::max(margin + iconSize, textTop + static_cast<int>(textSize.cy));
-    const int clientWidth = std::max(textLeft + textWidth + margin, buttonWidth + 2 * margin);
-    const int clientHeight = bodyBottom + margin + buttonHeight + margin;
+    // A static draws its icon or text at its top left: each takes its part.
+    const auto place = [](HWND child, const TBounds& b) {
+        SetWindowPos(child, nullptr, b.left, b.top, b.width, b.height, SWP_NOZORDER);
+    };
+    place(icon, layout.icon);
+    place(text, layout.text);
+    place(yes, layout.button);
 
-    SetWindowPos(icon, nullptr, margin, margin, iconSize, iconSize, SWP_NOZORDER);
-    SetWindowPos(text, nullptr, textLeft, textTop, textWidth, textSize.cy, SWP_NOZORDER);
-    SetWindowPos(yes, nullptr, (clientWidth - buttonWidth) / 2, bodyBottom + margin, buttonWidth, buttonHeight,
-                 SWP_NOZORDER);
-
-    RECT outer{0, 0, clientWidth, clientHeight};
+    RECT outer{0, 0, layout.client.width, layout.client.height};
     AdjustWindowRectExForDpi(&outer, static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_STYLE)), FALSE,
                              static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_EXSTYLE)), static_cast<UINT>(dpi));
     const int width = outer.right - outer.left;
     const int height = outer.bottom - outer.top;
-    const TPoint place = MessageTopLeft(screen, width, height);
-    SetWindowPos(dialog, nullptr, place.x, place.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    const TPoint topLeft = layout.TopLeft(win32::WorkAreaOf(GetWindow(dialog, GW_OWNER)),
+                                          width - layout.client.width, height - layout.client.height);
+    SetWindowPos(dialog, nullptr, topLeft.x, topLeft.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 
     SendMessageW(dialog, DM_SETDEFID, IDYES, 0);
     SetFocus(yes);
