@@ -47,6 +47,10 @@ public:
     // found. Called for one chunk at a time, in the input's order, so it may
     // carry state shared by all from one chunk to the next.
     virtual void Deliver(ByteSink& output) = 0;
+    // Asked after each Deliver: whether the run has all it needs though the
+    // input may go on (a count of characters reached, say). Nothing more is
+    // then read or delivered, and the run ends without a failure.
+    virtual bool RunComplete() const { return false; }
 };
 
 // Where a chunk may end, for an input whose characters take more than a

@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "cli/report/cli_failure.h"
-#include "cli/overlap/read_ahead_source.h"
-#include "cli/pipeline/utf8_decrypting_sink.h"
-#include "cli/pipeline/utf8_encrypting_source.h"
+#include "cli/pipeline/chunk_pipeline.h"
+#include "cli/pipeline/utf8_decryption.h"
+#include "cli/pipeline/utf8_encryption.h"
+#include "engine/substitution_maps.h"
 #include "tests/cli/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -186,6 +187,20 @@ TEST(Utf8Test, WithACountOnlyTheCharactersUsedAreChecked) {
     EXPECT_EQ(run.standardOutput, ToBytes("AB"));
 }
 
+// What a run gave: its output, and its failure's text ("" if none).
+struct Outcome {
+    Bytes output;
+    std::string failure;
+    bool operator==(const Outcome&) const = default;
+};
+
+// Keeps what it is given.
+class CollectingSink final : public cli::ByteSink {
+public:
+    void Write(std::span<const unsigned char> bytes) override { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
+    Bytes bytes_;
+};
+
 // Hands out its bytes a few at a time, as a pipe may.
 class TrickleSource final : public cli::ByteSource {
 public:
@@ -203,56 +218,35 @@ private:
     std::size_t at_ = 0;
 };
 
-// Lends room a little at a time: no more than it is asked for, or `step`.
-class NarrowSink final : public cli::ChunkSink {
-public:
-    explicit NarrowSink(std::size_t step) : step_(step) {}
-    std::span<unsigned char> Room(std::size_t atLeast) override {
-        room_.assign(std::max(atLeast, step_), 0xEE);
-        return room_;
+Outcome RunOnOneThread(cli::ChunkStage& stage, const Bytes& input, std::size_t step) {
+    TrickleSource trickle(input, step);
+    CollectingSink sink;
+    try {
+        cli::RunChunkPipeline(trickle, stage, sink, cli::Drive::kOneThread);
+    } catch (const cli::CliFailure& failure) {
+        return {sink.bytes_, failure.Text()};
     }
-    void Fill(std::size_t size) override { bytes_.insert(bytes_.end(), room_.begin(), room_.begin() + static_cast<std::ptrdiff_t>(size)); }
-    void Finish() override {}
-    Bytes bytes_;
-
-private:
-    std::size_t step_;
-    Bytes room_;
-};
-
-Bytes DecodeAll(cli::ByteSource& source, std::size_t readSize) {
-    Bytes out, buffer(readSize);
-    while (const std::size_t got = source.Read(buffer)) out.insert(out.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got));
-    return out;
+    return {sink.bytes_, ""};
 }
 
 TEST(Utf8Test, CharactersSplitAcrossReadsConvertAndKeepTheirPositions) {
     const Bytes utf8 = ReadBytes(kUtf8);
     const Bytes expected = ReadBytes(std::string(TARVILON_CLI_FIXTURES) + "/letter-1251.enc");
     for (std::size_t step : {1u, 2u, 3u, 5u, 9u, 4093u}) {
-        for (std::size_t readSize : {1u, 7u, 4096u}) {
-            TrickleSource trickle(utf8, step);
-            cli::ReadAheadSource source(trickle, cli::Overlap::kNone);
-            cli::Utf8EncryptingSource decoding(source, "in");
-            EXPECT_EQ(DecodeAll(decoding, readSize), expected) << step << " " << readSize;
+        SCOPED_TRACE(std::to_string(step) + " bytes a read");
+        cli::Utf8Encryption encryption("in");
+        EXPECT_EQ(RunOnOneThread(encryption, utf8, step), (Outcome{expected, ""}));
+        cli::Utf8Decryption decryption("in");
+        EXPECT_EQ(RunOnOneThread(decryption, expected, step), (Outcome{utf8, ""}));
 
-            NarrowSink sink(step);
-            cli::Utf8DecryptingSink encoding(sink, "in");
-            for (std::size_t i = 0; i < expected.size(); i += readSize)
-                encoding.Write(std::span(expected).subspan(i, std::min(readSize, expected.size() - i)));
-            EXPECT_EQ(sink.bytes_, utf8) << step << " " << readSize;
-        }
         Bytes bad = utf8;
         bad.insert(bad.end(), {0xD0, 0xB0, 0xE4, 0xB8, 0xAD});  // "а中" on the sixth line
-        TrickleSource trickle(bad, step);
-        cli::ReadAheadSource source(trickle, cli::Overlap::kNone);
-        cli::Utf8EncryptingSource decoding(source, "in");
-        try {
-            DecodeAll(decoding, 3);
-            ADD_FAILURE() << "an unconvertible character was accepted";
-        } catch (const cli::CliFailure& failure) {
-            EXPECT_EQ(failure.Text(), "line 6, column 2: character U+4E2D has no Windows-1251 form") << step;
-        }
+        cli::Utf8Encryption failing("in");
+        const Outcome outcome = RunOnOneThread(failing, bad, step);
+        EXPECT_EQ(outcome.failure, "line 6, column 2: character U+4E2D has no Windows-1251 form");
+        Bytes before = expected;
+        before.push_back(EncryptChar(0xE0));  // "а", which comes before it
+        EXPECT_EQ(outcome.output, before);
     }
 }
 
