@@ -12,6 +12,7 @@ StagePiece ByteMapStage::Convert(std::span<const unsigned char> input, std::span
     FastTransform(input.first(size), output.first(size), direction_);
     StagePiece piece;
     piece.step = {size, size, size == input.size() ? Utf8Stop::kDone : Utf8Stop::kOutputFull, 0};
+    piece.characters = size;
     return piece;
 }
 

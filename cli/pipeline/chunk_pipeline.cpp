@@ -21,18 +21,19 @@ class CharacterCount {
 public:
     explicit CharacterCount(std::uint64_t count) : remaining_(count) {}
 
-    // Of `made`, the output of the next piece, what is output: up to the
-    // first 26, which ends the data (the padding writes it), and no more
-    // than the characters the count has left. The 26 is found in the
-    // output, where every stage leaves it the byte 26, and the only one:
-    // the maps take no other byte to 26, and UTF-8 writes every other
-    // character of more than a byte in bytes of 0x80 and above.
-    std::span<const unsigned char> Take(const ChunkStage& stage, std::span<const unsigned char> made) {
+    // Of `made`, the output of the next piece, which holds `characters`,
+    // what is output: up to the first 26, which ends the data (the padding
+    // writes it), and no more than the characters the count has left. The
+    // 26 is found in the output, where every stage leaves it the byte 26,
+    // and the only one: the maps take no other byte to 26, and UTF-8 writes
+    // every other character of more than a byte in bytes of 0x80 and above.
+    std::span<const unsigned char> Take(const ChunkStage& stage, std::span<const unsigned char> made,
+                                        std::size_t characters) {
         if (const void* end = std::memchr(made.data(), TextFile::kEndOfData, made.size())) {
             made = made.first(static_cast<std::size_t>(static_cast<const unsigned char*>(end) - made.data()));
+            characters = stage.CharactersIn(made);
             dataEnded_ = true;
         }
-        const std::size_t characters = stage.CharactersIn(made);
         if (characters >= remaining_) {
             made = made.first(stage.BytesOfCharacters(made, static_cast<std::size_t>(remaining_)));
             remaining_ = 0;
@@ -66,7 +67,7 @@ public:
 
     void Deliver(ByteSink& output) override {
         std::span<const unsigned char> made = made_.Span().first(piece_.step.produced);
-        if (count_) made = count_->Take(stage_, made);
+        if (count_) made = count_->Take(stage_, made, piece_.characters);
         if (!made.empty()) output.Write(made);
         if (!RunComplete()) stage_.Passed(piece_);
     }

@@ -27,6 +27,8 @@ struct StagePiece {
     // The bytes converted and made, and why the conversion stopped (the
     // byte map stops only for want of room).
     Utf8Step step{};
+    // The characters converted: a byte each on the single-byte side.
+    std::size_t characters = 0;
     // The position of the converted text's end, counted from the piece's
     // own start (the UTF-8 conversions keep it, for their failures).
     TextPosition end;
@@ -56,9 +58,10 @@ public:
     // stopped at as CliFailure, naming the input, the line and the column.
     virtual void Passed(const StagePiece& piece) = 0;
 
-    // For a count of characters: how many characters `output` holds, and
-    // how many of its bytes hold its first `characters`. A byte a character
-    // for the byte map and the encryption; UTF-8 for the decryption.
+    // For the end of a count's data: how many characters `output` holds,
+    // and how many of its bytes hold its first `characters`. A byte a
+    // character for the byte map and the encryption; UTF-8 for the
+    // decryption.
     virtual std::size_t CharactersIn(std::span<const unsigned char> output) const { return output.size(); }
     virtual std::size_t BytesOfCharacters(std::span<const unsigned char> output, std::size_t characters) const {
         return characters < output.size() ? characters : output.size();

@@ -18,6 +18,7 @@ StagePiece Utf8Decryption::Convert(std::span<const unsigned char> cipher, std::s
                                    bool) const {
     StagePiece piece;
     piece.step = DecryptToUtf8(cipher, utf8);
+    piece.characters = piece.step.consumed;
     piece.end.PassSingleByte(cipher.first(piece.step.consumed));
     piece.failing = piece.step.stop == Utf8Stop::kUnassigned ? cipher[piece.step.consumed] : 0;
     return piece;

@@ -43,6 +43,7 @@ StagePiece Utf8Encryption::Convert(std::span<const unsigned char> utf8, std::spa
                                    bool last) const {
     StagePiece piece;
     piece.step = EncryptFromUtf8(utf8, cipher);
+    piece.characters = piece.step.produced;
     piece.end.PassSingleByte(cipher.first(piece.step.produced));
     piece.failing = piece.step.consumed < utf8.size() ? utf8[piece.step.consumed] : 0;
     // A character left unfinished by the end of a chunk that Take cut is
