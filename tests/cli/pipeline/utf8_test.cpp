@@ -187,6 +187,58 @@ TEST(Utf8Test, WithACountOnlyTheCharactersUsedAreChecked) {
     EXPECT_EQ(run.standardOutput, ToBytes("AB"));
 }
 
+// A count with --utf8 ends its data at the first character 26 or at its
+// last character, and checks nothing after that end: what follows is no
+// failure, even in the bytes read with the data (an invalid byte followed by
+// more, so that no read leaves it for later). A failure before the end
+// stops the run as without a count.
+TEST(Utf8Test, ACountChecksTheCharactersUpToTheEndOfItsDataAndNothingAfter) {
+    const std::string kA(400'000, 'A');  // past a chunk, so the end falls in a later one
+    const struct {
+        const char* what;
+        const char* command;
+        std::string count;
+        std::string input;
+        std::string output;  // written when the run succeeds
+        std::string failure;  // else the message after "line 1, "
+    } cases[] = {
+        {"invalid UTF-8 after the 26", "encrypt", "5", "\xD0\xB0\x1A\xFFz", "A\x1A\x1A\x1A\x1A", ""},
+        {"invalid UTF-8 just after the count", "encrypt", "2", "\xD0\xB0\xD0\xB1\xFFz", "AB", ""},
+        {"invalid UTF-8 before the 26", "encrypt", "5", "\xD0\xB0\xFF\x1A", "", "column 2: invalid UTF-8 (byte 0xFF)"},
+        {"a character cut short by the 26", "encrypt", "2", "\xD0\xB0\xD0\x1A", "", "column 2: invalid UTF-8 (byte 0xD0)"},
+        {"a character cut off by the end, within the count", "encrypt", "2", "\xD0\xB0\xD0", "",
+         "column 2: incomplete UTF-8 character at the end"},
+        {"a character cut off by the end, after the count", "encrypt", "1", "\xD0\xB0\xD0", "A", ""},
+        {"a byte order mark, then the 26", "encrypt", "3", "\xEF\xBB\xBF\x1A\xFFz", "\x1A\x1A\x1A", ""},
+        {"a 26 a chunk in, invalid UTF-8 after it", "encrypt", "400002", "\x1A\xFFz", "", ""},
+        {"an unassigned byte after the 26", "decrypt", "3", "\x1A\x98", "\x1A\x1A\x1A", ""},
+        {"an unassigned byte after the count", "decrypt", "1", "A\x98", "\xD0\xB0", ""},
+        {"an unassigned byte within the count", "decrypt", "2", "A\x98", "", "column 2: byte 0x98 has no character in Windows-1251"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const bool pastAChunk = c.count == "400002";
+        WriteBytes(dir.File("in"), ToBytes(pastAChunk ? "\xD0\xB0" + kA + c.input : c.input));
+        const ProgramResult run = RunCliProgram({c.command, "--utf8", "-n", c.count, dir.File("in")});
+        if (!c.failure.empty()) {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.standardError, "tarvilon-cli: " + dir.File("in") + ": line 1, " + c.failure + "\n");
+            EXPECT_EQ(run.standardOutput.size(), 0u);
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 0) << run.standardError;
+        if (pastAChunk) {
+            Bytes expected = ToBytes("A");
+            for (const char a : kA) expected.push_back(EncryptChar(static_cast<unsigned char>(a)));
+            expected.push_back(26);
+            EXPECT_TRUE(run.standardOutput == expected) << run.standardOutput.size() << " bytes";
+        } else {
+            EXPECT_EQ(run.standardOutput, ToBytes(c.output));
+        }
+    }
+}
+
 // What a run gave: its output, and its failure's text ("" if none).
 struct Outcome {
     Bytes output;
