@@ -64,15 +64,14 @@ OpenedInput OpenInput(const std::string& path, const CliEnvironment& environment
 }
 
 // The run's work between the input and the output, all of it done when
-// this returns: one chunk pipeline (chunk_pipeline.h), with the stage the
-// options ask for. How it is driven depends on the input. A whole regular
-// file is worked on by several threads at once, its reads end by
-// themselves: the byte map with reading, mapping and writing each on a
-// thread of its own, the UTF-8 conversions, the heavier part there, by up
-// to four threads each reading, converting and writing chunks of their own,
-// taking turns. A pipe or a terminal gives its bytes at its writer's pace,
-// which threads do not change: one thread does it all, as for a count. A
-// count of single-byte characters reads no further than it uses, up to its
+// this returns: one chunk pipeline (chunk_pipeline.h) through the stage the
+// options ask for. Only a whole regular file, whose reads end by
+// themselves, is worked on by several threads at once: its byte map is read
+// ahead and written behind, each on a thread of its own, and its UTF-8
+// conversions, the heavier part there, go by up to four threads taking
+// turns. A pipe or a terminal gives its bytes at its writer's pace, which
+// threads do not change, and a count reads no further than it uses: one
+// thread does it all. A count of single-byte characters reads up to its
 // first 26 at most, so a standard input shared with the next command is
 // left just after them (counted_input_source.h); `peek` looks at an input
 // that is no regular file for it.
