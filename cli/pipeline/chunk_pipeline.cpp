@@ -56,6 +56,8 @@ private:
 
 // The stage's work for one thread: a chunk converted whole, in one call,
 // into a buffer of the thread's own, then delivered in the input's order.
+// The buffer holds the most a chunk can become, so a piece stops only at
+// the chunk's end or at a failure, never for want of room.
 class StageWork final : public ChunkWork {
 public:
     StageWork(ChunkStage& stage, CharacterCount* count)
