@@ -21,6 +21,15 @@ class CharacterCount {
 public:
     explicit CharacterCount(std::uint64_t count) : remaining_(count) {}
 
+    // Whether a piece holds the character 26, which ends the data: looked
+    // for on the side where every byte is a character, where it is the
+    // byte 26 (and so in the output too, see Take).
+    static bool Holds26(const ChunkStage& stage, std::span<const unsigned char> converted,
+                        std::span<const unsigned char> made) {
+        const auto side = stage.SingleByteInput() ? converted : made;
+        return std::memchr(side.data(), TextFile::kEndOfData, side.size()) != nullptr;
+    }
+
     // Of `made`, the output of the next piece, which holds `characters`,
     // what is output: up to the first 26, which ends the data (the padding
     // writes it), and no more than the characters the count has left. The
@@ -28,8 +37,8 @@ public:
     // and the only one: the maps take no other byte to 26, and UTF-8 writes
     // every other character of more than a byte in bytes of 0x80 and above.
     std::span<const unsigned char> Take(const ChunkStage& stage, std::span<const unsigned char> made,
-                                        std::size_t characters) {
-        if (const void* end = std::memchr(made.data(), TextFile::kEndOfData, made.size())) {
+                                        std::size_t characters, bool holds26) {
+        if (const void* end = holds26 ? std::memchr(made.data(), TextFile::kEndOfData, made.size()) : nullptr) {
             made = made.first(static_cast<std::size_t>(static_cast<const unsigned char*>(end) - made.data()));
             characters = stage.CharactersIn(made);
             dataEnded_ = true;
@@ -65,11 +74,14 @@ public:
 
     void Work(std::span<const unsigned char> chunk, bool last) override {
         piece_ = stage_.Convert(chunk, made_.Span(), last);
+        if (count_)
+            holds26_ = CharacterCount::Holds26(stage_, chunk.first(piece_.step.consumed),
+                                               made_.Span().first(piece_.step.produced));
     }
 
     void Deliver(ByteSink& output) override {
         std::span<const unsigned char> made = made_.Span().first(piece_.step.produced);
-        if (count_) made = count_->Take(stage_, made, piece_.characters);
+        if (count_) made = count_->Take(stage_, made, piece_.characters, holds26_);
         if (!made.empty()) output.Write(made);
         if (!RunComplete()) stage_.Passed(piece_);
     }
@@ -84,6 +96,7 @@ private:
     CharacterCount* const count_;
     ChunkBuffer made_;
     StagePiece piece_;
+    bool holds26_ = false;  // for a count
 };
 
 // 26 is left alone by every stage: the padding is written as it is, a chunk

@@ -58,6 +58,11 @@ public:
     // stopped at as CliFailure, naming the input, the line and the column.
     virtual void Passed(const StagePiece& piece) = 0;
 
+    // Whether every byte of the input is a character (the byte map, the
+    // decryption), else of the output (the encryption): where a count looks
+    // for the character 26 among the fewest bytes.
+    virtual bool SingleByteInput() const { return true; }
+
     // For the end of a count's data: how many characters `output` holds,
     // and how many of its bytes hold its first `characters`. A byte a
     // character for the byte map and the encryption; UTF-8 for the

@@ -27,6 +27,7 @@ public:
 
     std::span<const unsigned char> Take(std::span<const unsigned char> bytes, bool inputEnd) override;
     bool Cuts() const override { return true; }
+    bool SingleByteInput() const override { return false; }
     std::size_t MostOutput(std::size_t size) const override { return size + kVectorStep; }
     StagePiece Convert(std::span<const unsigned char> utf8, std::span<unsigned char> cipher,
                        bool last) const override;
