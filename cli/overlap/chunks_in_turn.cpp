@@ -208,7 +208,7 @@ private:
                 return Stop(std::current_exception());
             }
         }
-        if (last) return Stop(nullptr);
+        if (last || (worked && work->RunComplete())) return Stop(nullptr);
         delivery_.PassOn(index);
         return true;
     }

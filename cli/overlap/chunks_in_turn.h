@@ -47,6 +47,10 @@ public:
     // found. Called for one chunk at a time, in the input's order, so it may
     // carry state shared by all from one chunk to the next.
     virtual void Deliver(ByteSink& output) = 0;
+    // Asked after each Deliver: whether the run has all it needs though the
+    // input may go on (a count of characters reached, say). Nothing more is
+    // then read or delivered, and the run ends without a failure.
+    virtual bool RunComplete() const { return false; }
 };
 
 // Where a chunk may end, for an input whose characters take more than a
@@ -62,9 +66,11 @@ public:
     virtual std::span<const unsigned char> Take(std::span<const unsigned char> bytes, bool inputEnd) = 0;
 };
 
-// Reads `input` to its end and delivers every chunk to `output`, with one
-// work per thread: works[0] on the caller's thread, the others each on a
-// thread of its own. Chunks end where `cut` says, or anywhere without one.
+// Reads `input` to its end (or until a work says the run is complete) and
+// delivers every chunk to `output`, with one work per thread: works[0] on
+// the caller's thread, the others each on a thread of its own. With one
+// work the caller does it all, a chunk read, worked on and written at a
+// time, and takes no lock another thread waits for. Chunks end where `cut` says, or anywhere without one.
 // Raises the first failure in the input's order.
 void WorkInTurns(ByteSource& input, ByteSink& output, std::span<ChunkWork* const> works,
                  ChunkCut* cut = nullptr);

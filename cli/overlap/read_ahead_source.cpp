@@ -26,7 +26,7 @@ std::span<const unsigned char> ReadAheadSource::Lend() {
     lent_ = buffer_.Span().first(got);
     ended_ = got == 0;
     readHere_ += got;
-    if (overlap_ == Overlap::kOnceLarge && readHere_ >= kChunkSize && !ended_) {
+    if (readHere_ >= kChunkSize && !ended_) {
         ring_.emplace();
         if (!StartThread(reader_, [this] { ReadAhead(); })) ring_.reset();
     }

@@ -5,10 +5,9 @@
 // the page cache and the work on the last one go on at once.
 //
 // That thread starts only after a chunk's worth has been read on the
-// caller's thread, and only with Overlap::kOnceLarge, so a small input is
-// read without one. Only a file whose reads end by themselves may be read
-// ahead: a pipe or a terminal could keep the thread waiting after the
-// caller has stopped.
+// caller's thread, so a small input is read without one. Only a file whose
+// reads end by themselves may be read ahead: a pipe or a terminal could
+// keep the thread waiting after the caller has stopped.
 //
 // A failure of the file (or of the check at its end) is raised after every
 // byte that came before it, as it would be without the thread.
@@ -19,26 +18,28 @@
 
 #include "cli/streams/chunk_size.h"
 #include "cli/overlap/chunk_ring.h"
-#include "cli/overlap/chunk_stream.h"
+#include "cli/streams/byte_stream.h"
 
 namespace tarvilon::cli {
 
-class ReadAheadSource final : public ChunkSource {
+class ReadAheadSource {
 public:
-    ReadAheadSource(ByteSource& file, Overlap overlap) : file_(file), overlap_(overlap) {}
+    explicit ReadAheadSource(ByteSource& file) : file_(file) {}
     // Stops the thread; the file is not read after that.
     ~ReadAheadSource();
     ReadAheadSource(const ReadAheadSource&) = delete;
     ReadAheadSource& operator=(const ReadAheadSource&) = delete;
 
-    std::span<const unsigned char> Lend() override;
-    void Consume(std::size_t size) override;
+    // The next bytes where they lie; empty only at the end. They stay
+    // valid until Consume. Raises CliFailure.
+    std::span<const unsigned char> Lend();
+    // Done with the first `size` bytes of what Lend gave.
+    void Consume(std::size_t size);
 
 private:
     void ReadAhead();
 
     ByteSource& file_;
-    const Overlap overlap_;
     ChunkBuffer buffer_;  // for the reads on the caller's thread
     std::span<const unsigned char> lent_;
     bool lentFromRing_ = false;

@@ -27,7 +27,7 @@ void WriteBehindSink::Fill(std::size_t size) {
     if (!ring_) {
         output_.Write(buffer_.Span().first(size));
         writtenHere_ += size;
-        if (overlap_ == Overlap::kOnceLarge && writtenHere_ >= kChunkSize) {
+        if (writtenHere_ >= kChunkSize) {
             ring_.emplace();
             if (!StartThread(writer_, [this] { WriteBehind(); })) ring_.reset();
         }

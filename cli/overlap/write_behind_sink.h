@@ -4,12 +4,11 @@
 // few chunks behind the caller, so that the system's copy into the output
 // and the work on the next chunk go on at once.
 //
-// Until then, or always without Overlap::kOnceLarge, every Fill is written
-// at once, on the caller's thread: a small output is written without a
-// thread. A failure of the other
-// sink is raised by the next Room or by Finish; nothing after it is
-// written. Only Finish tells that everything was written: without it, what
-// is still waiting is dropped, as the run has failed.
+// Until then every Fill is written at once, on the caller's thread: a small
+// output is written without a thread. A failure of the other sink is raised
+// by the next Room or by Finish; nothing after it is written. Only Finish
+// tells that everything was written: without it, what is still waiting is
+// dropped, as the run has failed.
 
 #include <cstdint>
 #include <exception>
@@ -18,20 +17,24 @@
 
 #include "cli/streams/chunk_size.h"
 #include "cli/overlap/chunk_ring.h"
-#include "cli/overlap/chunk_stream.h"
+#include "cli/streams/byte_stream.h"
 
 namespace tarvilon::cli {
 
-class WriteBehindSink final : public ChunkSink {
+class WriteBehindSink {
 public:
-    WriteBehindSink(ByteSink& output, Overlap overlap) : output_(output), overlap_(overlap) {}
+    explicit WriteBehindSink(ByteSink& output) : output_(output) {}
     ~WriteBehindSink();
     WriteBehindSink(const WriteBehindSink&) = delete;
     WriteBehindSink& operator=(const WriteBehindSink&) = delete;
 
-    std::span<unsigned char> Room(std::size_t atLeast) override;
-    void Fill(std::size_t size) override;
-    void Finish() override;
+    // Room for at least `atLeast` bytes (at most a chunk), valid until Fill.
+    // Raises CliFailure.
+    std::span<unsigned char> Room(std::size_t atLeast);
+    // The first `size` bytes of the room are output.
+    void Fill(std::size_t size);
+    // Returns once every byte is output; raises the failure of any.
+    void Finish();
 
 private:
     void WriteBehind();
@@ -40,7 +43,6 @@ private:
     [[noreturn]] void RaiseFailure();
 
     ByteSink& output_;
-    const Overlap overlap_;
     ChunkBuffer buffer_;  // for the writes on the caller's thread
     std::uint64_t writtenHere_ = 0;
     std::optional<ChunkRing> ring_;

@@ -1,40 +1,31 @@
 #pragma once
-// Decrypting to UTF-8, written once for both of the command line's ways of
-// feeding it: the sink that writes into the room its own sink lends
-// (utf8_decrypting_sink.h) and the chunks worked on by several threads
-// (utf8_decrypting_chunks.h). One object of this class per run keeps the
-// position in the input and words the failure: a byte that deciphers to
-// 0x98, which Windows-1251 leaves unassigned, named by its line and column.
+// Decrypting to UTF-8 as a stage of the chunk pipeline: enciphered
+// Windows-1251 bytes in, the UTF-8 of their decipherment out. Every byte has
+// its character, the control bytes (26 among them) included, except those
+// that decipher to 0x98, which Windows-1251 leaves unassigned: that stops
+// the run after the UTF-8 of every byte before it, named by its line and
+// column in the input. One object per run keeps the position, however many
+// threads convert its chunks.
 
 #include <span>
 #include <string>
 
-#include "engine/utf8/text_position.h"
-#include "engine/utf8/utf8_cipher.h"
+#include "cli/pipeline/chunk_stage.h"
 
 namespace tarvilon::cli {
 
-class Utf8Decryption {
+class Utf8Decryption final : public ChunkStage {
 public:
     explicit Utf8Decryption(std::string inputName) : inputName_(std::move(inputName)) {}
 
-    // One piece of input converted: the step, the position of the bytes it
-    // converted counted from the piece's own start (a byte a character), and
-    // the unassigned byte it stopped at (0 where none).
-    struct Piece {
-        Utf8Step step{};
-        TextPosition end;
-        unsigned char unassigned = 0;
-    };
+    // Three bytes at most for each, and the vector path's last step.
+    std::size_t MostOutput(std::size_t size) const override { return 3 * size + 64; }
+    StagePiece Convert(std::span<const unsigned char> cipher, std::span<unsigned char> utf8,
+                       bool last) const override;
+    void Passed(const StagePiece& piece) override;
 
-    // Converts as much of `cipher` as `utf8` takes. Touches nothing of the
-    // run's: any thread may call it beside the others.
-    static Piece Convert(std::span<const unsigned char> cipher, std::span<unsigned char> utf8);
-
-    // The piece's output is delivered, pieces in the input's order: the
-    // position moves past it, and an unassigned byte it stopped at raises
-    // CliFailure naming the input, the line and column, and the byte.
-    void Passed(const Piece& piece);
+    std::size_t CharactersIn(std::span<const unsigned char> utf8) const override;
+    std::size_t BytesOfCharacters(std::span<const unsigned char> utf8, std::size_t characters) const override;
 
 private:
     std::string inputName_;

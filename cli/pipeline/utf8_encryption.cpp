@@ -7,6 +7,17 @@
 
 namespace tarvilon::cli {
 
+std::span<const unsigned char> Utf8Encryption::Take(std::span<const unsigned char> bytes, bool inputEnd) {
+    std::span<const unsigned char> chunk = bytes;
+    if (atStart_) {
+        const auto mark = MarkAtStart(chunk, inputEnd);
+        if (!mark) return chunk.first(0);  // all of it carried, to see more of the start
+        chunk = chunk.subspan(*mark);
+    }
+    if (inputEnd) return chunk;
+    return chunk.first(WholeCharacters(chunk));
+}
+
 std::optional<std::size_t> Utf8Encryption::MarkAtStart(std::span<const unsigned char> start, bool inputEnd) {
     // The mark needs its three bytes, which may come in reads of their own.
     const std::size_t seen = std::min(start.size(), sizeof kUtf8ByteOrderMark);
@@ -28,22 +39,24 @@ std::size_t Utf8Encryption::WholeCharacters(std::span<const unsigned char> bytes
     return bytes.size();
 }
 
-Utf8Encryption::Piece Utf8Encryption::Convert(std::span<const unsigned char> utf8, std::span<unsigned char> cipher) {
-    Piece piece;
+StagePiece Utf8Encryption::Convert(std::span<const unsigned char> utf8, std::span<unsigned char> cipher,
+                                   bool last) const {
+    StagePiece piece;
     piece.step = EncryptFromUtf8(utf8, cipher);
+    piece.characters = piece.step.produced;
     piece.end.PassSingleByte(cipher.first(piece.step.produced));
     piece.failing = piece.step.consumed < utf8.size() ? utf8[piece.step.consumed] : 0;
-    return piece;
-}
-
-Utf8Encryption::Piece Utf8Encryption::ConvertCut(std::span<const unsigned char> utf8, std::span<unsigned char> cipher,
-                                                 bool last) {
-    Piece piece = Convert(utf8, cipher);
+    // A character left unfinished by the end of a chunk that Take cut is
+    // followed by a byte that continues no character (else Take would have
+    // left it whole for the next chunk): it is invalid, as a conversion of
+    // both would find. Only at the input's end is it cut off.
     if (piece.step.stop == Utf8Stop::kIncomplete && !last) piece.step.stop = Utf8Stop::kInvalid;
     return piece;
 }
 
-void Utf8Encryption::Fail(const Piece& piece) const {
+void Utf8Encryption::Passed(const StagePiece& piece) {
+    delivered_.PassPosition(piece.end);
+    if (piece.step.stop == Utf8Stop::kDone || piece.step.stop == Utf8Stop::kOutputFull) return;
     throw CliFailure(inputName_, delivered_.Describe() + ": " + Utf8FailureText(piece.step, piece.failing));
 }
 

@@ -4,26 +4,19 @@
 #include <cerrno>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "cli/report/cli_failure.h"
-#include "cli/pipeline/counted_transform.h"
-#include "cli/streams/chunk_size.h"
+#include "cli/pipeline/byte_map_stage.h"
+#include "cli/pipeline/chunk_pipeline.h"
+#include "cli/pipeline/utf8_decryption.h"
+#include "cli/pipeline/utf8_encryption.h"
 #include "cli/streams/counted_input_source.h"
 #include "cli/streams/fd_stream.h"
 #include "cli/system/pipe_peek.h"
 #include "cli/streams/unique_fd.h"
 #include "cli/output/output_destination.h"
-#include "cli/overlap/chunks_in_turn.h"
-#include "cli/overlap/read_ahead_source.h"
-#include "cli/overlap/write_behind_sink.h"
 #include "cli/report/progress_line.h"
 #include "cli/program/run_preconditions.h"
-#include "cli/pipeline/utf8_decrypting_chunks.h"
-#include "cli/pipeline/utf8_decrypting_sink.h"
-#include "cli/pipeline/utf8_encrypting_chunks.h"
-#include "cli/pipeline/utf8_encrypting_source.h"
-#include "cli/pipeline/whole_transform.h"
 #include "runtime/file_status.h"
 #include "runtime/retry_on_interrupt.h"
 #include "runtime/system/guarded_names.h"
@@ -70,75 +63,42 @@ OpenedInput OpenInput(const std::string& path, const CliEnvironment& environment
     return input;
 }
 
-// The UTF-8 conversions of a whole file, each thread converting chunks of
-// its own (chunks_in_turn.h).
-template <typename Run>
-void ConvertInTurns(Run& run, ByteSource& file, ByteSink& output, ChunkCut* cut) {
-    std::vector<std::unique_ptr<ChunkWork>> owned;
-    std::vector<ChunkWork*> works;
-    for (std::size_t i = 0; i < ThreadsForWorkInTurns(); ++i) works.push_back(owned.emplace_back(run.NewWork()).get());
-    WorkInTurns(file, output, works, cut);
-}
-
 // The run's work between the input and the output, all of it done when
-// this returns. Reading, the work between and writing go on at once, each
-// on a thread of its own, once the run is large enough to gain by it: for
-// a whole regular file. A regular file's reads end by themselves; a pipe
-// or a terminal gives its bytes at its writer's pace, which threads do not
-// change (measured: they made a run between pipes slower). A count of
-// single-byte characters reads no further than it uses, up to its first 26
-// at most, so a standard input shared with the next command is left just
-// after them (counted_input_source.h); `peek` looks at an input that is no
-// regular file for it.
-//
-// The UTF-8 conversions of a whole file go otherwise: the conversion is the
-// heavier part there, so up to four threads each read, convert and write
-// chunks of their own, taking turns (chunks_in_turn.h).
+// this returns: one chunk pipeline (chunk_pipeline.h) through the stage the
+// options ask for. Only a whole regular file, whose reads end by
+// themselves, is worked on by several threads at once: its byte map is read
+// ahead and written behind, each on a thread of its own, and its UTF-8
+// conversions, the heavier part there, go by up to four threads taking
+// turns. A pipe or a terminal gives its bytes at its writer's pace, which
+// threads do not change, and a count reads no further than it uses: one
+// thread does it all. A count of single-byte characters reads up to its
+// first 26 at most, so a standard input shared with the next command is
+// left just after them (counted_input_source.h); `peek` looks at an input
+// that is no regular file for it.
 void TransformStreams(const TransformOptions& options, FdSource& file, PipePeek& peek, bool regularFile,
                       ByteSink& output, const std::string& inputName) {
-    const Overlap overlap = regularFile && !options.count ? Overlap::kOnceLarge : Overlap::kNone;
     const bool encrypt = options.direction == TCipherDirection::cdEncrypt;
-    if (options.utf8 && overlap == Overlap::kOnceLarge) {
-        if (encrypt) {
-            Utf8EncryptingChunks run(inputName);
-            ConvertInTurns(run, file, output, &run);
+    std::unique_ptr<ChunkStage> stage;
+    if (!options.utf8)
+        stage = std::make_unique<ByteMapStage>(options.direction);
+    else if (encrypt)
+        stage = std::make_unique<Utf8Encryption>(inputName);
+    else
+        stage = std::make_unique<Utf8Decryption>(inputName);
+
+    if (options.count) {
+        // The UTF-8 encryption's characters take more than a byte: it reads
+        // whole chunks, and stops once it has converted enough of them.
+        if (options.utf8 && encrypt) {
+            RunChunkPipeline(file, *stage, output, Drive::kOneThread, options.count);
         } else {
-            Utf8DecryptingChunks run(inputName);
-            ConvertInTurns(run, file, output, nullptr);
+            CountedInputSource counted(file, regularFile ? nullptr : &peek, *options.count);
+            RunChunkPipeline(counted, *stage, output, Drive::kOneThread, options.count);
         }
         return;
     }
-    ReadAheadSource bytesIn(file, overlap);
-    WriteBehindSink bytesOut(output, overlap);
-    // The UTF-8 conversions do the substitution as they convert.
-    std::optional<Utf8EncryptingSource> fromUtf8;
-    if (options.utf8 && encrypt) fromUtf8.emplace(bytesIn, inputName);
-    std::optional<Utf8DecryptingSink> toUtf8;
-    if (options.utf8 && !encrypt) toUtf8.emplace(bytesOut, inputName);
-
-    try {
-        if (options.count) {
-            CountedInputSource counted(file, regularFile ? nullptr : &peek);
-            ByteSource& source = fromUtf8 ? static_cast<ByteSource&>(*fromUtf8) : counted;
-            ByteSink& sink = toUtf8 ? static_cast<ByteSink&>(*toUtf8) : bytesOut;
-            ChunkBuffer buffer;
-            TransformCounted(source, sink, *options.count,
-                             options.utf8 ? std::nullopt : std::optional(options.direction), buffer.Span());
-        } else if (fromUtf8) {
-            PassWhole(*fromUtf8, bytesOut);
-        } else if (toUtf8) {
-            PassWhole(bytesIn, *toUtf8);
-        } else {
-            TransformWhole(bytesIn, bytesOut, options.direction);
-        }
-    } catch (...) {
-        // The input failed (or the output did, which Finish raises again):
-        // what was done before the failure still goes out, as it would
-        // without the thread, for an output written as the run goes.
-        bytesOut.Finish();
-        throw;
-    }
-    bytesOut.Finish();
+    const Drive drive = !regularFile ? Drive::kOneThread : options.utf8 ? Drive::kInTurns : Drive::kReadAheadWriteBehind;
+    RunChunkPipeline(file, *stage, output, drive);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "cli/streams/counted_input_source.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -8,7 +9,14 @@
 namespace tarvilon::cli {
 
 std::size_t CountedInputSource::Read(std::span<unsigned char> buffer) {
+    buffer = buffer.first(static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), left_)));
     if (dataEnded_ || buffer.empty()) return 0;
+    const std::size_t got = ReadUpToTheEndOfData(buffer);
+    left_ -= got;
+    return got;
+}
+
+std::size_t CountedInputSource::ReadUpToTheEndOfData(std::span<unsigned char> buffer) {
     if (!peek_) return ReadSettingBack(buffer);
     if (const std::optional<std::size_t> waiting = peek_->Look(buffer)) return TakeLookedAt(buffer, *waiting);
     return ReadByteByByte(buffer);

@@ -2,9 +2,9 @@
 // The input of a count of single-byte characters, read no further than the
 // run uses, so that a descriptor shared with the next command
 // (`{ tarvilon-cli encrypt -n 5 > out; cat > rest; } < file`) is left right
-// after the last byte used. The count asks for no more than it has left;
-// this ends the reading at the first byte 26, which ends the data: the 26
-// is handed out, then nothing more.
+// after the last byte used: no more than the count's bytes, and no further
+// than the first byte 26, which ends the data: the 26 is handed out, then
+// nothing more.
 //
 // A file that can seek is read in whole chunks, and one seek sets it back to
 // just after the 26. A pipe cannot take back what a read returned past it,
@@ -16,6 +16,7 @@
 // call per byte, which a terminal's pace hides.
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "cli/streams/fd_stream.h"
@@ -26,17 +27,21 @@ namespace tarvilon::cli {
 class CountedInputSource final : public ByteSource {
 public:
     // `notSeekable`: for an input that cannot seek back, the look at it;
-    // null for a regular file, which is set back instead.
-    CountedInputSource(FdSource& file, PipePeek* notSeekable) : file_(file), peek_(notSeekable) {}
+    // null for a regular file, which is set back instead. `count`: the
+    // most bytes handed out.
+    CountedInputSource(FdSource& file, PipePeek* notSeekable, std::uint64_t count)
+        : file_(file), peek_(notSeekable), left_(count) {}
     std::size_t Read(std::span<unsigned char> buffer) override;
 
 private:
+    std::size_t ReadUpToTheEndOfData(std::span<unsigned char> buffer);
     std::size_t ReadSettingBack(std::span<unsigned char> buffer);
     std::size_t TakeLookedAt(std::span<unsigned char> buffer, std::size_t waiting);
     std::size_t ReadByteByByte(std::span<unsigned char> buffer);
 
     FdSource& file_;
     PipePeek* const peek_;
+    std::uint64_t left_;  // of the count
     bool dataEnded_ = false;
 };
 

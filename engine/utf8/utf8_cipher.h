@@ -2,9 +2,9 @@
 // The --utf8 conversions with the substitution done on the way, in one pass:
 // UTF-8 text to the encipherment of its Windows-1251 form, and enciphered
 // bytes to the UTF-8 of their decipherment. Plain functions over buffers, no
-// platform calls and no exceptions: the callers (the command line's
-// encrypting and decrypting streams and chunks) keep the position and word
-// the errors.
+// platform calls and no exceptions: the callers (the command line's UTF-8
+// stages, cli/pipeline/utf8_encryption.h and utf8_decryption.h) keep the
+// position and word the errors.
 //
 // Table-driven, with a vector path for the bulk of Russian text: runs of
 // ASCII, of the two-byte letters А..я, Ё and ё and of the quotes « » go a

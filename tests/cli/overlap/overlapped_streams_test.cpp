@@ -1,7 +1,8 @@
-// The read-ahead and write-behind streams with the transform between them:
-// every byte once and in order whatever the sizes, the threads really used
-// for a large run and never for a small one, and a failure on either side
-// met where it would be met without them.
+// The read-ahead and write-behind streams with the byte map between them, as
+// the chunk pipeline drives them for a whole file, and the pipeline on one
+// thread beside them: every byte once and in order whatever the sizes, the
+// threads really used for a large run and never for a small one, and a
+// failure on either side met where it would be met without them.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,8 @@
 #include "cli/streams/chunk_size.h"
 #include "cli/overlap/read_ahead_source.h"
 #include "cli/overlap/write_behind_sink.h"
-#include "cli/pipeline/whole_transform.h"
+#include "cli/pipeline/byte_map_stage.h"
+#include "cli/pipeline/chunk_pipeline.h"
 #include "engine/substitution_maps.h"
 #include "tests/cli/overlap/memory_streams.h"
 
@@ -24,7 +26,12 @@ Bytes Encrypted(Bytes bytes) {
     return bytes;
 }
 
-using cli::Overlap;
+using cli::Drive;
+
+void Encrypt(cli::ByteSource& file, cli::ByteSink& output, Drive drive) {
+    cli::ByteMapStage map(TCipherDirection::cdEncrypt);
+    cli::RunChunkPipeline(file, map, output, drive);
+}
 
 TEST(OverlappedStreamsTest, EveryByteArrivesOnceAndInOrder) {
     const struct {
@@ -33,23 +40,18 @@ TEST(OverlappedStreamsTest, EveryByteArrivesOnceAndInOrder) {
                  {kChunkSize + 1, kChunkSize}, {10 * kChunkSize + 7, kChunkSize}, {3 * kChunkSize, 4093},
                  {kChunkSize + 10, 1}};
     for (const auto& c : cases) {
-        for (const Overlap overlap : {Overlap::kOnceLarge, Overlap::kNone}) {
+        for (const Drive drive : {Drive::kReadAheadWriteBehind, Drive::kOneThread}) {
+            const bool overlapped = drive == Drive::kReadAheadWriteBehind;
             SCOPED_TRACE(std::to_string(c.size) + " bytes, " + std::to_string(c.step) + " a read" +
-                         (overlap == Overlap::kOnceLarge ? ", overlapped" : ""));
+                         (overlapped ? ", overlapped" : ""));
             const Bytes input = Counting(c.size);
             MemorySource file(input, c.step);
             MemorySink output;
-            {
-                cli::ReadAheadSource in(file, overlap);
-                cli::WriteBehindSink out(output, overlap);
-                cli::TransformWhole(in, out, TCipherDirection::cdEncrypt);
-                out.Finish();
-            }
+            Encrypt(file, output, drive);
             EXPECT_TRUE(output.bytes_ == Encrypted(input)) << output.bytes_.size() << " bytes";
             // Less than a chunk needs no thread at all; after a whole chunk
             // the reader looks for the end on its thread, and the writer
             // writes on its own what comes after the first chunk.
-            const bool overlapped = overlap == Overlap::kOnceLarge;
             EXPECT_EQ(file.threads_.size(), overlapped && c.size >= kChunkSize ? 2u : 1u);
             EXPECT_EQ(output.threads_.size(), overlapped && c.size > kChunkSize ? 2u : c.size == 0 ? 0u : 1u);
         }
@@ -61,7 +63,7 @@ TEST(OverlappedStreamsTest, AFailedReadComesAfterEveryByteBeforeIt) {
         SCOPED_TRACE("failing after " + std::to_string(failAfter));
         const Bytes input = Counting(8 * kChunkSize);
         MemorySource file(input, kChunkSize, failAfter);
-        cli::ReadAheadSource in(file, Overlap::kOnceLarge);
+        cli::ReadAheadSource in(file);
         Bytes got;
         try {
             while (true) {
@@ -85,23 +87,10 @@ TEST(OverlappedStreamsTest, AFailedWriteIsRaisedAndNothingIsWrittenAfterIt) {
         MemorySource file(input, kChunkSize);
         MemorySink output(failAt);
         bool raised = false;
-        {
-            cli::ReadAheadSource in(file, Overlap::kOnceLarge);
-            cli::WriteBehindSink out(output, Overlap::kOnceLarge);
-            try {
-                cli::TransformWhole(in, out, TCipherDirection::cdEncrypt);
-                out.Finish();
-            } catch (const Failure&) {
-                raised = true;
-            }
-            // As the run does after a failure: what is done goes out, and
-            // nothing after the failed write.
-            if (raised) {
-                try {
-                    out.Finish();
-                } catch (const Failure&) {
-                }
-            }
+        try {
+            Encrypt(file, output, Drive::kReadAheadWriteBehind);
+        } catch (const Failure&) {
+            raised = true;
         }
         EXPECT_TRUE(raised);
         EXPECT_EQ(output.writesAfterTheFailure_, 0);
@@ -116,11 +105,13 @@ TEST(OverlappedStreamsTest, LeftUnfinishedBothEndsStop) {
     MemorySource file(input, kChunkSize);
     MemorySink output;
     {
-        cli::ReadAheadSource in(file, Overlap::kOnceLarge);
-        cli::WriteBehindSink out(output, Overlap::kOnceLarge);
+        cli::ReadAheadSource in(file);
+        cli::WriteBehindSink out(output);
         for (int i = 0; i < 3; ++i) {
             const auto lent = in.Lend();
-            out.Write(lent);
+            const auto room = out.Room(lent.size());
+            std::copy(lent.begin(), lent.end(), room.begin());
+            out.Fill(lent.size());
             in.Consume(lent.size());
         }
     }

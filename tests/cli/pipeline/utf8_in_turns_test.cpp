@@ -1,6 +1,7 @@
-// The UTF-8 conversions on several threads: the same output and the same
-// failures, at the same line and column, as the one-thread conversions,
-// however the reads cut the input and however many chunks come first.
+// The chunk pipeline's UTF-8 conversions on several threads in turns: the
+// same output and the same failures, at the same line and column, as on one
+// thread, however the reads cut the input and however many chunks come
+// first.
 
 #include <gtest/gtest.h>
 
@@ -10,29 +11,16 @@
 
 #include "cli/report/cli_failure.h"
 #include "cli/streams/chunk_size.h"
-#include "cli/overlap/chunks_in_turn.h"
-#include "cli/pipeline/utf8_decrypting_chunks.h"
-#include "cli/overlap/read_ahead_source.h"
-#include "cli/overlap/write_behind_sink.h"
-#include "cli/pipeline/utf8_decrypting_sink.h"
-#include "cli/pipeline/utf8_encrypting_chunks.h"
-#include "cli/pipeline/utf8_encrypting_source.h"
+#include "cli/pipeline/chunk_pipeline.h"
+#include "cli/pipeline/utf8_decryption.h"
+#include "cli/pipeline/utf8_encryption.h"
 #include "tests/cli/overlap/memory_streams.h"
 
 namespace tarvilon::test {
 namespace {
 
+using cli::Drive;
 using cli::kChunkSize;
-
-// The UTF-8 of `cipher` as the one-thread conversion makes it.
-Bytes OnOneThread(const Bytes& cipher) {
-    MemorySink sink;
-    cli::WriteBehindSink room(sink, cli::Overlap::kNone);
-    cli::Utf8DecryptingSink decrypting(room, "in");
-    decrypting.Write(cipher);
-    room.Finish();
-    return sink.bytes_;
-}
 
 // What a run gave: its output, and its failure's text ("" if none).
 struct Outcome {
@@ -41,15 +29,11 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
-template <typename Run>
-Outcome InTurns(const Bytes& input, std::size_t step, Run& run, cli::ChunkCut* cut) {
+Outcome Run(cli::ChunkStage& stage, const Bytes& input, std::size_t step, Drive drive) {
     MemorySource file(input, step);
     MemorySink output;
-    std::vector<std::unique_ptr<cli::ChunkWork>> owned;
-    std::vector<cli::ChunkWork*> works;
-    for (int i = 0; i < 4; ++i) works.push_back(owned.emplace_back(run.NewWork()).get());
     try {
-        cli::WorkInTurns(file, output, works, cut);
+        cli::RunChunkPipeline(file, stage, output, drive);
     } catch (const cli::CliFailure& failure) {
         return {output.bytes_, failure.Text()};
     }
@@ -57,29 +41,26 @@ Outcome InTurns(const Bytes& input, std::size_t step, Run& run, cli::ChunkCut* c
 }
 
 Outcome DecryptInTurns(const Bytes& cipher, std::size_t step) {
-    cli::Utf8DecryptingChunks run("in");
-    return InTurns(cipher, step, run, nullptr);
+    cli::Utf8Decryption decryption("in");
+    return Run(decryption, cipher, step, Drive::kInTurns);
 }
 
 Outcome EncryptInTurns(const Bytes& utf8, std::size_t step) {
-    cli::Utf8EncryptingChunks run("in");
-    return InTurns(utf8, step, run, &run);
+    cli::Utf8Encryption encryption("in");
+    return Run(encryption, utf8, step, Drive::kInTurns);
 }
 
-// Encrypting on one thread, reading `step` bytes at a time.
 Outcome EncryptOnOneThread(const Bytes& utf8, std::size_t step) {
-    MemorySource file(utf8, step);
-    cli::ReadAheadSource chunks(file, cli::Overlap::kNone);
-    cli::Utf8EncryptingSource encrypting(chunks, "in");
-    Outcome outcome;
-    Bytes buffer(kChunkSize);
-    try {
-        while (const std::size_t got = encrypting.Read(buffer))
-            outcome.output.insert(outcome.output.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got));
-    } catch (const cli::CliFailure& failure) {
-        outcome.failure = failure.Text();
-    }
-    return outcome;
+    cli::Utf8Encryption encryption("in");
+    return Run(encryption, utf8, step, Drive::kOneThread);
+}
+
+// The UTF-8 of `cipher` as one thread makes it, converted in one call.
+Bytes OnOneThread(const Bytes& cipher) {
+    Bytes utf8(3 * cipher.size() + 64);
+    const Utf8Step step = DecryptToUtf8(cipher, utf8);
+    utf8.resize(step.produced);
+    return utf8;
 }
 
 // Every byte value, Cyrillic most of all, in lines of changing length.
@@ -93,7 +74,7 @@ Bytes Text(std::size_t size) {
     return text;
 }
 
-TEST(Utf8DecryptingChunksTest, GivesTheUtf8OfTheOneThreadConversion) {
+TEST(Utf8DecryptionInTurnsTest, GivesTheUtf8OfTheOneThreadConversion) {
     for (const std::size_t size : {std::size_t{0}, std::size_t{100}, kChunkSize + 1, 9 * kChunkSize + 77}) {
         for (const std::size_t step : {kChunkSize, std::size_t{4093}}) {
             SCOPED_TRACE(std::to_string(size) + " bytes, " + std::to_string(step) + " a read");
@@ -105,7 +86,7 @@ TEST(Utf8DecryptingChunksTest, GivesTheUtf8OfTheOneThreadConversion) {
     }
 }
 
-TEST(Utf8DecryptingChunksTest, AByteWithNoCharacterIsNamedByItsPlaceInTheWholeInput) {
+TEST(Utf8DecryptionInTurnsTest, AByteWithNoCharacterIsNamedByItsPlaceInTheWholeInput) {
     const struct {
         const char* what;
         std::size_t at;       // where the byte that deciphers to 0x98 goes
@@ -148,7 +129,7 @@ Bytes With(Bytes bytes, std::size_t at, std::initializer_list<unsigned char> ins
 // ends fall everywhere in the characters.
 const std::size_t kSteps[] = {kChunkSize, kChunkSize - 1, 4093};
 
-TEST(Utf8EncryptingChunksTest, GivesTheCipherOfTheOneThreadConversion) {
+TEST(Utf8EncryptionInTurnsTest, GivesTheCipherOfTheOneThreadConversion) {
     const Bytes mark = {0xEF, 0xBB, 0xBF};
     const struct {
         const char* what;
@@ -173,7 +154,7 @@ TEST(Utf8EncryptingChunksTest, GivesTheCipherOfTheOneThreadConversion) {
     EXPECT_TRUE(EncryptInTurns(small, 1) == EncryptOnOneThread(small, kChunkSize));
 }
 
-TEST(Utf8EncryptingChunksTest, AFailureIsMetWhereTheOneThreadConversionMeetsIt) {
+TEST(Utf8EncryptionInTurnsTest, AFailureIsMetWhereTheOneThreadConversionMeetsIt) {
     const Bytes text = Utf8Text(6 * kChunkSize);
     // Just before a read's end, so that the character is cut by it.
     const std::size_t cut = 4 * kChunkSize - 1;

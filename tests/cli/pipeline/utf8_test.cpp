@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "cli/report/cli_failure.h"
-#include "cli/overlap/read_ahead_source.h"
-#include "cli/pipeline/utf8_decrypting_sink.h"
-#include "cli/pipeline/utf8_encrypting_source.h"
+#include "cli/pipeline/chunk_pipeline.h"
+#include "cli/pipeline/utf8_decryption.h"
+#include "cli/pipeline/utf8_encryption.h"
+#include "engine/substitution_maps.h"
 #include "tests/cli/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -186,6 +187,72 @@ TEST(Utf8Test, WithACountOnlyTheCharactersUsedAreChecked) {
     EXPECT_EQ(run.standardOutput, ToBytes("AB"));
 }
 
+// A count with --utf8 ends its data at the first character 26 or at its
+// last character, and checks nothing after that end: what follows is no
+// failure, even in the bytes read with the data (an invalid byte followed by
+// more, so that no read leaves it for later). A failure before the end
+// stops the run as without a count.
+TEST(Utf8Test, ACountChecksTheCharactersUpToTheEndOfItsDataAndNothingAfter) {
+    const std::string kA(400'000, 'A');  // past a chunk, so the end falls in a later one
+    const struct {
+        const char* what;
+        const char* command;
+        std::string count;
+        std::string input;
+        std::string output;  // written when the run succeeds
+        std::string failure;  // else the message after "line 1, "
+    } cases[] = {
+        {"invalid UTF-8 after the 26", "encrypt", "5", "\xD0\xB0\x1A\xFFz", "A\x1A\x1A\x1A\x1A", ""},
+        {"invalid UTF-8 just after the count", "encrypt", "2", "\xD0\xB0\xD0\xB1\xFFz", "AB", ""},
+        {"invalid UTF-8 before the 26", "encrypt", "5", "\xD0\xB0\xFF\x1A", "", "column 2: invalid UTF-8 (byte 0xFF)"},
+        {"a character cut short by the 26", "encrypt", "2", "\xD0\xB0\xD0\x1A", "", "column 2: invalid UTF-8 (byte 0xD0)"},
+        {"a character cut off by the end, within the count", "encrypt", "2", "\xD0\xB0\xD0", "",
+         "column 2: incomplete UTF-8 character at the end"},
+        {"a character cut off by the end, after the count", "encrypt", "1", "\xD0\xB0\xD0", "A", ""},
+        {"a byte order mark, then the 26", "encrypt", "3", "\xEF\xBB\xBF\x1A\xFFz", "\x1A\x1A\x1A", ""},
+        {"a 26 a chunk in, invalid UTF-8 after it", "encrypt", "400002", "\x1A\xFFz", "", ""},
+        {"an unassigned byte after the 26", "decrypt", "3", "\x1A\x98", "\x1A\x1A\x1A", ""},
+        {"an unassigned byte after the count", "decrypt", "1", "A\x98", "\xD0\xB0", ""},
+        {"an unassigned byte within the count", "decrypt", "2", "A\x98", "", "column 2: byte 0x98 has no character in Windows-1251"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const bool pastAChunk = c.count == "400002";
+        WriteBytes(dir.File("in"), ToBytes(pastAChunk ? "\xD0\xB0" + kA + c.input : c.input));
+        const ProgramResult run = RunCliProgram({c.command, "--utf8", "-n", c.count, dir.File("in")});
+        if (!c.failure.empty()) {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.standardError, "tarvilon-cli: " + dir.File("in") + ": line 1, " + c.failure + "\n");
+            EXPECT_EQ(run.standardOutput.size(), 0u);
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 0) << run.standardError;
+        if (pastAChunk) {
+            Bytes expected = ToBytes("A");
+            for (const char a : kA) expected.push_back(EncryptChar(static_cast<unsigned char>(a)));
+            expected.push_back(26);
+            EXPECT_TRUE(run.standardOutput == expected) << run.standardOutput.size() << " bytes";
+        } else {
+            EXPECT_EQ(run.standardOutput, ToBytes(c.output));
+        }
+    }
+}
+
+// What a run gave: its output, and its failure's text ("" if none).
+struct Outcome {
+    Bytes output;
+    std::string failure;
+    bool operator==(const Outcome&) const = default;
+};
+
+// Keeps what it is given.
+class CollectingSink final : public cli::ByteSink {
+public:
+    void Write(std::span<const unsigned char> bytes) override { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
+    Bytes bytes_;
+};
+
 // Hands out its bytes a few at a time, as a pipe may.
 class TrickleSource final : public cli::ByteSource {
 public:
@@ -203,56 +270,35 @@ private:
     std::size_t at_ = 0;
 };
 
-// Lends room a little at a time: no more than it is asked for, or `step`.
-class NarrowSink final : public cli::ChunkSink {
-public:
-    explicit NarrowSink(std::size_t step) : step_(step) {}
-    std::span<unsigned char> Room(std::size_t atLeast) override {
-        room_.assign(std::max(atLeast, step_), 0xEE);
-        return room_;
+Outcome RunOnOneThread(cli::ChunkStage& stage, const Bytes& input, std::size_t step) {
+    TrickleSource trickle(input, step);
+    CollectingSink sink;
+    try {
+        cli::RunChunkPipeline(trickle, stage, sink, cli::Drive::kOneThread);
+    } catch (const cli::CliFailure& failure) {
+        return {sink.bytes_, failure.Text()};
     }
-    void Fill(std::size_t size) override { bytes_.insert(bytes_.end(), room_.begin(), room_.begin() + static_cast<std::ptrdiff_t>(size)); }
-    void Finish() override {}
-    Bytes bytes_;
-
-private:
-    std::size_t step_;
-    Bytes room_;
-};
-
-Bytes DecodeAll(cli::ByteSource& source, std::size_t readSize) {
-    Bytes out, buffer(readSize);
-    while (const std::size_t got = source.Read(buffer)) out.insert(out.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got));
-    return out;
+    return {sink.bytes_, ""};
 }
 
 TEST(Utf8Test, CharactersSplitAcrossReadsConvertAndKeepTheirPositions) {
     const Bytes utf8 = ReadBytes(kUtf8);
     const Bytes expected = ReadBytes(std::string(TARVILON_CLI_FIXTURES) + "/letter-1251.enc");
     for (std::size_t step : {1u, 2u, 3u, 5u, 9u, 4093u}) {
-        for (std::size_t readSize : {1u, 7u, 4096u}) {
-            TrickleSource trickle(utf8, step);
-            cli::ReadAheadSource source(trickle, cli::Overlap::kNone);
-            cli::Utf8EncryptingSource decoding(source, "in");
-            EXPECT_EQ(DecodeAll(decoding, readSize), expected) << step << " " << readSize;
+        SCOPED_TRACE(std::to_string(step) + " bytes a read");
+        cli::Utf8Encryption encryption("in");
+        EXPECT_EQ(RunOnOneThread(encryption, utf8, step), (Outcome{expected, ""}));
+        cli::Utf8Decryption decryption("in");
+        EXPECT_EQ(RunOnOneThread(decryption, expected, step), (Outcome{utf8, ""}));
 
-            NarrowSink sink(step);
-            cli::Utf8DecryptingSink encoding(sink, "in");
-            for (std::size_t i = 0; i < expected.size(); i += readSize)
-                encoding.Write(std::span(expected).subspan(i, std::min(readSize, expected.size() - i)));
-            EXPECT_EQ(sink.bytes_, utf8) << step << " " << readSize;
-        }
         Bytes bad = utf8;
         bad.insert(bad.end(), {0xD0, 0xB0, 0xE4, 0xB8, 0xAD});  // "а中" on the sixth line
-        TrickleSource trickle(bad, step);
-        cli::ReadAheadSource source(trickle, cli::Overlap::kNone);
-        cli::Utf8EncryptingSource decoding(source, "in");
-        try {
-            DecodeAll(decoding, 3);
-            ADD_FAILURE() << "an unconvertible character was accepted";
-        } catch (const cli::CliFailure& failure) {
-            EXPECT_EQ(failure.Text(), "line 6, column 2: character U+4E2D has no Windows-1251 form") << step;
-        }
+        cli::Utf8Encryption failing("in");
+        const Outcome outcome = RunOnOneThread(failing, bad, step);
+        EXPECT_EQ(outcome.failure, "line 6, column 2: character U+4E2D has no Windows-1251 form");
+        Bytes before = expected;
+        before.push_back(EncryptChar(0xE0));  // "а", which comes before it
+        EXPECT_EQ(outcome.output, before);
     }
 }
 
