@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "cli/report/cli_failure.h"
-#include "cli/program/command_line.h"
 #include "cli/output/direct_output.h"
 #include "cli/output/replacing_output.h"
 #include "cli/output/spooled_output.h"

@@ -19,8 +19,8 @@
 #include <memory>
 #include <string>
 
-#include "cli/program/command_line.h"
 #include "cli/streams/byte_stream.h"
+#include "cli/streams/standard_stream_name.h"
 #include "runtime/file_status.h"
 #include "runtime/system/os_calls.h"
 #include "runtime/temporary_name_guard.h"

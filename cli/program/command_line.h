@@ -14,13 +14,10 @@
 #include <string>
 #include <string_view>
 
+#include "cli/streams/standard_stream_name.h"
 #include "engine/substitution_maps.h"
 
 namespace tarvilon::cli {
-
-// The name that stands for the standard stream, input or output: "-".
-inline constexpr std::string_view kStandardStreamName = "-";
-inline bool IsStandardStreamName(std::string_view name) { return name == kStandardStreamName; }
 
 struct TransformOptions {
     TCipherDirection direction = TCipherDirection::cdEncrypt;
