@@ -105,10 +105,15 @@ bool OldOutput::Adopt(int fd) {
     return true;
 }
 
+// The access ACL before the mode: a mode given first would open a named
+// temporary to the owning group as far as the ACL's mask, where the ACL may
+// give that group less (the mask is the named users' and groups' most). The
+// ACL given to the private temporary makes its mode the old file's at once;
+// the mode then only confirms it (or sets it where there was no ACL).
 void OldOutput::ReadyToReplace(int fd, bool sync) {
+    if (kept_->attributes) CopyAttributes(os_, file_.Get(), fd);
     if (kept_->finalMode && RetryOnInterrupt([&] { return os_.Fchmod(fd, *kept_->finalMode); }) != 0)
         throw EInOutError(errno);
-    if (kept_->attributes) CopyAttributes(os_, file_.Get(), fd);
     if (sync) SyncFile(os_, fd);
 }
 

@@ -6,12 +6,14 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <functional>
+#include <ios>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,33 @@ public:
         return FaultInjectingOsCalls::Write(fd, buffer, size);
     }
     std::vector<mode_t> modes;
+};
+
+// Records the permissions of the temporary file just after each call that
+// gives it some: its mode, or an attribute (its ACL among them).
+class PermissionsAfterEachGift final : public FaultInjectingOsCalls {
+public:
+    struct State {
+        std::string call;
+        mode_t mode;
+        bool acl;  // an access ACL in place
+    };
+    int Fchmod(int fd, mode_t mode) override { return Recorded("fchmod", fd, FaultInjectingOsCalls::Fchmod(fd, mode)); }
+    int SetAttribute(int fd, const char* name, const void* value, std::size_t size) override {
+        return Recorded(std::string("setxattr ") + name, fd, FaultInjectingOsCalls::SetAttribute(fd, name, value, size));
+    }
+    std::vector<State> states;
+
+private:
+    int Recorded(std::string call, int fd, int result) {
+        const int errorCode = errno;
+        struct stat info {};
+        fstat(fd, &info);
+        const bool acl = fgetxattr(fd, "system.posix_acl_access", nullptr, 0) > 0;
+        states.push_back({std::move(call), info.st_mode & 07777, acl});
+        errno = errorCode;
+        return result;
+    }
 };
 
 struct Permissions {
@@ -113,6 +142,55 @@ TEST(TemporaryFileModeTest, ATemporaryFileIsPrivateUntilTheOutputIsComplete) {
             EXPECT_EQ(os.modes, std::vector<mode_t>{kTemporaryFileMode});
             EXPECT_EQ(PermissionsOf(dir.File("out")), expected);
             EXPECT_EQ(ReadBytes(dir.File("out")), kNew);
+        }
+    }
+}
+
+// An old output's ACL may give its owning group less than its mode shows:
+// the group's bits are the ACL's mask, the most that any named user or group
+// gets. That mode on a temporary without the ACL would open it to the whole
+// owning group; a named temporary anyone of them could then open, and keep
+// reading. So until the ACL is in place the temporary is never wider than
+// the result allows the owning group and the others.
+TEST(TemporaryFileModeTest, ATemporaryIsNoWiderThanTheOldOutputsAclBeforeTheAclIsInPlace) {
+    const struct {
+        const char* what;
+        Bytes acl;  // the old output's
+    } cases[] = {
+        {"the owning group may nothing, a named user read",
+         AclBytes({{kAclUserObj, 6}, {kAclUser, 4, 65534}, {kAclGroupObj, 0}, {kAclMask, 4}, {kAclOther, 0}})},
+        {"the owning group may read, a named group read and write",
+         AclBytes({{kAclUserObj, 6}, {kAclGroupObj, 4}, {kAclGroup, 6, 65534}, {kAclMask, 6}, {kAclOther, 0}})},
+    };
+    for (const bool unnamed : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (unnamed ? "" : ", no unnamed files"));
+            TempDir dir;
+            const std::string out = dir.File("out");
+            WriteBytes(out, ToBytes("old"));
+            if (setxattr(out.c_str(), "system.posix_acl_access", c.acl.data(), c.acl.size(), 0) != 0)
+                GTEST_SKIP() << "this file system holds no ACLs";
+            const Permissions expected = PermissionsOf(out);
+            const unsigned group = AclPermissionsOf(expected.acl, kAclGroupObj) & AclPermissionsOf(expected.acl, kAclMask);
+            const mode_t allowed = static_cast<mode_t>((group << 3) | AclPermissionsOf(expected.acl, kAclOther));
+            ASSERT_NE(expected.mode & 070, allowed & 070) << "a case where the mode shows more than the group may";
+            PermissionsAfterEachGift os;
+            if (!unnamed) os.RefuseUnnamedFiles(1);
+            {
+                ReplacingFile file(os, out);
+                ASSERT_EQ(os.Write(file.Descriptor(), kNew.data(), kNew.size()), static_cast<ssize_t>(kNew.size()));
+                file.Commit();
+            }
+            EXPECT_EQ(PermissionsOf(out), expected);
+            bool aclGiven = false;
+            for (const auto& state : os.states) {
+                aclGiven = aclGiven || state.acl;
+                if (!state.acl) {
+                    EXPECT_EQ(state.mode & 077 & ~allowed, 0u)
+                        << "after " << state.call << " without the ACL the temporary is " << std::oct << state.mode;
+                }
+            }
+            EXPECT_TRUE(aclGiven);
         }
     }
 }

@@ -12,7 +12,14 @@
 
 namespace tarvilon::test {
 
-enum AclTag : std::uint16_t { kAclUserObj = 0x01, kAclUser = 0x02, kAclGroupObj = 0x04, kAclMask = 0x10, kAclOther = 0x20 };
+enum AclTag : std::uint16_t {
+    kAclUserObj = 0x01,
+    kAclUser = 0x02,
+    kAclGroupObj = 0x04,
+    kAclGroup = 0x08,
+    kAclMask = 0x10,
+    kAclOther = 0x20
+};
 
 struct AclEntry {
     AclTag tag;
@@ -33,6 +40,14 @@ inline Bytes AclBytes(std::initializer_list<AclEntry> entries) {
         put(e.id, 4);
     }
     return acl;
+}
+
+// The permissions (rwx as 4, 2, 1) of the first entry tagged `tag` in a
+// stored ACL; 0 where it has none.
+inline unsigned AclPermissionsOf(const Bytes& acl, AclTag tag) {
+    for (std::size_t at = 4; at + 8 <= acl.size(); at += 8)
+        if ((acl[at] | (acl[at + 1] << 8)) == tag) return (acl[at + 2] | (acl[at + 3] << 8)) & 07u;
+    return 0;
 }
 
 // The attribute's bytes, empty where the file has none.
