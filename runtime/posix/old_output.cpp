@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <utility>
 
 #include "runtime/exceptions.h"
 #include "runtime/posix/attribute_copy.h"
@@ -56,14 +57,12 @@ void OldOutput::Open(const std::string& name) {
         direct_ = true;
         return;
     }
-    const ResolvedName resolved = ResolveLinks(os_, name);
-    target_ = resolved.path;
+    OpenedName opened = OpenWhereLinksLead(os_, name, kWriteFlags);
+    target_ = std::move(opened.path);
     folder_ = FolderOf(target_);
-    if (!resolved.exists) return;
-    file_ = UniqueFd(os_, RetryOnInterrupt([&] { return os_.Open(target_.c_str(), kWriteFlags, 0); }));
-    if (!file_.IsOpen()) throw NameFailure(os_, errno, target_);
-    struct stat existing {};
-    if (RetryOnInterrupt([&] { return os_.Stat(file_.Get(), &existing); }) != 0) throw EInOutError(errno);
+    if (!opened.file.IsOpen()) return;
+    file_ = std::move(opened.file);
+    const struct stat& existing = opened.status;
     if (!S_ISREG(existing.st_mode)) {
         direct_ = true;
         return;

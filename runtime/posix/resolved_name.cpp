@@ -1,5 +1,6 @@
 #include "runtime/posix/resolved_name.h"
 
+#include <fcntl.h>
 #include <limits.h>
 
 #include <cerrno>
@@ -16,24 +17,27 @@ namespace tarvilon {
 namespace {
 
 constexpr int kMostLinks = 40;  // as the kernel's own limit
+// A name is looked at again when it changed before it was opened; one that
+// changes every time is another user's doing, not a program's save.
+constexpr int kMostLooks = 8;
 
-}  // namespace
+struct LookedAt {
+    std::string path;  // no symbolic link at its end
+    bool exists;
+    struct stat status;  // of the name itself, where it exists
+};
 
-std::string FolderOf(const std::string& path) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    return folder.empty() ? "." : folder;
-}
-
-ResolvedName ResolveLinks(OsCalls& os, const std::string& name) {
+// Raises EInOutError (a loop of links: ELOOP; a protected link: EACCES).
+LookedAt ResolveLinks(OsCalls& os, const std::string& name) {
     std::string path = name;
     std::vector<char> target(PATH_MAX);
     for (int hops = 0; hops <= kMostLinks; ++hops) {
         struct stat info {};
         if (RetryOnInterrupt([&] { return os.LinkStatus(path.c_str(), &info); }) != 0) {
-            if (errno == ENOENT) return {path, false};
+            if (errno == ENOENT) return {path, false, {}};
             throw NameFailure(os, errno, path);
         }
-        if (!S_ISLNK(info.st_mode)) return {path, true};
+        if (!S_ISLNK(info.st_mode)) return {path, true, info};
         RequireFollowable(os, path, info);
         const ssize_t length = RetryOnInterrupt([&] { return os.ReadLink(path.c_str(), target.data(), target.size()); });
         if (length < 0) throw NameFailure(os, errno, path);
@@ -42,6 +46,47 @@ ResolvedName ResolveLinks(OsCalls& os, const std::string& name) {
         path = next.starts_with('/') ? next : FolderOf(path) + "/" + next;
     }
     throw EInOutError(ELOOP);
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+}  // namespace
+
+std::string FolderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
+// The look (lstat, link by link) and the open are two lookups of the name,
+// and another user may change it in between: the open must act as the look
+// decided. Its last step has O_NOFOLLOW, so it follows no link of its own: a
+// link swapped in after the look fails it (ELOOP) and the name is looked at
+// anew, where that link meets the rule. What it opened is what was looked at
+// (the same device and inode), or again the name is looked at anew. A swap
+// anywhere else gains nothing: in a folder only who may write it can swap a
+// name, and in a sticky one only the name's owner or the folder's. A link on
+// the way can so be swapped only by its owner or the folder's, whom the rule
+// lets through; a folder on the way only by someone whose link inside it, or
+// in its place, the rule lets through too (their own folder's, or where the
+// folder is not shared). The one swap the rule would refuse is another
+// user's own file, in a shared folder not theirs, for a link: the last step.
+OpenedName OpenWhereLinksLead(OsCalls& os, const std::string& name, int flags) {
+    for (int look = 1;; ++look) {
+        const LookedAt seen = ResolveLinks(os, name);
+        OpenedName opened{seen.path, UniqueFd(os, -1), {}};
+        if (!seen.exists) return opened;
+        opened.file = UniqueFd(os, RetryOnInterrupt([&] { return os.Open(seen.path.c_str(), flags | O_NOFOLLOW, 0); }));
+        if (opened.file.IsOpen()) {
+            if (RetryOnInterrupt([&] { return os.Stat(opened.file.Get(), &opened.status); }) != 0)
+                throw EInOutError(errno);
+            if (SameFile(opened.status, seen.status)) return opened;
+            opened.file.Reset();
+        } else if (errno != ELOOP && errno != ENOENT) {
+            throw NameFailure(os, errno, seen.path);
+        }
+        // A link now, gone, or another file.
+        if (look == kMostLooks) throw EInOutError(EACCES);
+    }
 }
 
 }  // namespace tarvilon
