@@ -59,17 +59,18 @@ std::string FolderOf(const std::string& path) {
 
 // The look (lstat, link by link) and the open are two lookups of the name,
 // and another user may change it in between: the open must act as the look
-// decided. Its last step has O_NOFOLLOW, so it follows no link of its own: a
-// link swapped in after the look fails it (ELOOP) and the name is looked at
-// anew, where that link meets the rule. What it opened is what was looked at
-// (the same device and inode), or again the name is looked at anew. A swap
-// anywhere else gains nothing: in a folder only who may write it can swap a
-// name, and in a sticky one only the name's owner or the folder's. A link on
-// the way can so be swapped only by its owner or the folder's, whom the rule
-// lets through; a folder on the way only by someone whose link inside it, or
-// in its place, the rule lets through too (their own folder's, or where the
-// folder is not shared). The one swap the rule would refuse is another
-// user's own file, in a shared folder not theirs, for a link: the last step.
+// decided. Its last step has O_NOFOLLOW, so the open follows no link there:
+// a link swapped in after the look fails it (ELOOP), and the name is looked
+// at anew, where that link meets the rule. What the open found is what was
+// looked at (the same device and inode), or again the name is looked at
+// anew. A swap anywhere else gains nothing. A link on the way passed the
+// rule, and who may swap it can only put in one that passes too: in a
+// shared folder (sticky, everyone may write) only the link's owner or the
+// folder's may, the caller or the folder's owner. A folder on the way can be
+// swapped only by someone whose link inside it, or in its place, the rule
+// lets through (in their own folder, or where the folder is not shared). The
+// one swap the rule would refuse is another user's own file, in a shared
+// folder not theirs, for a link: at the last step.
 OpenedName OpenWhereLinksLead(OsCalls& os, const std::string& name, int flags) {
     for (int look = 1;; ++look) {
         const LookedAt seen = ResolveLinks(os, name);
