@@ -18,7 +18,7 @@ The installer is made from the build folder as `make windows` makes it.
 Wine runs every program as an administrator, so a plain /S installs for all
 users there, as on Windows when run as administrator; /CurrentUser gives the
 per-user installation that a user without those rights gets on Windows.
-What wine cannot show is in the README ("The installer").
+What wine cannot show is in docs/packaging.md ("The Windows installer and ZIP").
 """
 import os
 import subprocess
