@@ -1,5 +1,5 @@
-# The Windows packages, each with the Windows programs, the README and the
-# licence:
+# The Windows packages, each with the Windows programs, the readme for users
+# and the licence:
 #   tarvilon-<version>-win64.zip        one folder of that name, to unpack anywhere;
 #   tarvilon-<version>-win64-setup.exe  the installer (CPack's NSIS generator,
 #                                       from windows/NSIS.template.in).
@@ -10,10 +10,17 @@ foreach(program IN ITEMS tarvilon tarvilon-cli)
     install(TARGETS ${program} RUNTIME DESTINATION .)
   endif()
 endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
-if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
-  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+# The documents as a Windows user opens them with a double click: text files
+# with Windows line ends, the readme for users (windows/README.txt) and the
+# licence.
+file(READ ${CMAKE_CURRENT_LIST_DIR}/io.github.tarvilon.tarvilon.metainfo.xml _metainfo)
+if(NOT _metainfo MATCHES "<url type=\"homepage\">([^<]+)</url>")
+  message(FATAL_ERROR "the metainfo names no homepage")
 endif()
+set(TARVILON_HOMEPAGE "${CMAKE_MATCH_1}")
+configure_file(windows/README.txt ${CMAKE_CURRENT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt DESTINATION .)
 
 set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_PACKAGE_NAME tarvilon)
@@ -41,6 +48,10 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY tarvilon)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY tarvilon)
 set(CPACK_NSIS_PACKAGE_NAME "tarvilon ${PROJECT_VERSION}")
 set(CPACK_NSIS_DISPLAY_NAME "tarvilon")
+# The uninstall entry's link, and the installer's own version information.
+set(CPACK_NSIS_URL_INFO_ABOUT "${TARVILON_HOMEPAGE}")
+string(REPLACE "(c)" "©" CPACK_TARVILON_COPYRIGHT "${TARVILON_COPYRIGHT_LINE}")
+set(CPACK_TARVILON_COMPANY "${TARVILON_COMPANY}")
 # The Start menu's shortcut is named as the window's caption, from its layout.
 file(READ ${PROJECT_SOURCE_DIR}/app/Unit1.ui _layout)
 if(NOT _layout MATCHES "<property name=\"windowTitle\">[ \n]*<string[^>]*>([^<]+)</string>")

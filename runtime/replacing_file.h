@@ -1,55 +1,29 @@
 #pragma once
-// An output file by name, replaced only when the new bytes are complete.
+// An output file by name, replaced only when the new bytes are complete:
+// until Commit, and after any failure, the old file keeps every byte and no
+// temporary file remains.
 //
 // - A regular file, or a name where none exists yet: the new bytes go to a
-//   temporary file in the same folder (unnamed where the file system allows,
-//   see temporary_file.h), which gets the old file's owner, permissions and
-//   extended attributes (ACLs among them). Commit syncs it to the disk, gives
-//   it a name and renames it over the old one in one step. Until then, and
-//   after any failure, the old file keeps every byte and no temporary file
-//   remains.
-// - Where a rename would change what others see of the file, the old file
-//   keeps its identity instead, as with the shell's `>`: the complete result
-//   is made aside first and then copied into the old file. That is so for a
-//   file with several hard links (every name sees the new bytes), a file
-//   whose owner the user cannot give a new file (another user's writable
-//   file), and a writable file in a folder the user may not write (the result
-//   waits in the aside folder). Room for the result is reserved before the
-//   old file is touched, so a full disk fails first; but the copy is not
-//   atomic: a failure or a crash during it leaves the old file partly
-//   rewritten.
-// - A symbolic link is followed to its end: the file it leads to is replaced
-//   (or, for a link that leads nowhere, created) in that file's own folder,
-//   and the link stays.
-// - The old file is opened for writing first, as the shell's `>` opens it: a
-//   file the user may not write is refused (root may), and a folder is
-//   refused. That descriptor holds a write lock on the old file from then
-//   until the rename, so creating the output over a file someone holds open
-//   through a text stream (the still-open input, another running copy's input)
-//   fails before anything is written, and someone opening the pending output
-//   as an input meets the same sharing failure.
-// - A device or a pipe (/dev/null, /dev/full, a FIFO), and a name of one of
-//   the process's own descriptors (/dev/stdout:
-//   runtime/system/descriptor_name.h), are written directly: nothing can be
-//   renamed over it. Their failures, the one at close among them, are
-//   reported at Commit.
+//   temporary file in the same folder (temporary_file.h), which takes the old
+//   file's owner, permissions and extended attributes; Commit syncs it, names
+//   it and renames it over the old one in one step.
+// - A file whose identity others see (several hard links, another user's
+//   writable file, a writable file in a folder the user may not write) keeps
+//   it, as with the shell's `>`: the complete result is made aside and copied
+//   into it. Room is reserved first, so a full disk fails before the old file
+//   is touched; the copy itself is not atomic.
+// - A symbolic link is followed to its end (a link that leads nowhere makes
+//   the file it names) and stays a link. A device, a pipe or a name of one of
+//   the process's own descriptors (runtime/system/descriptor_name.h) is
+//   written directly; its failures, at close too, are reported at Commit.
+// - The old file is opened for writing first, as `>` opens it (a file the
+//   user may not write, and a folder, are refused), and is write-locked until
+//   the rename, so a still-open input or another run's input fails to be
+//   replaced before anything is written.
 //
-// The system's part of this (the old file opened, what it keeps of it, the
-// new one put in its place) is runtime/system/old_output.h.
-//
-// On Windows (runtime/win32/old_output.cpp) the same holds with the
-// system's own means: the old file opened for writing, sharing reading only,
-// is the share check (a still-open input makes it fail with the sharing
-// violation, 32); the temporary file is marked to go when it is closed until
-// it is complete; ReplaceFileW puts it in place, keeping the old file's
-// attributes and ACL (those a user sets are given back after it where it
-// drops them, as wine's does hidden and system; a failure to give them back
-// does not take the success back), or MoveFileExW with write-through for a
-// new name; a read-only file is refused; links are followed by the name the
-// system gives the open file. A file with several hard links, or in a folder
-// the user may not add to, is copied into as above; there is no owner to
-// keep. Ctrl+C, Ctrl+Break and the console's closing wait until that copy is
-// done (runtime/system/termination_held.h).
+// The system's part is runtime/system/old_output.h. Why each rule is there,
+// and how Windows keeps them with its own means, is told in docs/design.md
+// ("Replacing an output") and docs/windows.md.
 //
 // Failures raise EInOutError.
 

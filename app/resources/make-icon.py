@@ -6,6 +6,7 @@ result is the same byte for byte wherever it runs.
 
     app/resources/make-icon.py app/resources/tarvilon.png
     app/resources/make-icon.py --ico tarvilon.ico   # the Windows icon, at build time
+    app/resources/make-icon.py --png 256 tarvilon-256.png   # a larger rendering
 """
 import struct
 import sys
@@ -84,7 +85,18 @@ def draw():
     return px
 
 
+def enlarged(pixels, size):
+    """The picture at size x size pixels, each of its pixels a block of the
+    enlargement (nearest neighbour): at 64, 128 and 256 every block is square
+    and of one size; at 48 the blocks are alternately one and two pixels
+    wide, so no colour is mixed and the outlines stay sharp."""
+    return [[pixels[y * SIZE // size][x * SIZE // size] for x in range(size)] for y in range(size)]
+
+
 def png(pixels):
+    """A 4-bit indexed PNG over the palette, index 0 transparent."""
+    size = len(pixels)
+
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
@@ -92,40 +104,68 @@ def png(pixels):
     raw = bytearray()
     for row in pixels:
         raw.append(0)  # filter: none
-        for x in range(0, SIZE, 2):
+        for x in range(0, size, 2):
             raw.append((row[x] << 4) | row[x + 1])
     return (b"\x89PNG\r\n\x1a\n"
-            + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 4, 3, 0, 0, 0))
+            + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 4, 3, 0, 0, 0))
             + chunk(b"PLTE", b"".join(bytes(c) for c in PALETTE))
             + chunk(b"tRNS", b"\x00")  # index 0 transparent, all others opaque
             + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
             + chunk(b"IEND", b""))
 
 
-def ico(pixels):
-    """The same picture as a Windows icon: one 32 x 32 image, 4 bits a pixel
+def bitmap(pixels):
+    """One image of an icon file: a device-independent bitmap, 4 bits a pixel
     over the same palette (bottom row first), and the mask that makes index 0
-    transparent."""
-    header = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE * 2, 1, 4, 0, 0, 0, 0, 16, 0)
+    transparent. Each row of either is padded to four bytes."""
+    size = len(pixels)
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 4, 0, 0, 0, 0, 16, 0)
     palette = b"".join(bytes((b, g, r, 0)) for r, g, b in PALETTE)
     colours = bytearray()
     mask = bytearray()
     for row in reversed(pixels):
-        for x in range(0, SIZE, 2):
-            colours.append((row[x] << 4) | row[x + 1])
+        line = bytearray((row[x] << 4) | row[x + 1] for x in range(0, size, 2))
+        colours += line + bytes(-len(line) % 4)
         bits = 0
-        for x in range(SIZE):
+        for x in range(size):
             bits = (bits << 1) | (1 if row[x] == TRANSPARENT else 0)
-        mask += bits.to_bytes(SIZE // 8, "big")  # rows of 32 bits are already 4-byte aligned
-    image = header + palette + bytes(colours) + bytes(mask)
-    directory = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", SIZE, SIZE, 16, 0, 1, 4, len(image), 6 + 16)
-    return directory + image
+        line = bits.to_bytes(size // 8, "big")
+        mask += line + bytes(-len(line) % 4)
+    return header + palette + bytes(colours) + bytes(mask)
+
+
+# The sizes of the Windows icon: the window's own 32, Explorer's 48 ("medium
+# icons") and 256 ("extra large", kept as PNG inside the icon file, as Windows
+# wants the 256 one).
+ICON_SIZES = (32, 48, 256)
+# The sizes of the hicolor theme's renderings beside the 32 x 32 tarvilon.png.
+THEME_SIZES = (48, 64, 128, 256)
+
+
+def ico(pixels):
+    """The same picture as a Windows icon file, one image for each of
+    ICON_SIZES."""
+    images = []
+    for size in ICON_SIZES:
+        picture = enlarged(pixels, size)
+        images.append((size, png(picture) if size == 256 else bitmap(picture)))
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for size, image in images:
+        # Width and height 0 stand for 256.
+        directory += struct.pack("<BBBBHHII", size % 256, size % 256, 16, 0, 1, 4, len(image), offset)
+        offset += len(image)
+    return directory + b"".join(image for _, image in images)
 
 
 if __name__ == "__main__":
     if sys.argv[1] == "--ico":
         with open(sys.argv[2], "wb") as out:
             out.write(ico(draw()))
+    elif sys.argv[1] == "--png":
+        size = int(sys.argv[2])
+        with open(sys.argv[3], "wb") as out:
+            out.write(png(enlarged(draw(), size)))
     else:
         with open(sys.argv[1], "wb") as out:
             out.write(png(draw()))

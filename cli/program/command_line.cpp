@@ -21,7 +21,8 @@ constexpr DirectionName kCommands[] = {{"encrypt", TCipherDirection::cdEncrypt},
 // Reads one argument list into options; the state of a parse in progress.
 class Parser {
 public:
-    explicit Parser(std::span<const std::string> arguments) : arguments_(arguments) {}
+    Parser(std::span<const std::string> arguments, std::string_view helpSwitch)
+        : arguments_(arguments), helpSwitch_(helpSwitch) {}
 
     CommandLine Parse() {
         if (const std::optional<CommandLine::Action> asked = AskedForHelpOrVersion()) return {*asked, {}};
@@ -50,7 +51,8 @@ private:
         for (std::size_t i = 0; i < arguments_.size(); ++i) {
             const std::string& argument = arguments_[i];
             if (argument == "--") break;
-            if (argument == "--help" || argument == "-h") return CommandLine::Action::kHelp;
+            if (argument == "--help" || argument == "-h" || (!helpSwitch_.empty() && argument == helpSwitch_))
+                return CommandLine::Action::kHelp;
             if (argument == "--version") return CommandLine::Action::kVersion;
             if (TakesValue(argument)) ++i;  // the next argument, as Option takes it
         }
@@ -127,6 +129,7 @@ private:
     }
 
     std::span<const std::string> arguments_;
+    std::string_view helpSwitch_;
     std::size_t next_ = 0;
     TransformOptions options_;
     bool command_ = false, inputSeen_ = false, utf8Seen_ = false, noSyncSeen_ = false, countSeen_ = false, outputSeen_ = false;
@@ -148,6 +151,8 @@ std::uint64_t ParseCount(const std::string& text) {
     return value;
 }
 
-CommandLine ParseCommandLine(std::span<const std::string> arguments) { return Parser(arguments).Parse(); }
+CommandLine ParseCommandLine(std::span<const std::string> arguments, std::string_view helpSwitch) {
+    return Parser(arguments, helpSwitch).Parse();
+}
 
 }  // namespace tarvilon::cli

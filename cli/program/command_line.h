@@ -6,7 +6,7 @@
 // it looks like (-o --help names a file "--help"); "--" ends the options.
 // Each option may be given once. --help, -h and --version where an option
 // may stand win over everything else; an option's value or an operand after
-// "--" they never are.
+// "--" they never are. So does the system's own help switch (SystemHelpSwitch).
 
 #include <cstdint>
 #include <optional>
@@ -38,8 +38,15 @@ struct CommandLine {
     TransformOptions options;
 };
 
-// The arguments after the program's name. Raises UsageError.
-CommandLine ParseCommandLine(std::span<const std::string> arguments);
+// The spelling of a request for help that the system's own tools take: "/?"
+// on Windows; none on POSIX, where "/?" is a file's name. One file per system
+// (cli/system/posix/, cli/system/win32/help_switch.cpp).
+std::string_view SystemHelpSwitch();
+
+// The arguments after the program's name. Raises UsageError. `helpSwitch`:
+// one more spelling of --help, or empty for none.
+CommandLine ParseCommandLine(std::span<const std::string> arguments,
+                             std::string_view helpSwitch = SystemHelpSwitch());
 
 // A count: a decimal number from 1 up to 2^64 - 1. Raises UsageError.
 std::uint64_t ParseCount(const std::string& text);

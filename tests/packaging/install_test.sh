@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs a build into a staging folder and checks what a desktop, a shell
 # and a distribution look for in it: both programs, the desktop entry named
-# after the software-centre entry's id, the icon in the hicolor theme, the
+# after the software-centre entry's id, the icon in the hicolor theme's sizes, the
 # manual pages, the bash completion, the licence and the changelog.
 set -euo pipefail
 build=$1
@@ -34,12 +34,15 @@ grep -q '^Comment\[ru\]=' "$entry"
 # The class Qt gives the window (the application name), so the desktop groups
 # the running window with its launcher.
 grep -qx 'StartupWMClass=tarvilon' "$entry"
-# A 32 x 32 PNG: the width and height fields of its header.
-[ "$(od -An -tx1 -j16 -N8 "$stage/usr/share/icons/hicolor/32x32/apps/tarvilon.png" | tr -d ' \n')" \
-  = "0000002000000020" ] || { echo "the icon is not 32 x 32"; exit 1; }
+# The icon in every size of the theme that a software centre or a launcher
+# asks for, each the size its folder says, and each an exact enlargement of
+# the 32 x 32 picture the window shows.
+source=$(dirname "$0")/../..
+python3 "$source/tests/packaging/icon_check.py" "$source/app/resources/tarvilon.png" \
+  "$stage"/usr/share/icons/hicolor/{32x32,48x48,64x64,128x128,256x256}/apps/tarvilon.png
+grep -q '<icon type="stock">tarvilon</icon>' "${metainfo[0]}" || { echo "the metainfo names no icon"; exit 1; }
 
 # The licence in the copyright file is the one in LICENSE, word for word.
-source=$(dirname "$0")/../..
 licence_words() { tr -s ' \n' '\n\n' | grep -vx '[.]' | grep -v '^$'; }
 diff <(sed -n '/^Permission/,$p' "$source/LICENSE" | licence_words) \
      <(sed -n '/^ Permission/,$p' "$stage/usr/share/doc/tarvilon/copyright" | licence_words) ||

@@ -4,23 +4,27 @@ for each way of installing (MODES): a silent installation; its files, its
 Start-menu shortcut (target and working folder) and its "Apps and features"
 entry; tarvilon-cli.exe run from the installed folder, enciphering the
 golden letter to the golden bytes; PATH, where asked for; a second
-installation over the first, as an upgrade, keeping one entry; the removal
+installation over the first, as an upgrade, keeping one entry; a removal
+while a program runs, refused with the installation left whole; the removal
 through the entry's own QuietUninstallString, which leaves no file, shortcut,
-key or PATH entry behind.
+key or PATH entry behind. What Explorer shows of the installer and the
+installed programs (version information, the icon's sizes) is read back by
+FILE_FACTS (tests/packaging/win32/file_facts.cpp).
 
-    windows_installer_test.py BUILD_FOLDER VERSION SOURCE_FOLDER
+    windows_installer_test.py BUILD_FOLDER VERSION SOURCE_FOLDER FILE_FACTS
 
 The installer is made from the build folder as `make windows` makes it.
 
 Wine runs every program as an administrator, so a plain /S installs for all
 users there, as on Windows when run as administrator; /CurrentUser gives the
 per-user installation that a user without those rights gets on Windows.
-What wine cannot show is in the README ("The installer").
+What wine cannot show is in docs/packaging.md ("The Windows installer and ZIP").
 """
 import os
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -29,6 +33,7 @@ import shell_link  # noqa: E402
 BUILD = os.path.abspath(sys.argv[1])
 VERSION = sys.argv[2]
 SOURCE = os.path.abspath(sys.argv[3])
+FILE_FACTS = os.path.abspath(sys.argv[4])
 FIXTURES = os.path.join(SOURCE, "tests", "cli", "fixtures")
 UNINSTALL = r"Software\Microsoft\Windows\CurrentVersion\Uninstall"
 ROOTS = {"HKLM": "HKEY_LOCAL_MACHINE", "HKCU": "HKEY_CURRENT_USER"}
@@ -52,7 +57,23 @@ MODES = [
          menu=r"%APPDATA%\Microsoft\Windows\Start Menu\Programs",
          start_in=r"%USERPROFILE%\Documents", expand_start_in=True, on_path=True),
 ]
-INSTALLED = ["LICENSE", "README.md", "Uninstall.exe", "tarvilon-cli.exe", "tarvilon.exe"]
+INSTALLED = ["LICENSE.txt", "README.txt", "Uninstall.exe", "tarvilon-cli.exe", "tarvilon.exe"]
+HOMEPAGE = "https://github.com/tarvilon/tarvilon"
+# What Explorer shows of each file: the version information's strings (a
+# description of its own for each) and the sizes of the program's icon.
+COPYRIGHT = "Copyright \u00a9 2026 The tarvilon developers"
+FACTS = {
+    "tarvilon.exe": {"FileDescription": "tarvilon: encipher and decipher Windows-1251 text files",
+                     "Icons": "32,48,256"},
+    "tarvilon-cli.exe": {"FileDescription": "tarvilon-cli: encipher and decipher text files from the command line"},
+    "setup": {"FileDescription": f"tarvilon {VERSION} setup"},
+}
+
+
+def facts(unix_file):
+    """What FILE_FACTS reads of a file: name to value."""
+    result = wine(FILE_FACTS, unix_file)
+    return dict(line.split("=", 1) for line in result.text.splitlines() if "=" in line)
 
 
 def wine(*arguments, cwd=None):
@@ -152,10 +173,17 @@ class Installer(unittest.TestCase):
     def check_installation(self, mode, folder):
         unix_folder = unix_path(folder)
         self.assertEqual(sorted(os.listdir(unix_folder)), INSTALLED)
-        for name in ("README.md", "LICENSE"):
-            with open(os.path.join(unix_folder, name), "rb") as installed, \
-                    open(os.path.join(SOURCE, name), "rb") as source:
-                self.assertEqual(installed.read(), source.read(), name)
+        # Text files a double click opens: Windows line ends, the licence
+        # word for word, the readme for users with its version.
+        with open(os.path.join(unix_folder, "LICENSE.txt"), "rb") as installed, \
+                open(os.path.join(SOURCE, "LICENSE"), "rb") as source:
+            self.assertEqual(installed.read(), source.read().replace(b"\n", b"\r\n"), "LICENSE.txt")
+        with open(os.path.join(unix_folder, "README.txt"), "rb") as readme:
+            text = readme.read()
+        self.assertTrue(text.startswith(f"\ufefftarvilon {VERSION}\r\n".encode()), text[:40])
+        self.assertNotIn(b"\n", text.replace(b"\r\n", b""), "a line end that is not CR LF")
+        for program in ("tarvilon.exe", "tarvilon-cli.exe"):
+            self.check_facts(os.path.join(unix_folder, program), program)
 
         link = shell_link.read(os.path.join(unix_path(expand(mode["menu"])), SHORTCUT))
         start_in = expand(mode["start_in"]) if mode["expand_start_in"] else mode["start_in"]
@@ -169,6 +197,7 @@ class Installer(unittest.TestCase):
             "DisplayName": "tarvilon",
             "DisplayVersion": VERSION,
             "Publisher": "tarvilon developers",
+            "URLInfoAbout": HOMEPAGE,
             "DisplayIcon": folder + r"\tarvilon.exe,0",
             "InstallLocation": folder,
             "UninstallString": f'"{uninstaller}"',
@@ -191,6 +220,43 @@ class Installer(unittest.TestCase):
             self.assertEqual(found.text.strip(), f"tarvilon-cli {VERSION}", "tarvilon-cli from PATH")
         else:
             self.assertEqual(user_path, OLD_USER_PATH)
+
+    def check_facts(self, unix_file, kind):
+        found = facts(unix_file)
+        expected = {"ProductName": "tarvilon", "CompanyName": "The tarvilon developers",
+                    "FileVersion": VERSION, "ProductVersion": VERSION, "Version": VERSION + ".0",
+                    "LegalCopyright": COPYRIGHT, **FACTS[kind]}
+        for name, value in expected.items():
+            self.assertEqual(found.get(name), value, f"{kind}: {name}")
+
+    def check_removal_waits_for_a_running_program(self, folder):
+        """A removal while tarvilon-cli.exe runs from the folder: the silent
+        one fails (exit code 32) and leaves every file and the entry; run
+        in place (_?=) its exit code is the one a script sees."""
+        unix_folder = unix_path(folder)
+        work = tempfile.mkdtemp(dir=self.scratch)
+        running = subprocess.Popen(["wine", folder + r"\tarvilon-cli.exe", "encrypt", "-o", "out.txt"],
+                                   stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   cwd=work)
+        try:
+            # It runs once it has made its output's temporary file, before it
+            # reads its input, which the test holds back.
+            deadline = time.monotonic() + TIME_LIMIT
+            while not any(name.startswith(".tarvilon-") for name in os.listdir(work)):
+                self.assertLess(time.monotonic(), deadline, "tarvilon-cli.exe did not start")
+                self.assertIsNone(running.poll(), "tarvilon-cli.exe ended")
+                time.sleep(0.1)
+            # _?= must stand unquoted, last, though the folder has a space:
+            # through a batch file, which passes the line as it is written.
+            with open(os.path.join(work, "remove.bat"), "w", newline="\r\n") as batch:
+                batch.write(f'@"{folder}\\Uninstall.exe" /S _?={folder}\n@exit /b %errorlevel%\n')
+            result = wine("cmd", "/c", "remove.bat", cwd=work)
+            self.assertEqual(result.returncode, 32, result.text)
+            self.assertEqual(sorted(os.listdir(unix_folder)), INSTALLED)
+        finally:
+            running.stdin.close()
+            running.wait(timeout=TIME_LIMIT)
+        wait_for_wine()
 
     def check_program(self, folder):
         work = tempfile.mkdtemp(dir=self.scratch)
@@ -216,6 +282,9 @@ class Installer(unittest.TestCase):
                 self.install(mode)
                 self.check_installation(mode, folder)
                 self.check_program(folder)
+                self.check_facts(self.setup, "setup")
+                self.check_removal_waits_for_a_running_program(folder)
+                self.check_installation(mode, folder)
 
                 self.install(mode)  # the upgrade
                 self.check_installation(mode, folder)

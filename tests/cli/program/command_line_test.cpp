@@ -96,6 +96,35 @@ TEST(CommandLineTest, HelpAndVersionCountOnlyWhereAnOptionMayStand) {
     }
 }
 
+// Windows' "/?" is --help where an option may stand, and a name as a value
+// or after "--"; on POSIX it is always a name, of a file in the folder "/".
+TEST(CommandLineTest, TheSystemsHelpSwitchIsHelpOnlyWhereAnOptionMayStand) {
+    constexpr auto kHelp = CommandLine::Action::kHelp;
+    constexpr auto kTransform = CommandLine::Action::kTransform;
+    const struct {
+        std::string_view helpSwitch;
+        Args args;
+        CommandLine::Action action;
+        TransformOptions expected;  // for kTransform
+    } cases[] = {
+        {"/?", {"/?"}, kHelp, {}},
+        {"/?", {"encrypt", "-n", "5", "/?"}, kHelp, {}},
+        {"/?", {"encrypt", "-o", "/?"}, kTransform, {kEncrypt, {}, false, true, "/?", "-"}},
+        {"/?", {"decrypt", "--", "/?"}, kTransform, {kDecrypt, {}, false, true, "-", "/?"}},
+        {"/?", {"encrypt", "/?x"}, kTransform, {kEncrypt, {}, false, true, "-", "/?x"}},
+        {"", {"encrypt", "/?"}, kTransform, {kEncrypt, {}, false, true, "-", "/?"}},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = ParseCommandLine(c.args, c.helpSwitch);
+        EXPECT_EQ(line.action, c.action) << c.helpSwitch << " " << testing::PrintToString(c.args);
+        if (c.action == kTransform) {
+            EXPECT_EQ(line.options, c.expected) << c.helpSwitch << " " << testing::PrintToString(c.args);
+        }
+    }
+    // The program's own: Windows has the switch, POSIX none.
+    EXPECT_EQ(Parse({"encrypt", "/?"}).action, SystemHelpSwitch().empty() ? kTransform : kHelp);
+}
+
 // The words a user typed come quoted as the system's shell needs them.
 TEST(CommandLineTest, RejectsWhatMakesNoSenseWithAMessageThatSaysWhy) {
     const struct {

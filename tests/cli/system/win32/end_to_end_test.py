@@ -82,6 +82,13 @@ class EndToEnd(unittest.TestCase):
         os.close(terminal)
         return status, shown
 
+    def test_slash_question_mark_shows_the_help_as_windows_tools_do(self):
+        help_text = self.run_cli("--help")
+        asked = self.run_cli("/?")
+        self.assertEqual((asked.returncode, asked.stderr), (0, b""))
+        self.assertEqual(asked.stdout, help_text.stdout)
+        self.assertTrue(asked.stdout.startswith(b"Usage: tarvilon-cli encrypt|decrypt"), asked.stdout[:60])
+
     def test_files_go_round_trip(self):
         self.write("letter.txt", fixture("letter-1251.txt"))
         encrypted = self.run_cli("encrypt", "letter.txt", "-o", "letter.enc")
