@@ -28,7 +28,7 @@ bool IsOwnDescriptorFolder(OsCalls& os, const std::string& folder) {
     if (os.MakePipe(ends) != 0) throw EInOutError(errno);
     const UniqueFd readEnd(os, ends[0]), writeEnd(os, ends[1]);
     struct stat pipe {};
-    if (os.Stat(readEnd.Get(), &pipe) != 0) throw EInOutError(errno);
+    if (RetryOnInterrupt([&] { return os.Stat(readEnd.Get(), &pipe); }) != 0) throw EInOutError(errno);
     const std::string entry = (folder.empty() || folder.ends_with('/') ? folder : folder + "/") +
                               std::to_string(readEnd.Get());
     // The kernel's own link says "pipe:[<its number>]", a name that leads
