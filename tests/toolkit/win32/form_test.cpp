@@ -356,6 +356,47 @@ TEST_F(Win32FormTest, AFailingHandlerShowsTheErrorBoxAndTheWindowGoesOn) {
     EXPECT_EQ(form_->clicks2, 1);
 }
 
+// The icon a message box shows: its static control that draws an icon.
+HICON IconOfBox(HWND box) {
+    HICON icon = nullptr;
+    EnumChildWindows(
+        box,
+        [](HWND child, LPARAM found) -> BOOL {
+            if (ClassOf(child) != "Static" || !IsWindowVisible(child) ||
+                (GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON)
+                return TRUE;
+            *reinterpret_cast<HICON*>(found) = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&icon));
+    return icon;
+}
+
+// The error box as the system shows it, read back against the system's own
+// measures rather than the program's rule: the error sign (the hand), and
+// the box in the middle of the work area, the screen less its panels
+// (tarvilon_toolkit_win32_under_a_panel runs this below a panel that takes
+// the top of the screen).
+TEST_F(Win32FormTest, TheErrorBoxShowsTheErrorSignInTheMiddleOfTheWorkArea) {
+    HICON icon = nullptr;
+    RECT box{};
+    ModalScript script({[&](HWND window) {
+        icon = IconOfBox(window);
+        GetWindowRect(window, &box);
+        test::win32::ClickOk()(window);
+    }});
+    ShowErrorBox("tarvilon", "File not found");
+    EXPECT_EQ(script.Log(), (std::vector<std::string>{"error tarvilon: File not found."}));
+    EXPECT_NE(icon, nullptr) << "no icon";
+    EXPECT_EQ(icon, LoadIconW(nullptr, IDI_ERROR)) << "not the error sign";
+
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    const LONG width = box.right - box.left, height = box.bottom - box.top;
+    EXPECT_EQ(box.left, work.left + std::max(0L, work.right - work.left - width) / 2);
+    EXPECT_EQ(box.top, work.top + std::max(0L, work.bottom - work.top - height) / 2);
+}
+
 // The information message: how each way of answering it ends it, or not.
 struct AnswerCase {
     const char* name;
