@@ -316,6 +316,29 @@ TEST_F(Win32FormTest, CountBoxTakesAnyTextWithoutLimitAndSelectsAllOnKeyboardEnt
     EXPECT_EQ(end, 7u);
 }
 
+// Typed, the text may run past the box's width: the box scrolls along with
+// it (ES_AUTOHSCROLL) and takes every key; without that the edit control
+// refuses each character that would not fit.
+TEST_F(Win32FormTest, TheCountBoxTakesTypingLongerThanItsWidth) {
+    const HWND box = Control("Edit1");
+    std::string typed;
+    for (int i = 0; i < 60; ++i) typed += static_cast<char>('0' + i % 10);
+    RECT client{};
+    GetClientRect(box, &client);
+    SIZE extent{};
+    const HDC dc = GetDC(box);
+    const HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+    GetTextExtentPoint32W(dc, win32::Utf16(typed).c_str(), static_cast<int>(typed.size()), &extent);
+    SelectObject(dc, before);
+    ReleaseDC(box, dc);
+    ASSERT_GT(extent.cx, 2 * client.right) << "the typing fits the box";
+
+    SetFocus(box);
+    for (const char c : typed) PressKey(box, static_cast<UINT>(c));  // the digit keys type their digits
+    Pump();
+    EXPECT_EQ(form_->FindControl<TEdit>("Edit1")->Text(), typed);
+}
+
 // A text typed or pasted into the box may hold a surrogate that is half of
 // no pair (UTF-16 allows it, UTF-8 has no form for it): it reads as U+FFFD,
 // the rest of the text as it stands, and a pair reads as its character.
