@@ -20,7 +20,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <iostream>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
