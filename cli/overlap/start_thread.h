@@ -4,7 +4,10 @@
 // the caller's thread: the run is slower, never failed for it. The thread
 // starts with every signal blocked, so that a signal sent to the process
 // lands on the thread that holds signals back while a temporary file changes
-// its name (runtime/system/signals_kept_from_threads.h).
+// its name, and its last step lets in what would end the process, so that
+// one sent to the thread itself ends the run as one sent to the process
+// (runtime/system/signals_kept_from_threads.h). The caller joins the thread
+// before its run's output takes a name.
 
 #include <new>
 #include <system_error>
@@ -15,11 +18,15 @@
 
 namespace tarvilon::cli {
 
+// `work` hands its own failures to the caller: nothing is thrown out of it.
 template <typename Work>
 bool StartThread(std::thread& thread, Work&& work) {
     try {
         const SignalsKeptFromThreads blocked;
-        thread = std::thread(std::forward<Work>(work));
+        thread = std::thread([work = std::forward<Work>(work), letIn = blocked.AtTheThreadsEnd()]() mutable {
+            work();
+            letIn();
+        });
         return true;
     } catch (const std::system_error&) {
         return false;

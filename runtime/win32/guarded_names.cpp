@@ -6,6 +6,15 @@
 // removes the watched name, and lets the system end the process as it would
 // have without us (the exit code tells the interruption). A process started
 // with Ctrl+C ignored is not told of it, and goes on.
+//
+// Windows holds the lock of its list of handlers while it calls them, and
+// SetConsoleCtrlHandler takes that lock (runtime/win32/termination_held.cpp);
+// wine does the same. The handler waits for the name's lock, so nothing may
+// set or remove it while that lock is held: an event in the middle of a
+// rename would leave the system's thread waiting for the name and ours for
+// the list, for ever. So the handler is set once, when the guard is made,
+// and removed when it goes, outside the lock. While no name is watched it
+// only waits for a change in progress and passes the event on.
 #include "runtime/system/guarded_names.h"
 
 #include <windows.h>
@@ -46,12 +55,17 @@ struct GuardedNames::State {
     bool handlerSet = false;
 };
 
-GuardedNames::GuardedNames() : state_(std::make_unique<State>()) { EnsureNameLock(); }
+GuardedNames::GuardedNames() : state_(std::make_unique<State>()) {
+    EnsureNameLock();
+    // A failure (no memory) leaves names unguarded, as without a guard.
+    state_->handlerSet = ::SetConsoleCtrlHandler(RemoveNameAndEnd, TRUE) != FALSE;
+}
 
 GuardedNames::~GuardedNames() {
     HoldBack();
     Forget();
     LetThrough();
+    if (state_->handlerSet) ::SetConsoleCtrlHandler(RemoveNameAndEnd, FALSE);
 }
 
 void GuardedNames::HoldBack() noexcept {
@@ -77,13 +91,8 @@ void GuardedNames::Watch(const std::string& path) noexcept {
         name->copy(watchedName, name->size());
         watchedName[name->size()] = L'\0';
     }
-    if (!state_->handlerSet) state_->handlerSet = ::SetConsoleCtrlHandler(RemoveNameAndEnd, TRUE) != FALSE;
 }
 
-void GuardedNames::Forget() noexcept {
-    watching = false;
-    if (state_->handlerSet) ::SetConsoleCtrlHandler(RemoveNameAndEnd, FALSE);
-    state_->handlerSet = false;
-}
+void GuardedNames::Forget() noexcept { watching = false; }
 
 }  // namespace tarvilon
