@@ -37,7 +37,7 @@ trap 'exit 130' INT TERM HUP
 
 # The cases that make, replace and share files.
 replacement='ReplacingFileTest.*:TemporaryFileModeTest.*:TemporaryNamesTest.*:CopyInDurabilityTest.*'
-replacement+=':CopyUnderSignalsTest.*:ProtectedLinkTest.*:KeptByReplacementTest.*:FileSystemAbilitiesTest.*'
+replacement+=':CopyUnderSignalsTest.*:ProtectedLinkTest.*:OwnLinkTest.*:KeptByReplacementTest.*:FileSystemAbilitiesTest.*'
 replacement+=':FileIdentityTest.*:*/ShareModesTest.*:TextFileOpenTest.*'
 # On FUSE, less three: one counts a temporary file as unseen where the file
 # system keeps unnamed ones, which FUSE does not; a FUSE file system that
