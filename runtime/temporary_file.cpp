@@ -69,7 +69,10 @@ void NameTemporaryFile(OsCalls& os, TemporaryFile& file, const std::string& fold
 void RemoveTemporaryName(OsCalls& os, TemporaryFile& file, TemporaryNameGuard* guard) noexcept {
     if (!file.nameStays) return;
     HeldBack held(guard);
-    RetryOnInterrupt([&] { return RemoveName(os, file.name); });
+    // A removal that failed (a busy or flaky file system) is made once more
+    // before the name is given up.
+    if (RetryOnInterrupt([&] { return RemoveName(os, file.name); }) != 0)
+        RetryOnInterrupt([&] { return RemoveName(os, file.name); });
     if (guard) guard->Forget();
     file.name.clear();
     file.nameStays = false;

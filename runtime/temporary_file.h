@@ -38,7 +38,8 @@ UniqueFd CreateUnnamedFile(OsCalls& os, const std::string& folder, TemporaryName
 // has none; the guard watches it. Call while the guard holds back.
 void NameTemporaryFile(OsCalls& os, TemporaryFile& file, const std::string& folder, TemporaryNameGuard* guard);
 
-// Removes the temporary file's name, if it has one that stays; never fails.
+// Removes the temporary file's name, if it has one that stays, trying once
+// more where the first try fails; never fails.
 void RemoveTemporaryName(OsCalls& os, TemporaryFile& file, TemporaryNameGuard* guard) noexcept;
 
 // Fresh names ".tarvilon-XXXXXX" in `folder`, tried until `take` takes one

@@ -35,6 +35,18 @@ void SyncFolder(OsCalls& os, const std::string& folder) noexcept {
     if (opened.IsOpen()) RetryOnInterrupt([&] { return os.Fsync(opened.Get()); });
 }
 
+// The shell's `>` cuts the old file (O_TRUNC), and the kernel then takes
+// away its setuid bit, and its setgid bit where the group may run it or the
+// user is not in the group, unless the user may keep them (CAP_FSETID, which
+// root has). The same cut of the new file, to its own length, leaves it the
+// bits `>` would have left, by the kernel's own rule.
+void CutAsTheShellDoes(OsCalls& os, int fd) {
+    struct stat made {};
+    if (RetryOnInterrupt([&] { return os.Stat(fd, &made); }) != 0 ||
+        RetryOnInterrupt([&] { return os.Truncate(fd, made.st_size); }) != 0)
+        throw EInOutError(errno);
+}
+
 }  // namespace
 
 struct OldOutput::Kept {
@@ -113,6 +125,7 @@ void OldOutput::ReadyToReplace(int fd, bool sync) {
     if (kept_->attributes) CopyAttributes(os_, file_.Get(), fd);
     if (kept_->finalMode && RetryOnInterrupt([&] { return os_.Fchmod(fd, *kept_->finalMode); }) != 0)
         throw EInOutError(errno);
+    if (kept_->finalMode && (*kept_->finalMode & (S_ISUID | S_ISGID))) CutAsTheShellDoes(os_, fd);
     if (sync) SyncFile(os_, fd);
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <functional>
 #include <ios>
 #include <string>
@@ -78,26 +79,40 @@ Permissions PermissionsOf(const std::string& path) {
     return {info.st_mode & 07777, AttributeOf(path, "system.posix_acl_access")};
 }
 
-// What `>` makes of a new name in `folder`, under the umask of now.
+// What the shell's `>` makes of a new name in `folder`, under the umask of now.
 Permissions AsTheShellMakesIt(const std::string& folder) {
     const std::string path = folder + "/made by the shell";
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    EXPECT_GE(fd, 0);
-    close(fd);
+    EXPECT_EQ(std::system(("sh -c \"> '" + path + "'\"").c_str()), 0);
     const Permissions made = PermissionsOf(path);
     unlink(path.c_str());
     return made;
 }
 
 // A folder's default ACL, as the shell's `>` finds it for a new file.
-void GiveDefaultAcl(const TempDir& d) {
-    const Bytes acl = AclBytes({{kAclUserObj, 7},
-                                {kAclUser, 6, 65534},
-                                {kAclGroupObj, 5},
-                                {kAclMask, 4},
-                                {kAclOther, 5}});
+void GiveFolderDefaultAcl(const TempDir& d, const Bytes& acl) {
     if (setxattr(d.path().c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0)
         GTEST_SKIP() << "this file system holds no ACLs";
+}
+
+// A mask that lets the group read only, where the group's own entry lets it
+// read and run: a new file's group bits are the mask's.
+void GiveDefaultAcl(const TempDir& d) {
+    GiveFolderDefaultAcl(d, AclBytes({{kAclUserObj, 7}, {kAclUser, 6, 65534}, {kAclGroupObj, 5}, {kAclMask, 4}, {kAclOther, 5}}));
+}
+
+// A mask wider than the group's own entry, whose write the mode of 0666 keeps.
+void GiveDefaultAclOfAWideMask(const TempDir& d) {
+    GiveFolderDefaultAcl(d, AclBytes({{kAclUserObj, 6}, {kAclUser, 6, 65534}, {kAclGroupObj, 4}, {kAclMask, 6}, {kAclOther, 0}}));
+}
+
+// A mask narrower than the group's own entry in what 0666 keeps of it.
+void GiveDefaultAclOfANarrowMask(const TempDir& d) {
+    GiveFolderDefaultAcl(d, AclBytes({{kAclUserObj, 6}, {kAclUser, 4, 65534}, {kAclGroupObj, 6}, {kAclMask, 4}, {kAclOther, 4}}));
+}
+
+// No mask at all (only the three entries a mode has): the group's own entry.
+void GiveDefaultAclWithoutMask(const TempDir& d) {
+    GiveFolderDefaultAcl(d, AclBytes({{kAclUserObj, 6}, {kAclGroupObj, 6}, {kAclOther, 0}}));
 }
 
 TEST(TemporaryFileModeTest, ATemporaryFileIsPrivateUntilTheOutputIsComplete) {
@@ -114,6 +129,10 @@ TEST(TemporaryFileModeTest, ATemporaryFileIsPrivateUntilTheOutputIsComplete) {
         {"a new file, umask 077", 077, [](auto&) {}},
         {"a new file in a folder with a default ACL", 077, GiveDefaultAcl},
         {"a new file in a folder whose default ACL grows while it is read", 077, GiveDefaultAcl, true},
+        {"a new file under a default ACL whose mask is wider than its group's entry", 077, GiveDefaultAclOfAWideMask},
+        {"a new file under a default ACL whose mask is narrower than its group's entry", 022,
+         GiveDefaultAclOfANarrowMask},
+        {"a new file under a default ACL without a mask", 077, GiveDefaultAclWithoutMask},
         {"an old file of 0644", 077,
          [](auto& d) {
              WriteBytes(d.File("out"), ToBytes("old"));
