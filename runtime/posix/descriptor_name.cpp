@@ -1,10 +1,11 @@
 // POSIX: the name is followed one part at a time, as the system follows it,
 // symbolic links included (/dev/stdout leads to /proc/self/fd/1, /proc/self
-// to /proc/<this process>), until it reaches the folder of the process's
-// descriptors, /proc/<pid>/fd or /proc/<pid>/task/<thread>/fd. The entries
-// there are not followed: their links name what the descriptor had when it
-// was opened ("/x/log", "/x/log (deleted)", "pipe:[123]"), not a file to
-// replace.
+// to /proc/<this process>), until it reaches an entry of the process's table
+// of descriptors (runtime/posix/own_descriptor_folder.h): the folder is
+// known by what it is, whatever the name's spelling, relative or absolute,
+// and wherever /proc is mounted. The entries there are not followed: their
+// links name what the descriptor had when it was opened ("/x/log",
+// "/x/log (deleted)", "pipe:[123]"), not a file to replace.
 #include "runtime/system/descriptor_name.h"
 
 #include <limits.h>
@@ -20,6 +21,7 @@
 #include "runtime/exceptions.h"
 #include "runtime/posix/name_failure.h"
 #include "runtime/posix/os_calls.h"
+#include "runtime/posix/own_descriptor_folder.h"
 #include "runtime/posix/protected_link.h"
 #include "runtime/retry_on_interrupt.h"
 
@@ -48,15 +50,6 @@ bool IsNumber(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// `at` is an absolute place: /proc/<this process>/fd, or the same below one
-// of its threads (all of them share the table).
-bool IsOwnDescriptorFolder(const Parts& at) {
-    const std::string self = std::to_string(getpid());
-    const bool process = at.size() >= 2 && at[0] == "proc" && at[1] == self;
-    if (process && at.size() == 3) return at[2] == "fd";
-    return process && at.size() == 5 && at[2] == "task" && IsNumber(at[3]) && at[4] == "fd";
-}
-
 std::string Joined(bool absolute, const Parts& parts, const std::string& last) {
     std::string path = absolute ? "/" : "";
     for (const std::string& part : parts) path += part + "/";
@@ -83,22 +76,26 @@ std::optional<int> DescriptorNamed(OsCalls& os, const std::string& name) {
                 at.push_back(part);
             continue;
         }
-        if (absolute && IsOwnDescriptorFolder(at)) {
+        const std::string path = Joined(absolute, at, part);
+        struct stat info {};
+        const bool found = RetryOnInterrupt([&] { return os.LinkStatus(path.c_str(), &info); }) == 0;
+        const int failure = found ? 0 : errno;
+        // Nothing there: a name of a file yet to be made, or a missing folder,
+        // which the replacement itself reports.
+        const bool missing = failure == ENOENT || failure == ENOTDIR;
+        // The table's entries are the kernel's links, and one that is not
+        // open is none at all; a file that is no link is in another folder.
+        if ((missing || (found && S_ISLNK(info.st_mode))) && IsNumber(part) &&
+            IsOwnDescriptorFolder(os, Joined(absolute, at, ""))) {
             // Not the last part, or a trailing slash: used as a folder.
-            if (!rest.empty() || !IsNumber(part)) return std::nullopt;
+            if (!rest.empty()) return std::nullopt;
             int fd = -1;
             const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), fd);
             if (error != std::errc() || end != part.data() + part.size()) return std::nullopt;
             return fd;
         }
-        const std::string path = Joined(absolute, at, part);
-        struct stat info {};
-        if (RetryOnInterrupt([&] { return os.LinkStatus(path.c_str(), &info); }) != 0) {
-            // Nothing there: a name of a file yet to be made, or a missing
-            // folder, which the replacement itself reports.
-            if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
-            throw NameFailure(os, errno, path);
-        }
+        if (missing) return std::nullopt;
+        if (!found) throw NameFailure(os, failure, path);
         if (!S_ISLNK(info.st_mode)) {
             at.push_back(std::move(part));
             continue;

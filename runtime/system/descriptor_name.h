@@ -3,9 +3,11 @@
 // a file, as the shell takes them in its redirections: /dev/stdin,
 // /dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N, and every other way
 // of reaching the process's descriptor table (/proc/thread-self, the
-// process's own number under /proc, doubled slashes, dots, symbolic links to
-// any of these). A name is known by where it leads, not by how it is
-// spelled. An output so named is written through the descriptor, wherever
+// process's own number under /proc, doubled slashes, dots, relative names
+// such as proc/self/fd/1 from the root or ../../proc/self/fd/1, symbolic
+// links to any of these, relative ones too, /proc mounted a second time
+// elsewhere). A name is known by where it leads, not by how it is spelled;
+// the folder it leads to, by what it holds, not by its name. An output so named is written through the descriptor, wherever
 // it leads: appended to the file `>>` opened, into a pipe, into a file
 // already removed. Followed as a link instead, /dev/stdout would lead to the
 // file the shell opened, and replacing that file would lose what the shell

@@ -22,6 +22,7 @@
 #include "runtime/system/os_calls.h"
 #include "tests/support/gui_test_main.h"
 #include "tests/support/modal_script.h"
+#include "tests/support/posix/descriptor_folders.h"
 #include "toolkit/qt/peers.h"
 
 using tarvilon::test::Cancel;
@@ -79,6 +80,7 @@ private slots:
     void aFullFileSystemShowsOnlyTheErrorBoxAndKeepsThePreviousOutput();
     void aMissingFolderIsAnInvalidFilenameAndAFolderIsDenied();
     void anOutputWithAnotherHardLinkKeepsIt();
+    void anOutputNamedAsALinkToStandardOutputGoesThroughIt_data();
     void anOutputNamedAsALinkToStandardOutputGoesThroughIt();
     void theOutputGoesToTheFolderLastChosenInEitherDialog();
 
@@ -421,13 +423,31 @@ void CommandsTest::anOutputWithAnotherHardLinkKeepsIt() {
 
 // Started as `tarvilon >> applog.txt`, with the output's name a link to
 // /dev/stdout: the log gets the result after what it held, and is not
-// replaced (which would lose what was appended before and after).
+// replaced (which would lose what was appended before and after). So also
+// where the link is relative, up to the root and down into /proc, or leads
+// to a relative link to the folder of descriptors.
+void CommandsTest::anOutputNamedAsALinkToStandardOutputGoesThroughIt_data() {
+    // UP/: "../" from the output's folder up to the root.
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("folderLink");  // a/fds leads there, if not empty
+    QTest::newRow("/dev/stdout") << QStringLiteral("/dev/stdout") << QString();
+    QTest::newRow("relative") << QStringLiteral("UP/proc/self/fd/1") << QString();
+    QTest::newRow("to a link to the folder") << QStringLiteral("fds/1") << QStringLiteral("UP/proc/self/fd");
+}
+
 void CommandsTest::anOutputNamedAsALinkToStandardOutputGoesThroughIt() {
+    QFETCH(QString, target);
+    QFETCH(QString, folderLink);
+    const QString up = QString::fromStdString(tarvilon::test::UpToTheRoot(Path("a").toStdString()));
+    target.replace(QStringLiteral("UP/"), up);
+    folderLink.replace(QStringLiteral("UP/"), up);
     const QString plain = Path(QStringLiteral("a/plain.txt"));
     WriteFile(plain, "\xE0\xE1\xE2");
     const QString log = Path(QStringLiteral("b/applog.txt"));
     WriteFile(log, "old\n");
-    QCOMPARE(::symlink("/dev/stdout", QFile::encodeName(Path("a/" + kEncrypted)).constData()), 0);
+    if (!folderLink.isEmpty())
+        QCOMPARE(::symlink(QFile::encodeName(folderLink).constData(), QFile::encodeName(Path("a/fds")).constData()), 0);
+    QCOMPARE(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(Path("a/" + kEncrypted)).constData()), 0);
     const int logFd = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
     QVERIFY(logFd >= 0);
     std::fflush(stdout);

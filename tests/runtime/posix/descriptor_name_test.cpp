@@ -8,16 +8,19 @@
 #include "runtime/system/descriptor_name.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "fault_injecting_os_calls.h"
 #include "runtime/replacing_file.h"
 #include "runtime/text_file.h"
+#include "tests/support/posix/descriptor_folders.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvilon::test {
@@ -39,6 +42,15 @@ std::vector<std::string> SpellingsOf(int fd, const TempDir& dir) {
     EXPECT_EQ(symlink("direct", dir.File("relative").c_str()), 0);
     names.push_back(dir.File("direct"));
     names.push_back(dir.File("relative"));
+    // Relative names, from the current folder up to the root, and through a
+    // relative link to the folder of descriptors.
+    const std::string up = UpToTheRoot(CurrentFolder());
+    EXPECT_EQ(symlink((UpToTheRoot(dir.path()) + "proc/self/fd").c_str(), dir.File("folder").c_str()), 0);
+    names.push_back(up + "proc/self/fd/" + n);
+    names.push_back(up + "proc/thread-self/fd/" + n);
+    names.push_back(up + "dev/fd/" + n);
+    names.push_back(up + dir.File("folder/" + n).substr(1));
+    names.push_back(dir.File("folder/" + n));
     return names;
 }
 
@@ -54,10 +66,56 @@ TEST(DescriptorNameTest, EverySpellingLeadsToTheDescriptorAndNothingElseDoes) {
     EXPECT_EQ(DescriptorNamed(SystemOsCalls(), "/dev/stderr"), 2);
     ASSERT_EQ(mkdir(dir.File("fd").c_str(), 0700), 0);
     WriteBytes(dir.File("fd/1"), kNew);
-    for (const std::string& name : {dir.File("log"), dir.File("fd/1"), dir.File("new"), std::string("/proc/self/fd"), std::string("/proc/self/fd/1/")}) {
+    const std::string others[] = {
+        dir.File("log"),
+        dir.File("fd/1"),
+        UpToTheRoot(CurrentFolder()) + dir.File("fd/1").substr(1),
+        dir.File("new"),
+        dir.File("new/1"),
+        "/proc/self/fd",
+        "/proc/self/fd/1/",
+        "/proc/self/fdinfo/1",
+    };
+    for (const std::string& name : others) {
         EXPECT_EQ(DescriptorNamed(SystemOsCalls(), name), std::nullopt) << name;
     }
     close(fd);
+}
+
+// A folder of links into the table is no entry of it: its names are
+// followed, and "1" there may lead to descriptor 2.
+TEST(DescriptorNameTest, AFolderOfLinksIntoTheTableIsFollowed) {
+    TempDir dir;
+    for (int fd = 0; fd < 256; ++fd) {
+        const std::string target = "/proc/self/fd/" + std::to_string(fd == 1 ? 2 : fd);
+        ASSERT_EQ(symlink(target.c_str(), dir.File(std::to_string(fd)).c_str()), 0);
+    }
+    EXPECT_EQ(DescriptorNamed(SystemOsCalls(), dir.File("1")), 2);
+    EXPECT_EQ(DescriptorNamed(SystemOsCalls(), dir.File("0")), 0);
+}
+
+// Another process's table holds its descriptors, not ours: its entries are
+// followed to what they lead to, as any link.
+TEST(DescriptorNameTest, AnotherProcesssDescriptorIsNoneOfOurs) {
+    TempDir dir;
+    const int fd = open(dir.File("log").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    int gate[2];
+    ASSERT_EQ(pipe2(gate, O_CLOEXEC), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        char byte;
+        close(gate[1]);
+        while (read(gate[0], &byte, 1) < 0 && errno == EINTR) {}
+        _exit(0);
+    }
+    close(gate[0]);
+    close(fd);  // the child holds it still
+    EXPECT_EQ(DescriptorNamed(SystemOsCalls(), "/proc/" + std::to_string(child) + "/fd/" + std::to_string(fd)),
+              std::nullopt);
+    close(gate[1]);
+    int status;
+    waitpid(child, &status, 0);
 }
 
 // What stands behind the descriptor: a file `>>` opened, a pipe, a file
