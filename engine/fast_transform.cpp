@@ -40,31 +40,51 @@ namespace avx2 {
 TARVILON_END_TARGET
 #endif
 
-std::vector<FastTransformVariant> DetectVariants() {
+}  // namespace
+
+ProcessorFeatures ThisProcessorFeatures() {
+    ProcessorFeatures features;
+#ifdef TARVILON_HAVE_VECTOR_VARIANTS
+    features.ssse3 = __builtin_cpu_supports("ssse3");
+    features.avx2 = __builtin_cpu_supports("avx2");
+#endif
+    return features;
+}
+
+std::vector<FastTransformVariant> FastTransformVariantsFor(ProcessorFeatures features) {
     std::vector<FastTransformVariant> variants{{"scalar", TransformScalar}};
 #ifdef TARVILON_HAVE_VECTOR_VARIANTS
-    if (__builtin_cpu_supports("ssse3")) variants.push_back({"ssse3", ssse3::Transform});
-    if (__builtin_cpu_supports("avx2")) variants.push_back({"avx2", avx2::Transform});
+    if (features.ssse3) variants.push_back({"ssse3", ssse3::Transform});
+    if (features.avx2) variants.push_back({"avx2", avx2::Transform});
+#else
+    (void)features;
 #endif
     return variants;
 }
 
-}  // namespace
+const FastTransformVariant& ChooseFastTransform(std::span<const FastTransformVariant> runnable) {
+    return runnable.back();
+}
 
 std::span<const FastTransformVariant> FastTransformVariants() {
-    static const std::vector<FastTransformVariant> variants = DetectVariants();
+    static const std::vector<FastTransformVariant> variants = FastTransformVariantsFor(ThisProcessorFeatures());
     return variants;
 }
 
+const FastTransformVariant& FastTransformUsed() {
+    static const FastTransformVariant& used = ChooseFastTransform(FastTransformVariants());
+    return used;
+}
+
 void FastTransform(std::span<const unsigned char> from, std::span<unsigned char> to, TCipherDirection direction) {
-    static const auto best = FastTransformVariants().back().transform;
-    best(from.data(), to.data(), std::min(from.size(), to.size()), direction);
+    static const auto used = FastTransformUsed().transform;
+    used(from.data(), to.data(), std::min(from.size(), to.size()), direction);
 }
 
 void FastTransform(std::span<unsigned char> buffer, TCipherDirection direction) {
     FastTransform(buffer, buffer, direction);
 }
 
-const char* FastTransformTarget() { return FastTransformVariants().back().name; }
+const char* FastTransformTarget() { return FastTransformUsed().name; }
 
 }  // namespace tarvilon

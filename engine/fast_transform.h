@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <span>
+#include <vector>
 
 #include "engine/substitution_maps.h"
 
@@ -33,11 +34,27 @@ struct FastTransformVariant {
     void (*transform)(const unsigned char* from, unsigned char* to, std::size_t size, TCipherDirection direction);
 };
 
+// What of a processor the choice depends on: the instruction sets of the
+// vector variants (x86-64's; none elsewhere).
+struct ProcessorFeatures {
+    bool ssse3 = false;
+    bool avx2 = false;
+};
+ProcessorFeatures ThisProcessorFeatures();
+
+// Every variant this build holds that a processor with `features` runs,
+// narrowest first: the scalar loop always, then the vectors.
+std::vector<FastTransformVariant> FastTransformVariantsFor(ProcessorFeatures features);
+// The one FastTransform takes among those: the widest.
+const FastTransformVariant& ChooseFastTransform(std::span<const FastTransformVariant> runnable);
+
 // Every variant this build holds and this processor runs, the one
 // FastTransform uses last. For tests that run them all and for the benchmark.
 std::span<const FastTransformVariant> FastTransformVariants();
 
-// The name of the variant FastTransform uses.
+// The variant FastTransform uses, chosen once from FastTransformVariants(),
+// and its name.
+const FastTransformVariant& FastTransformUsed();
 const char* FastTransformTarget();
 
 }  // namespace tarvilon

@@ -40,11 +40,13 @@ std::optional<std::span<const unsigned char>> ChunkRing::Next() {
 }
 
 void ChunkRing::Emptied() {
+    std::size_t at;
     {
         std::lock_guard lock(mutex_);
-        ++emptied_;
+        at = emptied_++ % kChunks;
     }
     changed_.notify_all();
+    if (handedBack_) handedBack_(chunks_[at].Span());
 }
 
 void ChunkRing::Close() {

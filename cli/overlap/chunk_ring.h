@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -24,7 +25,12 @@ public:
     // which covers the jitter of either side at 1 MiB of memory.
     static constexpr std::size_t kChunks = 4;
 
-    ChunkRing() = default;
+    // Told, on the emptying side, of each chunk Emptied gives back, once the
+    // filling side may have it: a test runs that side at exactly that moment
+    // and so finds a chunk given back while it is still read.
+    using HandedBack = std::function<void(std::span<const unsigned char> chunk)>;
+
+    explicit ChunkRing(HandedBack handedBack = {}) : handedBack_(std::move(handedBack)) {}
     ChunkRing(const ChunkRing&) = delete;
     ChunkRing& operator=(const ChunkRing&) = delete;
 
@@ -54,6 +60,7 @@ private:
     bool ended_ = false;
     bool closed_ = false;
     std::exception_ptr failure_;
+    HandedBack handedBack_;
 };
 
 }  // namespace tarvilon::cli

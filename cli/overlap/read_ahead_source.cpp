@@ -27,7 +27,7 @@ std::span<const unsigned char> ReadAheadSource::Lend() {
     ended_ = got == 0;
     readHere_ += got;
     if (readHere_ >= kChunkSize && !ended_) {
-        ring_.emplace();
+        ring_.emplace(handedBack_);
         if (!StartThread(reader_, [this] { ReadAhead(); })) ring_.reset();
     }
     return lent_;

@@ -24,7 +24,9 @@ namespace tarvilon::cli {
 
 class ReadAheadSource {
 public:
-    explicit ReadAheadSource(ByteSource& file) : file_(file) {}
+    // `handedBack`: for tests, the read-ahead ring's (chunk_ring.h).
+    explicit ReadAheadSource(ByteSource& file, ChunkRing::HandedBack handedBack = {})
+        : file_(file), handedBack_(std::move(handedBack)) {}
     // Stops the thread; the file is not read after that.
     ~ReadAheadSource();
     ReadAheadSource(const ReadAheadSource&) = delete;
@@ -40,6 +42,7 @@ private:
     void ReadAhead();
 
     ByteSource& file_;
+    ChunkRing::HandedBack handedBack_;
     ChunkBuffer buffer_;  // for the reads on the caller's thread
     std::span<const unsigned char> lent_;
     bool lentFromRing_ = false;

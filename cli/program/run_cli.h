@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "cli/report/progress_line.h"
 #include "runtime/system/os_calls.h"
 #include "runtime/temporary_name_guard.h"
 
@@ -32,6 +33,9 @@ struct CliEnvironment {
     // which every output of the run tells of the names it gives; none: the
     // run makes one of its own (a test's run in process).
     TemporaryNameGuard* guard = nullptr;
+    // The progress line's clock: a test's moves on at its own pace, so that
+    // the line is drawn at every read.
+    ProgressLine::Clock progressClock = std::chrono::steady_clock::now;
 };
 
 // This process's descriptors, terminal and temporary folder (the user's:

@@ -29,10 +29,13 @@ namespace {
 
 
 // The input's bytes a run is expected to read, for the progress line: a count
-// of single-byte characters reads at most that many.
+// of single-byte characters (the enciphered side of --utf8's decryption too)
+// reads at most that many; UTF-8 being enciphered is read ahead of the
+// characters counted, up to all of it.
 std::uint64_t BytesToRead(const TransformOptions& options, const FileStatus& input) {
     const std::uint64_t size = input.size;
-    const bool countLimitsReading = options.count && !options.utf8;
+    const bool utf8Input = options.utf8 && options.direction == TCipherDirection::cdEncrypt;
+    const bool countLimitsReading = options.count && !utf8Input;
     return countLimitsReading ? std::min(size, *options.count) : size;
 }
 
@@ -127,7 +130,7 @@ void RunTransform(const TransformOptions& options, CliEnvironment& environment) 
     if (input.kind == FileStatus::Kind::kRegular) file.ExpectSize(input.size);
     std::optional<ProgressLine> progress;
     if (ShouldShowProgress(environment.errorIsTerminal, input)) {
-        progress.emplace(environment.error, BytesToRead(options, input));
+        progress.emplace(environment.error, BytesToRead(options, input), environment.progressClock);
         file.ReportTo(&*progress);
     }
     PipePeek peek(os, inputFd, inputName);  // makes nothing unless a count looks

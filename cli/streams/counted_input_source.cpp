@@ -52,10 +52,12 @@ std::size_t CountedInputSource::TakeLookedAt(std::span<unsigned char> buffer, st
 
 // Fills the whole buffer unless the data or the input ends first: a piece
 // handed out at every byte would be a write of the output at every byte.
+// The input's end is kept: a terminal tells it once (Ctrl+D), and a read
+// after it would wait for more typing.
 std::size_t CountedInputSource::ReadByteByByte(std::span<unsigned char> buffer) {
     std::size_t got = 0;
-    while (got < buffer.size() && file_.Read(buffer.subspan(got, 1)) == 1) {
-        if (buffer[got++] == TextFile::kEndOfData) {
+    while (got < buffer.size()) {
+        if (file_.Read(buffer.subspan(got, 1)) == 0 || buffer[got++] == TextFile::kEndOfData) {
             dataEnded_ = true;
             break;
         }

@@ -42,7 +42,7 @@ private:
     FdSource& file_;
     PipePeek* const peek_;
     std::uint64_t left_;  // of the count
-    bool dataEnded_ = false;
+    bool dataEnded_ = false;  // the 26 handed out, or the input's end met: nothing more
 };
 
 }  // namespace tarvilon::cli

@@ -68,6 +68,8 @@ private slots:
     void aFirstClickWithTheDialogCancelledSaysNoFileWasChosen();
     void aCancelledSecondEncryptionEncryptsTheFirstFileAgain();
     void anEmptyCountBeepsAndAsksForOne();
+    void aCountOutOfRangeBeepsAndSaysSoInTheCommandsOwnWords_data();
+    void aCountOutOfRangeBeepsAndSaysSoInTheCommandsOwnWords();
     void theCountTextIsConverted_data();
     void theCountTextIsConverted();
     void aChosenFileDeletedBeforeItIsOpenedIsNotFound();
@@ -159,6 +161,30 @@ void CommandsTest::anEmptyCountBeepsAndAsksForOne() {
              (QStringList{"file dialog", "beep", QString::fromUtf8("Information: Введите число шифруемых символов!")}));
     QCOMPARE(Decrypt({Choose(plain), PressEnter()}),
              (QStringList{"file dialog", "beep", QString::fromUtf8("Information: Введите число дешифруемых символов!")}));
+    QCOMPARE(FilesIn(Path("a")), QStringList{"plain.txt"});
+}
+
+void CommandsTest::aCountOutOfRangeBeepsAndSaysSoInTheCommandsOwnWords_data() {
+    QTest::addColumn<bool>("encrypt");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("message");
+    const QString encrypting = QString::fromUtf8("Information: Число шифруемых символов должно быть от 1 до 127!");
+    const QString decrypting = QString::fromUtf8("Information: Число дешифруемых символов должно быть от 1 до 127!");
+    QTest::newRow("encrypt 0") << true << QStringLiteral("0") << encrypting;
+    QTest::newRow("encrypt 200") << true << QStringLiteral("200") << encrypting;
+    QTest::newRow("decrypt 0") << false << QStringLiteral("0") << decrypting;
+    QTest::newRow("decrypt 200") << false << QStringLiteral("200") << decrypting;
+}
+
+void CommandsTest::aCountOutOfRangeBeepsAndSaysSoInTheCommandsOwnWords() {
+    QFETCH(bool, encrypt);
+    QFETCH(QString, count);
+    QFETCH(QString, message);
+    const QString plain = Path(QStringLiteral("a/plain.txt"));
+    WriteFile(plain, "\xE0");
+    form_->Edit1->SetText(count.toStdString());
+    const QStringList log = encrypt ? Encrypt({Choose(plain), PressEnter()}) : Decrypt({Choose(plain), PressEnter()});
+    QCOMPARE(log, (QStringList{"file dialog", "beep", message}));
     QCOMPARE(FilesIn(Path("a")), QStringList{"plain.txt"});
 }
 

@@ -39,6 +39,43 @@ protected:
     }
 };
 
+// The choice for every processor, whichever this one is: the widest
+// variant it runs; and on this one, the function FastTransform calls.
+TEST(FastTransformChoiceTest, EachProcessorGetsTheWidestVariantItRuns) {
+    const struct {
+        ProcessorFeatures features;
+        const char* chosen;
+        std::vector<std::string> runnable;
+    } cases[] = {
+#if defined(__x86_64__)
+        {{.ssse3 = false, .avx2 = false}, "scalar", {"scalar"}},
+        {{.ssse3 = true, .avx2 = false}, "ssse3", {"scalar", "ssse3"}},
+        {{.ssse3 = true, .avx2 = true}, "avx2", {"scalar", "ssse3", "avx2"}},
+        {{.ssse3 = false, .avx2 = true}, "avx2", {"scalar", "avx2"}},
+#else
+        {{.ssse3 = true, .avx2 = true}, "scalar", {"scalar"}},  // no vector variant built
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ssse3 " << c.features.ssse3 << ", avx2 " << c.features.avx2);
+        const std::vector<FastTransformVariant> runnable = FastTransformVariantsFor(c.features);
+        std::vector<std::string> names;
+        for (const FastTransformVariant& variant : runnable) names.push_back(variant.name);
+        EXPECT_EQ(names, c.runnable);
+        EXPECT_STREQ(ChooseFastTransform(runnable).name, c.chosen);
+        // Each name its own work: no variant is another's under a new name.
+        for (std::size_t i = 0; i < runnable.size(); ++i)
+            for (std::size_t j = i + 1; j < runnable.size(); ++j)
+                EXPECT_NE(runnable[i].transform, runnable[j].transform) << names[i] << " and " << names[j];
+    }
+    // This processor's: the same rule over what it has.
+    const FastTransformVariant& used = FastTransformUsed();
+    const std::vector<FastTransformVariant> here = FastTransformVariantsFor(ThisProcessorFeatures());
+    EXPECT_STREQ(used.name, ChooseFastTransform(here).name);
+    EXPECT_EQ(used.transform, ChooseFastTransform(here).transform);
+    EXPECT_STREQ(FastTransformTarget(), used.name);
+}
+
 TEST(FastTransformChoiceTest, TheWidestVariantTheProcessorRunsIsUsed) {
     EXPECT_STREQ(FastTransformTarget(), FastTransformVariants().back().name);
 #if defined(__x86_64__)

@@ -78,6 +78,8 @@ const ErrorCase kErrors[] = {
      "column 4: character U+4E2D has no Windows-1251 form"},
     {"a character outside the basic plane", "encrypt", "\r\n\r\nhi \xF0\x9F\x98\x80", 3,
      "column 4: character U+1F600 has no Windows-1251 form"},
+    {"a character below U+1000, in four digits", "encrypt", "x\xC4\x81", 1,
+     "column 2: character U+0101 has no Windows-1251 form"},
     {"an overlong form", "encrypt", "a\xC0\xAF", 1, "column 2: invalid UTF-8 (byte 0xC0)"},
     {"an encoded surrogate", "encrypt", "\xED\xA0\x80", 1, "column 1: invalid UTF-8 (byte 0xED)"},
     {"a continuation byte alone", "encrypt", "\n\n\n\x80", 4, "column 1: invalid UTF-8 (byte 0x80)"},
@@ -299,6 +301,40 @@ TEST(Utf8Test, CharactersSplitAcrossReadsConvertAndKeepTheirPositions) {
         Bytes before = expected;
         before.push_back(EncryptChar(0xE0));  // "а", which comes before it
         EXPECT_EQ(outcome.output, before);
+    }
+}
+
+// Only the start of a mark, and then the end: no mark, but a character cut
+// off, as any other. From a file, a pipe, with a count, and a byte a read.
+TEST(Utf8Test, AnInputThatIsOnlyTheStartOfAByteOrderMarkIsACharacterCutOff) {
+    for (const std::string start : {"\xEF", "\xEF\xBB"}) {
+        SCOPED_TRACE(testing::PrintToString(start));
+        TempDir dir;
+        WriteBytes(dir.File("in"), ToBytes(start));
+        const std::string message = "line 1, column 1: incomplete UTF-8 character at the end";
+        ProgramIo fromPipe;
+        fromPipe.launcher = {"sh", "-c", "cat '" + dir.File("in") + "' | \"$0\" \"$@\""};
+        const struct {
+            const char* what;
+            std::vector<std::string> args;
+            ProgramIo io;
+            std::string name;
+        } runs[] = {
+            {"a file", {"encrypt", "--utf8", dir.File("in")}, {}, dir.File("in")},
+            {"a pipe", {"encrypt", "--utf8"}, fromPipe, "standard input"},
+            {"with a count", {"encrypt", "--utf8", "-n", "3", dir.File("in")}, {}, dir.File("in")},
+        };
+        for (const auto& run : runs) {
+            SCOPED_TRACE(run.what);
+            const ProgramResult result = RunCliProgram(run.args, run.io);
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(result.standardError, "tarvilon-cli: " + run.name + ": " + message + "\n");
+            EXPECT_EQ(result.standardOutput.size(), 0u);
+        }
+        for (const std::size_t step : {1u, 2u}) {
+            cli::Utf8Encryption encryption("in");
+            EXPECT_EQ(RunOnOneThread(encryption, ToBytes(start), step), (Outcome{{}, message})) << step;
+        }
     }
 }
 

@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <vector>
+
+#include "cli/program/run_cli.h"
+#include "engine/substitution_maps.h"
+#include "tests/support/temp_dir.h"
 
 namespace tarvilon::cli {
 namespace {
@@ -75,6 +81,50 @@ TEST_F(ProgressLineDrawTest, AQuickRunLeavesNoTrace) {
         line.Advance(1000);
     }
     EXPECT_EQ(Drawn(), "");
+}
+
+// A run's line counts the bytes it reads: of all the file where it reads
+// ahead of the characters it counts (UTF-8 being enciphered: a count of
+// characters of varying length), of the count's bytes where it reads no
+// further (single bytes, the enciphered side of the decryption too). The
+// run's clock moves on a second at every look, so each read draws the line:
+// the last one drawn is where the run ended.
+TEST(ProgressLineRunTest, TheLineCountsTheBytesTheRunReads) {
+    constexpr std::size_t kSize = 24u << 20;  // large enough for a line
+    const std::string kCount = "10000000";     // 9.5 MiB: short of the file
+    test::TempDir dir;
+    test::Bytes utf8;
+    for (std::size_t i = 0; i < kSize / 2; ++i) utf8.insert(utf8.end(), {0xD0, 0xB0});  // "а", two bytes each
+    test::WriteBytes(dir.File("utf8"), utf8);
+    test::WriteBytes(dir.File("cipher"), test::Bytes(kSize, EncryptChar(0xE0)));
+    const struct {
+        std::vector<std::string> args;
+        std::string ended;  // the last line drawn, up to its rate
+    } cases[] = {
+        {{"encrypt", "--utf8", "-n", kCount, dir.File("utf8")}, " of 24.0 MiB  "},
+        {{"decrypt", "--utf8", "-n", kCount, dir.File("cipher")}, "\r100%  9.5 MiB of 9.5 MiB  "},
+        {{"decrypt", "-n", kCount, dir.File("cipher")}, "\r100%  9.5 MiB of 9.5 MiB  "},
+        {{"decrypt", "--utf8", "-n", "30000000", dir.File("cipher")}, "\r100%  24.0 MiB of 24.0 MiB  "},
+        {{"encrypt", "--utf8", dir.File("utf8")}, "\r100%  24.0 MiB of 24.0 MiB  "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const int error = ::open(dir.File("error").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(error, 0);
+        std::atomic<int> looks = 0;
+        CliEnvironment environment{SystemOsCalls(), -1, -1, error, true, dir.path()};
+        environment.progressClock = [&looks] { return std::chrono::steady_clock::time_point{} + looks++ * 1s; };
+        std::vector<std::string> args = c.args;
+        args.insert(args.end() - 1, {"-o", dir.File("out")});
+        EXPECT_EQ(RunCli(args, environment), kExitDone);
+        ::close(error);
+        const test::Bytes drawn = test::ReadBytes(dir.File("error"));
+        const std::string text(drawn.begin(), drawn.end());
+        ASSERT_TRUE(text.ends_with("\x1b[K\r\x1b[K")) << "no line drawn and wiped";
+        const std::size_t last = text.rfind('\r', text.size() - 5);
+        const std::string line = text.substr(last, text.size() - 4 - last);
+        EXPECT_NE(line.find(c.ended), std::string::npos) << line;
+    }
 }
 
 }  // namespace

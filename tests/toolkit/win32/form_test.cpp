@@ -316,6 +316,29 @@ TEST_F(Win32FormTest, CountBoxTakesAnyTextWithoutLimitAndSelectsAllOnKeyboardEnt
     EXPECT_EQ(end, 7u);
 }
 
+// Typed, the text may run past the box's width: the box scrolls along with
+// it (ES_AUTOHSCROLL) and takes every key; without that the edit control
+// refuses each character that would not fit.
+TEST_F(Win32FormTest, TheCountBoxTakesTypingLongerThanItsWidth) {
+    const HWND box = Control("Edit1");
+    std::string typed;
+    for (int i = 0; i < 60; ++i) typed += static_cast<char>('0' + i % 10);
+    RECT client{};
+    GetClientRect(box, &client);
+    SIZE extent{};
+    const HDC dc = GetDC(box);
+    const HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+    GetTextExtentPoint32W(dc, win32::Utf16(typed).c_str(), static_cast<int>(typed.size()), &extent);
+    SelectObject(dc, before);
+    ReleaseDC(box, dc);
+    ASSERT_GT(extent.cx, 2 * client.right) << "the typing fits the box";
+
+    SetFocus(box);
+    for (const char c : typed) PressKey(box, static_cast<UINT>(c));  // the digit keys type their digits
+    Pump();
+    EXPECT_EQ(form_->FindControl<TEdit>("Edit1")->Text(), typed);
+}
+
 // A text typed or pasted into the box may hold a surrogate that is half of
 // no pair (UTF-16 allows it, UTF-8 has no form for it): it reads as U+FFFD,
 // the rest of the text as it stands, and a pair reads as its character.
@@ -354,6 +377,47 @@ TEST_F(Win32FormTest, AFailingHandlerShowsTheErrorBoxAndTheWindowGoesOn) {
     SendMessageW(Control("Button2"), BM_CLICK, 0, 0);
     EXPECT_TRUE(none.Log().empty());
     EXPECT_EQ(form_->clicks2, 1);
+}
+
+// The icon a message box shows: its static control that draws an icon.
+HICON IconOfBox(HWND box) {
+    HICON icon = nullptr;
+    EnumChildWindows(
+        box,
+        [](HWND child, LPARAM found) -> BOOL {
+            if (ClassOf(child) != "Static" || !IsWindowVisible(child) ||
+                (GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON)
+                return TRUE;
+            *reinterpret_cast<HICON*>(found) = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&icon));
+    return icon;
+}
+
+// The error box as the system shows it, read back against the system's own
+// measures rather than the program's rule: the error sign (the hand), and
+// the box in the middle of the work area, the screen less its panels
+// (tarvilon_toolkit_win32_under_a_panel runs this below a panel that takes
+// the top of the screen).
+TEST_F(Win32FormTest, TheErrorBoxShowsTheErrorSignInTheMiddleOfTheWorkArea) {
+    HICON icon = nullptr;
+    RECT box{};
+    ModalScript script({[&](HWND window) {
+        icon = IconOfBox(window);
+        GetWindowRect(window, &box);
+        test::win32::ClickOk()(window);
+    }});
+    ShowErrorBox("tarvilon", "File not found");
+    EXPECT_EQ(script.Log(), (std::vector<std::string>{"error tarvilon: File not found."}));
+    EXPECT_NE(icon, nullptr) << "no icon";
+    EXPECT_EQ(icon, LoadIconW(nullptr, IDI_ERROR)) << "not the error sign";
+
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    const LONG width = box.right - box.left, height = box.bottom - box.top;
+    EXPECT_EQ(box.left, work.left + std::max(0L, work.right - work.left - width) / 2);
+    EXPECT_EQ(box.top, work.top + std::max(0L, work.bottom - work.top - height) / 2);
 }
 
 // The information message: how each way of answering it ends it, or not.
