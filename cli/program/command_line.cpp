@@ -4,6 +4,8 @@
 #include <charconv>
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "cli/report/cli_failure.h"
 #include "cli/report/quoted_name.h"
@@ -17,6 +19,45 @@ struct DirectionName {
 };
 constexpr DirectionName kCommands[] = {{"encrypt", TCipherDirection::cdEncrypt},
                                        {"decrypt", TCipherDirection::cdDecrypt}};
+
+// The long options, in full. Each may be shortened while no other starts the
+// same way, as getopt_long takes them: --utf for --utf8.
+constexpr std::string_view kLongOptions[] = {"--count", "--help", "--no-sync", "--output", "--utf8", "--version"};
+
+// The long option a name spells, in full; a name no option starts with as it
+// is, for the caller to refuse. Raises UsageError for a name that several
+// options start with.
+std::string FullLongName(const std::string& name) {
+    std::vector<std::string_view> candidates;
+    for (const std::string_view option : kLongOptions) {
+        if (option == name) return name;
+        if (option.starts_with(name)) candidates.push_back(option);
+    }
+    if (candidates.size() == 1) return std::string(candidates.front());
+    if (candidates.empty()) return name;
+    std::string which;
+    for (const std::string_view option : candidates) which += (which.empty() ? "" : " or ") + std::string(option);
+    throw UsageError("option " + QuotedWord(name) + " is ambiguous: " + which);
+}
+
+// An option as written, its name apart from an attached value: "--count=5",
+// "-n5", "--utf8". A long name is given in full.
+struct SpelledOption {
+    std::string name, value;
+    bool hasValue = false;
+};
+SpelledOption Spelled(const std::string& argument) {
+    SpelledOption spelled{argument, {}, false};
+    if (argument.starts_with("--")) {
+        if (const auto equals = argument.find('='); equals != std::string::npos) {
+            spelled = {argument.substr(0, equals), argument.substr(equals + 1), true};
+        }
+        if (spelled.name.size() > 2) spelled.name = FullLongName(spelled.name);
+    } else if (argument.size() > 2) {  // -n5, -oFILE
+        spelled = {argument.substr(0, 2), argument.substr(2), true};
+    }
+    return spelled;
+}
 
 // Reads one argument list into options; the state of a parse in progress.
 class Parser {
@@ -51,10 +92,13 @@ private:
         for (std::size_t i = 0; i < arguments_.size(); ++i) {
             const std::string& argument = arguments_[i];
             if (argument == "--") break;
-            if (argument == "--help" || argument == "-h" || (!helpSwitch_.empty() && argument == helpSwitch_))
-                return CommandLine::Action::kHelp;
-            if (argument == "--version") return CommandLine::Action::kVersion;
-            if (TakesValue(argument)) ++i;  // the next argument, as Option takes it
+            if (argument == "-h" || (!helpSwitch_.empty() && argument == helpSwitch_)) return CommandLine::Action::kHelp;
+            if (argument.size() < 2 || argument[0] != '-') continue;
+            const SpelledOption option = Spelled(argument);
+            if (option.hasValue) continue;
+            if (option.name == "--help") return CommandLine::Action::kHelp;
+            if (option.name == "--version") return CommandLine::Action::kVersion;
+            if (TakesValue(option.name)) ++i;  // the next argument, as Option takes it
         }
         return std::nullopt;
     }
@@ -65,19 +109,7 @@ private:
     }
 
     void Option(const std::string& argument) {
-        std::string name = argument, value;
-        bool hasValue = false;
-        if (argument.starts_with("--")) {
-            if (const auto equals = argument.find('='); equals != std::string::npos) {
-                name = argument.substr(0, equals);
-                value = argument.substr(equals + 1);
-                hasValue = true;
-            }
-        } else if (argument.size() > 2) {  // -n5, -oFILE
-            name = argument.substr(0, 2);
-            value = argument.substr(2);
-            hasValue = true;
-        }
+        const auto [name, value, hasValue] = Spelled(argument);
         if (name == "--utf8" || name == "--no-sync") {
             if (hasValue) throw UsageError("option " + QuotedWord(name) + " takes no value");
             if (name == "--utf8") {

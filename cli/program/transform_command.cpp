@@ -16,12 +16,15 @@
 #include "cli/streams/unique_fd.h"
 #include "cli/output/output_destination.h"
 #include "cli/report/progress_line.h"
+#include "cli/report/utf8_text_hint.h"
+#include "cli/streams/input_start.h"
 #include "cli/program/run_preconditions.h"
 #include "runtime/file_status.h"
 #include "runtime/retry_on_interrupt.h"
 #include "runtime/system/guarded_names.h"
 #include "runtime/system/input_file.h"
 #include "runtime/system/last_call.h"
+#include "runtime/system/standard_streams.h"
 #include "runtime/system/status.h"
 
 namespace tarvilon::cli {
@@ -133,12 +136,18 @@ void RunTransform(const TransformOptions& options, CliEnvironment& environment) 
         progress.emplace(environment.error, BytesToRead(options, input), environment.progressClock);
         file.ReportTo(&*progress);
     }
+    // A UTF-8 text enciphered byte by byte is barely enciphered: told once
+    // the run is done, which it does as asked.
+    std::optional<InputStart> start;
+    if (!options.utf8 && options.direction == TCipherDirection::cdEncrypt) file.ShowStartTo(&start.emplace());
     PipePeek peek(os, inputFd, inputName);  // makes nothing unless a count looks
     TransformStreams(options, file, peek, input.kind == FileStatus::Kind::kRegular, destination->Sink(), inputName);
     progress.reset();
     // Everything that can fail fails before the output is made final.
     if (opened.owned.Close() != 0 && !LastCallInterrupted()) throw FileCallFailure(inputName, LastCallFailure());
     destination->Commit();
+    if (start && environment.error >= 0 && LooksLikeUtf8Text(start->Bytes()))
+        WriteMessage(environment.error, "tarvilon-cli: " + FailureMessage(CliFailure(inputName, kUtf8TextHint)) + "\n");
 }
 
 }  // namespace tarvilon::cli

@@ -1,5 +1,7 @@
 #include "cli/streams/fd_stream.h"
 
+#include "cli/streams/input_start.h"
+
 #include <cerrno>
 #include <cstdio>
 
@@ -19,6 +21,7 @@ std::size_t FdSource::Read(std::span<unsigned char> buffer) {
     if (got < 0) throw FileCallFailure(name_, LastCallFailure());
     if (got == 0) CheckNotCutShorter();
     if (progress_) progress_->Advance(static_cast<std::uint64_t>(got));
+    if (start_) start_->See(buffer.first(static_cast<std::size_t>(got)));
     return static_cast<std::size_t>(got);
 }
 

@@ -12,6 +12,7 @@
 
 namespace tarvilon::cli {
 
+class InputStart;
 class ProgressLine;
 
 class FdSource final : public ByteSource {
@@ -19,6 +20,8 @@ public:
     FdSource(OsCalls& os, int fd, std::string name) : os_(os), fd_(fd), name_(std::move(name)) {}
     // Told of every byte read, for the progress line.
     void ReportTo(ProgressLine* progress) { progress_ = progress; }
+    // Shown the first bytes read, for a look at what kind of text it is.
+    void ShowStartTo(InputStart* start) { start_ = start; }
     // For a regular file: its size when it was opened. Finding the end while
     // the file is then shorter means another program cut it during the run,
     // and what was read is no whole file: that raises CliFailure ("the file
@@ -36,6 +39,7 @@ private:
     int fd_;
     std::string name_;
     ProgressLine* progress_ = nullptr;
+    InputStart* start_ = nullptr;
     std::optional<std::uint64_t> sizeWhenOpened_;
 };
 

@@ -6,7 +6,10 @@
 // settings to a private folder of the run's own in the temporary folder
 // instead, so a dialog remembers what an earlier one of the same run did and
 // nothing is read from or written under the home folder. The folder goes
-// with the run; where none can be made, settings go nowhere at all.
+// with the run, however it ends but by SIGKILL: when the object goes, when
+// SIGTERM, SIGHUP or SIGINT ends the program (a logout, kill, Ctrl+C in its
+// terminal), and when it exits without returning from main (as Qt does when
+// the X connection breaks). Where none can be made, settings go nowhere.
 
 #include <QTemporaryDir>
 
@@ -15,6 +18,7 @@ namespace tarvilon::toolkit::qt {
 class RunOnlySettings {
 public:
     RunOnlySettings();
+    ~RunOnlySettings();
     RunOnlySettings(const RunOnlySettings&) = delete;
     RunOnlySettings& operator=(const RunOnlySettings&) = delete;
 

@@ -96,6 +96,53 @@ TEST(CommandLineTest, HelpAndVersionCountOnlyWhereAnOptionMayStand) {
     }
 }
 
+// A long option may be shortened while no other starts the same way, as
+// getopt_long takes it; the error then names it in full.
+TEST(CommandLineTest, LongOptionsMayBeShortenedWhileUnambiguous) {
+    constexpr auto kHelp = CommandLine::Action::kHelp;
+    constexpr auto kVersion = CommandLine::Action::kVersion;
+    constexpr auto kTransform = CommandLine::Action::kTransform;
+    const struct {
+        Args args;
+        CommandLine::Action action;
+        TransformOptions expected;  // for kTransform
+    } cases[] = {
+        {{"encrypt", "--utf", "in"}, kTransform, {kEncrypt, {}, true, true, "-", "in"}},
+        {{"decrypt", "--u", "--no", "--out=x", "--c", "5"}, kTransform, {kDecrypt, 5, true, false, "x", "-"}},
+        {{"encrypt", "--outp", "--he"}, kTransform, {kEncrypt, {}, false, true, "--he", "-"}},
+        {{"encrypt", "--co=7", "--", "--he"}, kTransform, {kEncrypt, 7, false, true, "-", "--he"}},
+        {{"encrypt", "--he"}, kHelp, {}},
+        {{"--h", "encrypt"}, kHelp, {}},
+        {{"--vers"}, kVersion, {}},
+        {{"encrypt", "--o", "--v"}, kTransform, {kEncrypt, {}, false, true, "--v", "-"}},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = Parse(c.args);
+        EXPECT_EQ(line.action, c.action) << testing::PrintToString(c.args);
+        if (c.action == kTransform) {
+            EXPECT_EQ(line.options, c.expected) << testing::PrintToString(c.args);
+        }
+    }
+    const struct {
+        Args args;
+        std::string message;
+    } refused[] = {
+        {{"encrypt", "--utf8x"}, "unknown option '--utf8x'"},
+        {{"encrypt", "--u=1"}, "option '--utf8' takes no value"},
+        {{"encrypt", "--u", "--utf8"}, "option '--utf8' given twice"},
+        {{"encrypt", "--=x"}, "unknown option '--=x'"},
+        {{"encrypt", "--out"}, "option '--output' needs a value"},
+    };
+    for (const auto& c : refused) {
+        try {
+            Parse(c.args);
+            ADD_FAILURE() << testing::PrintToString(c.args) << " was taken";
+        } catch (const UsageError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message) << testing::PrintToString(c.args);
+        }
+    }
+}
+
 // Windows' "/?" is --help where an option may stand, and a name as a value
 // or after "--"; on POSIX it is always a name, of a file in the folder "/".
 TEST(CommandLineTest, TheSystemsHelpSwitchIsHelpOnlyWhereAnOptionMayStand) {
@@ -142,8 +189,8 @@ TEST(CommandLineTest, RejectsWhatMakesNoSenseWithAMessageThatSaysWhy) {
          "unknown command \"Encrypt\": use encrypt or decrypt"},
         {{"encrypt", "a", "b"}, "one input file at most, but 'b' follows 'a'",
          "one input file at most, but \"b\" follows \"a\""},
-        {{"encrypt", "--utf"}, "unknown option '--utf'",
-         "unknown option \"--utf\""},
+        {{"encrypt", "--utf-8"}, "unknown option '--utf-8'",
+         "unknown option \"--utf-8\""},
         {{"encrypt", "-x"}, "unknown option '-x'",
          "unknown option \"-x\""},
         {{"encrypt", "--utf8=yes"}, "option '--utf8' takes no value",

@@ -167,6 +167,36 @@ TEST(ModesTest, HelpShowsTheUsageWithAnExampleAndVersionTheVersion) {
               "tarvilon-cli " TARVILON_VERSION "\n");
 }
 
+// A UTF-8 text enciphered without --utf8 is named on standard error; the
+// bytes and the exit code are the run's as ever. Nothing for a Windows-1251
+// text, for --utf8, or for a decryption.
+TEST(ModesTest, AUtf8TextEncipheredByteByByteIsToldOfAndOtherwiseUntouched) {
+    const std::string hint = "reads as UTF-8 text: enciphered byte by byte, it is barely changed; --utf8 converts it\n";
+    const Bytes utf8 = ReadBytes(kLetterUtf8);
+    const Bytes byteMapped = [&] {
+        Bytes mapped = utf8;
+        for (unsigned char& b : mapped) b = EncryptChar(b);
+        return mapped;
+    }();
+    const struct {
+        std::vector<std::string> args;
+        ProgramIo io;
+        std::string error;
+    } cases[] = {
+        {{"encrypt", kLetterUtf8}, {}, "tarvilon-cli: " + kLetterUtf8 + ": " + hint},
+        {{"encrypt"}, InputFrom(kLetterUtf8), "tarvilon-cli: standard input: " + hint},
+        {{"encrypt", "--utf8", kLetterUtf8}, {}, ""},
+        {{"encrypt", kLetter1251}, {}, ""},
+        {{"decrypt", kLetterUtf8}, {}, ""},
+    };
+    for (const auto& c : cases) {
+        const ProgramResult run = RunCliProgram(c.args, c.io);
+        EXPECT_EQ(run.exitCode, 0) << testing::PrintToString(c.args);
+        EXPECT_EQ(run.standardError, c.error) << testing::PrintToString(c.args);
+    }
+    EXPECT_EQ(RunCliProgram({"encrypt", kLetterUtf8}).standardOutput, byteMapped);
+}
+
 TEST(ModesTest, AFailingStandardOutputIsReported) {
     const ProgramResult run = RunCliProgram({"encrypt", kLetter1251}, OutputTo("/dev/full"));
     EXPECT_EQ(run.exitCode, 1);
