@@ -145,9 +145,13 @@ void RunTransform(const TransformOptions& options, CliEnvironment& environment) 
     progress.reset();
     // Everything that can fail fails before the output is made final.
     if (opened.owned.Close() != 0 && !LastCallInterrupted()) throw FileCallFailure(inputName, LastCallFailure());
-    destination->Commit();
+    // The note is made before the output is final, as whatever can fail,
+    // and written after: nothing can fail the run once its output is in place.
+    std::string note;
     if (start && environment.error >= 0 && LooksLikeUtf8Text(start->Bytes()))
-        WriteMessage(environment.error, "tarvilon-cli: " + FailureMessage(CliFailure(inputName, kUtf8TextHint)) + "\n");
+        note = "tarvilon-cli: " + FailureMessage(CliFailure(inputName, kUtf8TextHint)) + "\n";
+    destination->Commit();
+    if (!note.empty()) WriteMessage(environment.error, note);
 }
 
 }  // namespace tarvilon::cli

@@ -15,8 +15,9 @@
 
 namespace tarvilon::cli {
 
-// Whether an input whose first bytes are `start` reads as UTF-8 text (a
-// character cut at their end counts for nothing).
+// Whether an input whose first bytes are `start` (InputStart's: at most
+// InputStart::kKept are looked at) reads as UTF-8 text; a character cut at
+// their end counts for nothing. Allocates nothing.
 bool LooksLikeUtf8Text(std::span<const unsigned char> start);
 
 // What the user is told then, after the input's name.
