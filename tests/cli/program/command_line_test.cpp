@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/report/cli_failure.h"
+#include "cli/report/quoted_name.h"
 #include "cli/report/shell_quoting.h"
 
 namespace tarvilon::cli {
@@ -127,11 +128,11 @@ TEST(CommandLineTest, LongOptionsMayBeShortenedWhileUnambiguous) {
         Args args;
         std::string message;
     } refused[] = {
-        {{"encrypt", "--utf8x"}, "unknown option '--utf8x'"},
-        {{"encrypt", "--u=1"}, "option '--utf8' takes no value"},
-        {{"encrypt", "--u", "--utf8"}, "option '--utf8' given twice"},
-        {{"encrypt", "--=x"}, "unknown option '--=x'"},
-        {{"encrypt", "--out"}, "option '--output' needs a value"},
+        {{"encrypt", "--utf8x"}, "unknown option " + QuotedWord("--utf8x")},
+        {{"encrypt", "--u=1"}, "option " + QuotedWord("--utf8") + " takes no value"},
+        {{"encrypt", "--u", "--utf8"}, "option " + QuotedWord("--utf8") + " given twice"},
+        {{"encrypt", "--=x"}, "unknown option " + QuotedWord("--=x")},
+        {{"encrypt", "--out"}, "option " + QuotedWord("--output") + " needs a value"},
     };
     for (const auto& c : refused) {
         try {
