@@ -40,8 +40,13 @@ cat > "$fonts/fonts.conf" <<EOF
   <include>/etc/fonts/fonts.conf</include>
 </fontconfig>
 EOF
+# A desktop starts its programs in a UTF-8 locale. Outside one (the C locale
+# of a build daemon's or a bare login's), Xlib, which Qt writes WM_NAME with,
+# labels the caption's UTF-8 bytes Latin-1; the program then runs in C.UTF-8.
+locale=()
+[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || locale=(LC_ALL=C.UTF-8)
 (cd "$folder" && exec env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME \
-    HOME="$home" FONTCONFIG_FILE="$fonts/fonts.conf" "$program") &
+    "${locale[@]}" HOME="$home" FONTCONFIG_FILE="$fonts/fonts.conf" "$program") &
 pid=$!
 window=$(x11_wait_window tarvilon) || exit 1
 
