@@ -84,7 +84,6 @@ run_case 0 no -- "${deps[@]}" run test
 
 # Which states are "there": the status is "WANT FLAG STATE".
 while IFS='|' read -r states expected what; do
-  # shellcheck disable=SC2086 # the states, one an argument
   IFS=';' read -ra given <<< "$states"
   run_case 0 no "${given[@]}" -- "${deps[@]}" run
   [ "$status" -eq 0 ] && [ "$asked" = "$expected" ] ||
