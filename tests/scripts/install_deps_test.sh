@@ -69,10 +69,11 @@ run_case() {
   shift
   rm -f "$bin/sudo"
   [ "$sudo" = no ] || ln -s "$work/sudo" "$bin/sudo"
+  local settings=(PATH="$bin" FAKE="$FAKE" FAKE_UID="$uid" USER=tvuser)
+  [ -z "${FAKE_APT_STATUS:-}" ] || settings+=(FAKE_APT_STATUS="$FAKE_APT_STATUS")
+  [ "$sudo" != refuses ] || settings+=(FAKE_SUDO_REFUSES=1)
   status=0
-  out=$(cd "$source" && env -i PATH="$bin" FAKE="$FAKE" FAKE_UID="$uid" USER=tvuser \
-        ${FAKE_APT_STATUS:+FAKE_APT_STATUS=$FAKE_APT_STATUS} \
-        $([ "$sudo" = refuses ] && echo FAKE_SUDO_REFUSES=1) "$@" 2>&1) || status=$?
+  out=$(cd "$source" && env -i "${settings[@]}" "$@" 2>&1) || status=$?
   asked=$(sed -n 's/^apt-get install \(.*\) (as .*/\1/p' "$FAKE/apt.log" 2>/dev/null | tr ' ' '\n' | grep -v '^-' | sort | tr '\n' ' ')
 }
 deps=(bash scripts/install-deps)
