@@ -1,5 +1,6 @@
-# The user's entry: `make test` sets up everything a fresh Debian 12 or 13 machine lacks,
-# builds and runs the suite.
+# The user's entry: `make run` and `make test` set up everything a fresh
+# Debian 12 or 13 machine lacks, build, and open the window or run the suite.
+# Each target installs only the groups of scripts/install-deps it needs.
 BUILD_DIR ?= build
 WINDOWS_BUILD_DIR ?= build-windows
 JOBS ?= $(shell nproc)
@@ -7,13 +8,24 @@ JOBS ?= $(shell nproc)
 # that every configure of a tree agrees.
 WERROR ?= $(if $(CI),ON,OFF)
 
-.PHONY: deps configure build test run clean windows test-windows
+.PHONY: programs run configure build test windows test-windows clean
 
-deps:
-	scripts/install-deps
+# The two programs alone, without the suite: a new build folder is made
+# without the tests (no GoogleTest, no Qt Test needed); one that has them
+# keeps them.
+programs:
+	scripts/install-deps run
+	cmake --preset default -B $(BUILD_DIR) -DTARVILON_WERROR=$(WERROR) \
+	  $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-DBUILD_TESTING=OFF)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target tarvilon tarvilon-cli
 
-configure: deps
-	cmake --preset default -B $(BUILD_DIR) -DTARVILON_WERROR=$(WERROR)
+# Opens the program's window.
+run: programs
+	$(BUILD_DIR)/app/tarvilon
+
+configure:
+	scripts/install-deps run test
+	cmake --preset default -B $(BUILD_DIR) -DTARVILON_WERROR=$(WERROR) -DBUILD_TESTING=ON
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -21,14 +33,14 @@ build: configure
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# Opens the program's window.
-run: build
-	$(BUILD_DIR)/app/tarvilon
-
 # The Windows build (cross-compiled with mingw-w64), its ZIP
 # $(WINDOWS_BUILD_DIR)/tarvilon-<version>-win64.zip, and its installer
-# $(WINDOWS_BUILD_DIR)/tarvilon-<version>-win64-setup.exe.
-windows: deps
+# $(WINDOWS_BUILD_DIR)/tarvilon-<version>-win64-setup.exe. Under test-windows
+# it installs the Windows suite's packages too, in the same run of apt-get.
+WINDOWS_GROUPS = windows
+test-windows: WINDOWS_GROUPS = windows test-windows
+windows:
+	scripts/install-deps $(WINDOWS_GROUPS)
 	cmake --preset windows -B $(WINDOWS_BUILD_DIR) -DTARVILON_WERROR=$(WERROR)
 	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
 	cd $(WINDOWS_BUILD_DIR) && cpack

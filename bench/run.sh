@@ -34,10 +34,10 @@ repo=$(pwd)
 build=${1:-build}
 runs=${BENCH_RUNS:-10}
 for tool in /usr/bin/time iconv tr Xvfb openbox; do
-  command -v "$tool" >/dev/null || { echo "bench: $tool is missing: run scripts/install-deps" >&2; exit 2; }
+  command -v "$tool" >/dev/null || { echo "bench: $tool is missing: run scripts/install-deps run bench" >&2; exit 2; }
 done
 targets=(tarvilon tarvilon-cli tarvilon_transform_benchmark tarvilon_bare_window tarvilon_map_timer)
-[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" >/dev/null
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" >/dev/null
 build=$(realpath "$build")
 cli=$build/cli/tarvilon-cli

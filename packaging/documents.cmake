@@ -7,18 +7,23 @@
 # lacks. help2man runs the program, so a cross build goes without the page.
 # Its locale C.UTF-8 keeps the Russian letters of the .h2m file (help2man's
 # default, C, turns them into "?") and writes the date in English.
+# Without help2man the build of the programs alone (`make run`) still
+# works; building the page, which the whole build does, fails and says why.
 if(NOT CMAKE_CROSSCOMPILING)
   find_program(TARVILON_HELP2MAN help2man)
-  if(NOT TARVILON_HELP2MAN)
-    message(FATAL_ERROR "help2man is missing (it makes the manual page of tarvilon-cli): "
-      "scripts/install-deps installs it")
-  endif()
-  add_custom_command(OUTPUT tarvilon-cli.1
-    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${TARVILON_RELEASE_EPOCH}
+  if(TARVILON_HELP2MAN)
+    set(make_page ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${TARVILON_RELEASE_EPOCH}
       ${TARVILON_HELP2MAN} --no-info --locale=C.UTF-8
       "--name=encipher and decipher Windows-1251 text by a fixed substitution"
       --include=${CMAKE_CURRENT_SOURCE_DIR}/tarvilon-cli.h2m
-      --output=tarvilon-cli.1 $<TARGET_FILE:tarvilon-cli>
+      --output=tarvilon-cli.1 $<TARGET_FILE:tarvilon-cli>)
+  else()
+    set(make_page ${CMAKE_COMMAND} -E echo
+      "help2man is missing (it makes the manual page of tarvilon-cli): scripts/install-deps test installs it"
+      COMMAND ${CMAKE_COMMAND} -E false)
+  endif()
+  add_custom_command(OUTPUT tarvilon-cli.1
+    COMMAND ${make_page}
     DEPENDS tarvilon-cli tarvilon-cli.h2m
     COMMENT "Making the manual page tarvilon-cli(1) from tarvilon-cli --help"
     VERBATIM)

@@ -3,7 +3,8 @@
 # the frame, caption and title-bar buttons a desktop gives them. Needs xvfb,
 # openbox, xdotool and x11-utils (scripts/install-deps installs them).
 #
-#   x11_start 800x480       start both, export DISPLAY; stopped on exit
+#   x11_start 800x480       start both, export DISPLAY and the session's own
+#                           XDG_RUNTIME_DIR; stopped and removed on exit
 #   x11_wait_window CLASS   print the id of the first visible window of the
 #                           WM_CLASS once the window manager has framed it
 #   x11_wait_painted FILE   grab the screen to FILE once two grabs agree
@@ -11,12 +12,15 @@
 #                           fails when it has not ended after some tries
 
 x11_pids=()
+x11_scratch=
 
 x11_stop() {
     local pid
     for pid in "${x11_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${x11_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
     x11_pids=()
+    [ -z "$x11_scratch" ] || rm -rf "$x11_scratch"
+    x11_scratch=
 }
 
 # Polls `$@` every tenth of a second until it succeeds; fails after ten
@@ -42,7 +46,16 @@ x11_start() {
     read -r display <"$fifo"
     rm -f "$fifo"
     export DISPLAY=":$display"
-    openbox --sm-disable >/dev/null 2>&1 &
+    # The session's own folders, gone when it ends: openbox reads no settings
+    # of the user's and writes its log into no home, and the session's
+    # programs keep what is theirs alone (sockets, the settings daemon's
+    # file) in a runtime folder of its own.
+    x11_scratch=$(mktemp -d)
+    mkdir -m 0700 "$x11_scratch/runtime"
+    export XDG_RUNTIME_DIR=$x11_scratch/runtime
+    HOME=$x11_scratch XDG_CONFIG_HOME=$x11_scratch/.config XDG_CACHE_HOME=$x11_scratch/.cache \
+        XDG_DATA_HOME=$x11_scratch/.local/share XDG_STATE_HOME=$x11_scratch/.local/state \
+        openbox --sm-disable >/dev/null 2>&1 &
     x11_pids+=($!)
     x11_poll x11_wm_running || { echo "x11-session: openbox did not start" >&2; return 1; }
 }

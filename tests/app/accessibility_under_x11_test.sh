@@ -10,9 +10,16 @@ program=$1
 here=$(dirname "$0")
 
 # A session bus of our own, ended with the test; nothing of the desktop's.
+# The buses it starts (the accessibility bus, the settings daemon) keep
+# their sockets and files in a runtime folder of the test's, removed after.
 if [ -z "${TARVILON_OWN_SESSION_BUS:-}" ]; then
     unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
-    TARVILON_OWN_SESSION_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+    XDG_RUNTIME_DIR=$(mktemp -d)
+    export XDG_RUNTIME_DIR
+    status=0
+    TARVILON_OWN_SESSION_BUS=1 dbus-run-session -- bash "$0" "$@" || status=$?
+    rm -rf "$XDG_RUNTIME_DIR"
+    exit "$status"
 fi
 source "$here/../../scripts/x11-session.bash"
 

@@ -145,15 +145,14 @@ Bytes AclGivingNobodyReadWrite() {
 
 // An owner the user cannot give a new file would change hands by a rename:
 // the result is copied into the file instead, which keeps its inode, its
-// links, its owner and its permissions. As root the file gets another owner;
-// a user cannot give it one, and the failing fchown stands for that alone.
+// links, its owner and its permissions. Giving the file another owner takes
+// root; the failing fchown then stands for a user who cannot give it back.
 TEST(ReplacingFileTest, AnotherUsersFileIsCopiedIntoAndKeepsItsOwner) {
+    if (geteuid() != 0) GTEST_SKIP() << "giving the file another user takes root";
     TempDir dir, aside;
     WriteBytes(dir.File("out"), kOld);
     chmod(dir.File("out").c_str(), 0640);
-    if (geteuid() == 0) {
-        ASSERT_EQ(chown(dir.File("out").c_str(), 65534, 65534), 0);
-    }
+    ASSERT_EQ(chown(dir.File("out").c_str(), 65534, 65534), 0);
     struct stat before {};
     ASSERT_EQ(stat(dir.File("out").c_str(), &before), 0);
     FaultInjectingOsCalls os;
