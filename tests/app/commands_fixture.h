@@ -50,6 +50,13 @@ inline std::string Enciphered(std::string text) {
     return text;
 }
 
+// What a folder holds, files and folders, sorted by name.
+using Listing = TextLines;
+inline Listing ListingOf(const std::string& folder) {
+    const Names names = FolderEntries(folder);
+    return Listing(names.begin(), names.end());
+}
+
 // Whether the process's current folder is that folder, however either is
 // spelled.
 inline bool IsCurrentFolder(const std::string& folder) {

@@ -112,7 +112,7 @@ TEST_P(NoFileChosenTest, AFirstClickWithTheDialogCancelledSaysNoFileWasChosen) {
         EXPECT_EQ(Decrypt({Cancel(), PressEnter()}), decrypting);
         EXPECT_EQ(Encrypt({Cancel(), PressEnter()}), encrypting);
     }
-    EXPECT_EQ(FolderEntries(folder_.path()), (Names{"a", "b"}));
+    EXPECT_EQ(ListingOf(folder_.path()), (Listing{"a", "b"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, NoFileChosenTest, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
@@ -139,7 +139,7 @@ TEST_F(CommandsTest, AnEmptyCountBeepsAndAsksForOne) {
               (Transcript{"file dialog", "beep", "Information: Введите число шифруемых символов!"}));
     EXPECT_EQ(Decrypt({Choose(plain), PressEnter()}),
               (Transcript{"file dialog", "beep", "Information: Введите число дешифруемых символов!"}));
-    EXPECT_EQ(FolderEntries(Path("a")), Names{"plain.txt"});
+    EXPECT_EQ(ListingOf(Path("a")), Listing{"plain.txt"});
 }
 
 // What the count box may hold: the characters written, or the beep and the
@@ -182,7 +182,7 @@ TEST_P(CountTextTest, IsConvertedAndCheckedBeforeAnyFileIsTouched) {
             EXPECT_EQ(Contents(Path("a/" + kEncrypted)), std::string(static_cast<std::size_t>(c.written), 'A'));
             return;
     }
-    EXPECT_EQ(FolderEntries(Path("a")), Names{"plain.txt"});
+    EXPECT_EQ(ListingOf(Path("a")), Listing{"plain.txt"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -204,7 +204,7 @@ TEST_F(CommandsTest, AChosenFileDeletedBeforeItIsOpenedIsNotFound) {
     form_->Edit1->SetText("1");
     EXPECT_EQ(Encrypt({Then(Choose(plain), [&] { std::filesystem::remove(FsPath(plain)); }), ClickOk()}),
               (Transcript{"file dialog", "error tarvilon: File not found."}));
-    EXPECT_EQ(FolderEntries(Path("a")), Names{});
+    EXPECT_EQ(ListingOf(Path("a")), Listing{});
     // The window goes on: the next command works.
     Write(plain, "\xE0");
     EXPECT_EQ(Encrypt({Cancel(), PressEnter()}), (Transcript{"file dialog", "beep", kEncryptedOk}));
@@ -225,7 +225,7 @@ TEST_F(CommandsTest, EncryptionAndDecryptionRoundTripBesideTheChosenFile) {
 
     EXPECT_EQ(Decrypt({Choose(cipherPath), PressEnter()}), (Transcript{"file dialog", "beep", kDecryptedOk}));
     EXPECT_EQ(Contents(Path("a/" + kDecrypted)), plain);
-    EXPECT_EQ(FolderEntries(Path("a")), (Names{kDecrypted, "простой.txt", kEncrypted}));
+    EXPECT_EQ(ListingOf(Path("a")), (Listing{kDecrypted, "простой.txt", kEncrypted}));
 }
 
 TEST_F(CommandsTest, TheOutputIsCompleteOnDiskWhileTheSuccessMessageIsUp) {
@@ -235,14 +235,14 @@ TEST_F(CommandsTest, TheOutputIsCompleteOnDiskWhileTheSuccessMessageIsUp) {
     Write(output, "an older output");
     form_->Edit1->SetText("3");
     std::string whileShown;
-    Names filesWhileShown;
+    Listing filesWhileShown;
     EXPECT_EQ(Encrypt({Choose(plain), PressEnter([&] {
                            whileShown = Contents(output);
-                           filesWhileShown = FolderEntries(Path("a"));
+                           filesWhileShown = ListingOf(Path("a"));
                        })}),
               (Transcript{"file dialog", "beep", kEncryptedOk}));
     EXPECT_EQ(whileShown, "AB\x1A");
-    EXPECT_EQ(filesWhileShown, (Names{"plain.txt", kEncrypted}));
+    EXPECT_EQ(filesWhileShown, (Listing{"plain.txt", kEncrypted}));
     EXPECT_EQ(Contents(output), "AB\x1A");
 }
 
@@ -254,7 +254,7 @@ TEST_F(CommandsTest, EncryptingTheOutputFileItselfFailsAndKeepsIt) {
     form_->Edit1->SetText("5");
     EXPECT_EQ(Encrypt({Choose(output), ClickOk()}), (Transcript{"file dialog", IoError(SharingViolation())}));
     EXPECT_EQ(Contents(output), "\xE0\xE1\xE2 keep");
-    EXPECT_EQ(FolderEntries(Path("a")), Names{kEncrypted});
+    EXPECT_EQ(ListingOf(Path("a")), Listing{kEncrypted});
     // Nothing stays open or locked: deciphering it works at once.
     EXPECT_EQ(Decrypt({Choose(output), PressEnter()}), (Transcript{"file dialog", "beep", kDecryptedOk}));
 }
@@ -292,7 +292,7 @@ TEST_P(FailingStepTest, ShowsOnlyTheErrorBoxAndKeepsThePreviousOutput) {
               (Transcript{"file dialog", step.text ? std::string("error tarvilon: ") + step.text : IoError(step.code())}));
     EXPECT_TRUE(os.Fired());
     EXPECT_EQ(Contents(output), "the previous output");
-    EXPECT_EQ(FolderEntries(Path("a")), (Names{"plain.txt", kEncrypted}));
+    EXPECT_EQ(ListingOf(Path("a")), (Listing{"plain.txt", kEncrypted}));
     EXPECT_TRUE(os.OpenDescriptors().empty());
     // The window goes on: the next command works.
     EXPECT_EQ(Encrypt({Cancel(), PressEnter()}), (Transcript{"file dialog", "beep", kEncryptedOk}));
@@ -346,7 +346,7 @@ TEST_F(CommandsTest, AFullFileSystemShowsOnlyTheErrorBoxAndKeepsThePreviousOutpu
     form_->Edit1->SetText("3");
     const Transcript seen = Encrypt({Choose(plain), ClickOk()});
     const std::string kept = Contents(output);
-    const Names files = FolderEntries(disk);
+    const Listing files = ListingOf(disk);
     form_->UseOsCalls(SystemOsCalls());
     if (real) {
         std::filesystem::current_path(FsPath(folder_.path()));
@@ -354,7 +354,7 @@ TEST_F(CommandsTest, AFullFileSystemShowsOnlyTheErrorBoxAndKeepsThePreviousOutpu
     }
     EXPECT_EQ(seen, (Transcript{"file dialog", IoError(DiskFull())}));
     EXPECT_EQ(kept, "the previous output");
-    EXPECT_EQ(files, real ? (Names{"fill", "plain.txt", kEncrypted}) : (Names{"plain.txt", kEncrypted}));
+    EXPECT_EQ(files, real ? (Listing{"fill", "plain.txt", kEncrypted}) : (Listing{"plain.txt", kEncrypted}));
 }
 
 TEST_F(CommandsTest, AMissingFolderIsAnInvalidFilenameAndAFolderIsDenied) {
@@ -368,7 +368,7 @@ TEST_F(CommandsTest, AMissingFolderIsAnInvalidFilenameAndAFolderIsDenied) {
     Write(plain, "\xE0");
     std::filesystem::create_directory(FsPath(Path("a/" + kEncrypted)));
     EXPECT_EQ(Encrypt({Choose(plain), ClickOk()}), (Transcript{"file dialog", "error tarvilon: File access denied."}));
-    EXPECT_EQ(FolderEntries(Path("a")), (Names{"plain.txt", kEncrypted}));
+    EXPECT_EQ(ListingOf(Path("a")), (Listing{"plain.txt", kEncrypted}));
     EXPECT_TRUE(std::filesystem::is_directory(FsPath(Path("a/" + kEncrypted))));
 }
 
@@ -391,7 +391,7 @@ TEST_F(CommandsTest, TheOutputGoesToTheFolderLastChosenInEitherDialog) {
     EXPECT_EQ(Encrypt({Cancel(), PressEnter()}), (Transcript{"file dialog", "beep", kEncryptedOk}));
     EXPECT_TRUE(IsCurrentFolder(Path("b")));
     EXPECT_EQ(Contents(Path("b/" + kEncrypted)), "A");
-    EXPECT_EQ(FolderEntries(Path("a")), Names{"plain.txt"});
+    EXPECT_EQ(ListingOf(Path("a")), Listing{"plain.txt"});
 }
 
 // Both systems give a file a second name (link, CreateHardLinkW): the
@@ -406,7 +406,7 @@ TEST_F(CommandsTest, AnOutputWithAnotherHardLinkKeepsIt) {
     EXPECT_EQ(Encrypt({Choose(plain), PressEnter()}), (Transcript{"file dialog", "beep", kEncryptedOk}));
     EXPECT_EQ(Contents(output), "ABC");
     EXPECT_EQ(Contents(Path("b/other.txt")), "ABC");
-    EXPECT_EQ(FolderEntries(Path("a")), (Names{"plain.txt", kEncrypted}));
+    EXPECT_EQ(ListingOf(Path("a")), (Listing{"plain.txt", kEncrypted}));
 }
 
 }  // namespace

@@ -16,8 +16,10 @@
 // qt/user_script.cpp (tests/support/modal_script.h), win32/user_script.cpp
 // (tests/support/win32/modal_script.h).
 
+#include <cstddef>
 #include <deque>
 #include <functional>
+#include <ostream>
 #include <source_location>
 #include <string>
 #include <utility>
@@ -28,7 +30,19 @@
 
 namespace tarvilon::test {
 
-using Transcript = std::vector<std::string>;
+// Texts a user reads, one a line. A check that fails prints them as the
+// text they are, where GoogleTest would escape every byte past ASCII.
+struct TextLines : std::vector<std::string> {
+    using std::vector<std::string>::vector;
+};
+
+inline void PrintTo(const TextLines& lines, std::ostream* out) {
+    *out << "{";
+    for (std::size_t i = 0; i < lines.size(); ++i) *out << (i ? ", \"" : " \"") << lines[i] << '"';
+    *out << " }";
+}
+
+using Transcript = TextLines;
 
 namespace user {
 

@@ -87,7 +87,7 @@ TEST_P(OutputNamedAsStandardOutputTest, GoesThroughIt) {
     // The test's own warnings go to standard output too, around the result.
     const std::string logged = Contents(log);
     EXPECT_TRUE(logged.starts_with("old\n") && logged.find("ABC") != std::string::npos) << logged;
-    EXPECT_EQ(FolderEntries(Path("b")), Names{"applog.txt"});
+    EXPECT_EQ(ListingOf(Path("b")), Listing{"applog.txt"});
     EXPECT_TRUE(std::filesystem::is_symlink(Path("a/" + kEncrypted)));
 }
 

@@ -84,7 +84,7 @@ Transcript ClickAnswering(const toolkit::TButton& button, std::deque<user::Step>
     // BM_CLICK is the button's own press and release of the mouse button;
     // it returns when the command has ended.
     SendMessageW(button.Peer().window, BM_CLICK, 0, 0);
-    return script.Log();
+    return Transcript(script.Log().begin(), script.Log().end());
 }
 
 bool TakesInput(const toolkit::TForm& form) { return IsWindowEnabled(form.Peer().window) != FALSE; }
