@@ -1,497 +1,431 @@
-// The encrypt and decrypt commands end to end: the real window, the real file
-// dialog and message boxes driven by events, real files in a fresh folder.
+// The encrypt and decrypt commands end to end, in-process, on both systems:
+// the real main window, the backend's own file dialog and boxes answered from
+// inside their loops (Qt's widgets on Linux, the system's dialogs under
+// wine), the beep through the application's test seam, real files in a fresh
+// folder. Each case reads as the transcript of what the user saw and heard.
+// The real programs, driven from outside, are window_under_x11_test.sh and
+// win32/program_under_wine_test.sh.
 
-#include <QDir>
-#include <QFile>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QtTest>
+#include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/mount.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <memory>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <ostream>
+#include <string>
+#include <string_view>
 
 #include "app/Unit1.h"
-#include "engine/substitution_maps.h"
 #include "fault_injecting_os_calls.h"
 #include "runtime/system/os_calls.h"
-#include "tests/support/gui_test_main.h"
-#include "tests/support/modal_script.h"
-#include "tests/support/posix/descriptor_folders.h"
-#include "toolkit/qt/peers.h"
+#include "tests/app/commands_fixture.h"
+#include "tests/support/small_file_system.h"
+#include "tests/support/system_codes.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/user_script.h"
 
-using tarvilon::test::Cancel;
-using tarvilon::test::Choose;
-using tarvilon::test::ClickOk;
-using tarvilon::test::ModalScript;
-using tarvilon::test::PressEnter;
-
+namespace tarvilon::test {
 namespace {
 
-const QString kEncrypted = QString::fromUtf8("шифровынный текст.txt");
-const QString kDecrypted = QString::fromUtf8("дешифровынный текст.txt");
-const QString kEncryptedOk = QString::fromUtf8("Information: шифрование выполненно успешно!");
-const QString kDecryptedOk = QString::fromUtf8("Information: дешифрование выполненно успешно!");
+using user::Cancel;
+using user::Choose;
+using user::ClickOk;
+using user::PressEnter;
+using user::Then;
+using user::TypeWholeName;
 
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+// The error box's text for a failure with this code that has no words of its
+// own.
+std::string IoError(const SystemCode& code) { return "error tarvilon: I/O error " + std::to_string(code.code) + "."; }
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray Enciphered(const QByteArray& plain) {
-    QByteArray out = plain;
-    for (char& c : out) c = static_cast<char>(tarvilon::EncryptChar(static_cast<unsigned char>(c)));
-    return out;
-}
-
-}  // namespace
-
-class CommandsTest : public QObject {
-    Q_OBJECT
-
-private slots:
-    void init();
-    void cleanup();
-
-    void aFirstClickWithTheDialogCancelledSaysNoFileWasChosen_data();
-    void aFirstClickWithTheDialogCancelledSaysNoFileWasChosen();
-    void aCancelledSecondEncryptionEncryptsTheFirstFileAgain();
-    void anEmptyCountBeepsAndAsksForOne();
-    void aCountOutOfRangeBeepsAndSaysSoInTheCommandsOwnWords_data();
-    void aCountOutOfRangeBeepsAndSaysSoInTheCommandsOwnWords();
-    void theCountTextIsConverted_data();
-    void theCountTextIsConverted();
-    void aChosenFileDeletedBeforeItIsOpenedIsNotFound();
-    void encryptionAndDecryptionRoundTripBesideTheChosenFile();
-    void theOutputIsCompleteOnDiskWhileTheSuccessMessageIsUp();
-    void encryptingTheOutputFileItselfFailsAndKeepsIt();
-    void aFullDeviceAsTheOutputShowsOnlyTheErrorBox();
-    void aFailingStepShowsOnlyTheErrorBoxAndKeepsThePreviousOutput_data();
-    void aFailingStepShowsOnlyTheErrorBoxAndKeepsThePreviousOutput();
-    void aFullFileSystemShowsOnlyTheErrorBoxAndKeepsThePreviousOutput();
-    void aMissingFolderIsAnInvalidFilenameAndAFolderIsDenied();
-    void anOutputWithAnotherHardLinkKeepsIt();
-    void anOutputNamedAsALinkToStandardOutputGoesThroughIt_data();
-    void anOutputNamedAsALinkToStandardOutputGoesThroughIt();
-    void theOutputGoesToTheFolderLastChosenInEitherDialog();
-
-private:
-    QString Path(const QString& name) const { return QDir(folder_->path()).filePath(name); }
-    QStringList Run(tarvilon::toolkit::TButton* button, std::deque<tarvilon::test::ModalStep> steps) {
-        ModalScript script(std::move(steps));
-        // Returns when the command has ended.
-        QTest::mouseClick(tarvilon::toolkit::qt::WidgetOf<QPushButton>(*button), Qt::LeftButton);
-        return script.Log();
-    }
-    QStringList Encrypt(std::deque<tarvilon::test::ModalStep> steps) { return Run(form_->Button1, std::move(steps)); }
-    QStringList Decrypt(std::deque<tarvilon::test::ModalStep> steps) { return Run(form_->Button2, std::move(steps)); }
-    QStringList FilesIn(const QString& folder) const {
-        return QDir(folder).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    }
-
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<TForm1> form_;
-    QString startDirectory_;
+// The cases that apply to one system alone, and why the other has none: the
+// one place where this suite's runs on the two systems differ. Each such
+// case is in its system's file (posix/, win32/commands_test.cpp), in a suite
+// of such cases only; on the other system it is listed as skipped, with the
+// reason, so that no case goes missing unseen. Every other case runs on both.
+struct CaseOfOneSystem {
+    const char* suite;  // as GoogleTest names it, the instantiation's prefix included
+    const char* name;   // a case, or the rows of a parameterised one
+    System system;
+    const char* why;
 };
 
-void CommandsTest::init() {
-    startDirectory_ = QDir::currentPath();
-    folder_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder_->isValid());
-    QVERIFY(QDir(folder_->path()).mkpath(QStringLiteral("a")));
-    QVERIFY(QDir(folder_->path()).mkpath(QStringLiteral("b")));
-    form_ = std::make_unique<TForm1>();
-    Form1 = form_.get();
-    form_->Show();
-    QVERIFY(QTest::qWaitForWindowExposed(tarvilon::toolkit::qt::WidgetOf(*form_)));
-}
+const CaseOfOneSystem kCasesOfOneSystem[] = {
+    {"PosixCommandsTest", "AFullDeviceAsTheOutputShowsOnlyTheErrorBox", System::kPosix,
+     "Windows has no device that is always full"},
+    {"Links/OutputNamedAsStandardOutputTest", "GoesThroughIt", System::kPosix,
+     "Windows gives no name to a process's standard output (no /dev/stdout, no /proc/self/fd)"},
+    {"PosixSteps/FailingStepTest", "ShowsOnlyTheErrorBoxAndKeepsThePreviousOutput", System::kPosix,
+     "Windows makes the new file under its temporary name: there is no unnamed file to name"},
+    {"WindowsSteps/FailingStepTest", "ShowsOnlyTheErrorBoxAndKeepsThePreviousOutput", System::kWindows,
+     "POSIX marks no new file to go at its close, and lets go of the old output only once the new one is in place"},
+};
 
-void CommandsTest::cleanup() {
-    form_.reset();
-    QDir::setCurrent(startDirectory_);
-    folder_.reset();
-    QTRY_COMPARE(QApplication::topLevelWidgets().size(), 0);
-}
+class NotOnThisSystem : public testing::Test {
+public:
+    explicit NotOnThisSystem(const char* why) : why_(why) {}
+    void TestBody() override { GTEST_SKIP() << why_; }
 
-void CommandsTest::aFirstClickWithTheDialogCancelledSaysNoFileWasChosen_data() {
-    QTest::addColumn<bool>("encrypt");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("encrypt") << true << QString::fromUtf8("Information: Файл не выбран !");
-    QTest::newRow("decrypt") << false << QString::fromUtf8("Information: Файл (шифр.) не выбран !");
-}
+private:
+    const char* why_;
+};
 
-void CommandsTest::aFirstClickWithTheDialogCancelledSaysNoFileWasChosen() {
-    QFETCH(bool, encrypt);
-    QFETCH(QString, message);
-    QDir::setCurrent(folder_->path());
-    form_->Edit1->SetText("5");
-    const QStringList log = Run(encrypt ? form_->Button1 : form_->Button2, {Cancel(), PressEnter()});
-    QCOMPARE(log, (QStringList{"file dialog", message}));  // no beep
-    QCOMPARE(FilesIn(folder_->path()), QStringList{});
-}
+const bool kOtherSystemsCasesListed = [] {
+    for (const CaseOfOneSystem& c : kCasesOfOneSystem)
+        if (c.system != ThisSystem())
+            testing::RegisterTest(c.suite, c.name, nullptr, nullptr, __FILE__, __LINE__,
+                                  [why = c.why]() -> NotOnThisSystem* { return new NotOnThisSystem(why); });
+    return true;
+}();
 
-void CommandsTest::aCancelledSecondEncryptionEncryptsTheFirstFileAgain() {
-    const QString plain = Path(QStringLiteral("a/plain.txt"));
-    WriteFile(plain, "\xE0\xE1\xE2");  // "абв"
-    form_->Edit1->SetText("3");
-    QCOMPARE(Encrypt({Choose(plain), PressEnter()}), (QStringList{"file dialog", "beep", kEncryptedOk}));
-    QCOMPARE(ReadFile(Path("a/" + kEncrypted)), QByteArray("ABC"));
-
-    WriteFile(plain, "\xE3\xE4\xE5\xE6");  // "где" and more: the file is read again
-    form_->Edit1->SetText("4");
-    QCOMPARE(Encrypt({Cancel(), PressEnter()}), (QStringList{"file dialog", "beep", kEncryptedOk}));
-    QCOMPARE(ReadFile(Path("a/" + kEncrypted)), QByteArray("DEFG"));
-}
-
-void CommandsTest::anEmptyCountBeepsAndAsksForOne() {
-    const QString plain = Path(QStringLiteral("a/plain.txt"));
-    WriteFile(plain, "\xE0");
-    QCOMPARE(Encrypt({Choose(plain), PressEnter()}),
-             (QStringList{"file dialog", "beep", QString::fromUtf8("Information: Введите число шифруемых символов!")}));
-    QCOMPARE(Decrypt({Choose(plain), PressEnter()}),
-             (QStringList{"file dialog", "beep", QString::fromUtf8("Information: Введите число дешифруемых символов!")}));
-    QCOMPARE(FilesIn(Path("a")), QStringList{"plain.txt"});
-}
-
-void CommandsTest::aCountOutOfRangeBeepsAndSaysSoInTheCommandsOwnWords_data() {
-    QTest::addColumn<bool>("encrypt");
-    QTest::addColumn<QString>("count");
-    QTest::addColumn<QString>("message");
-    const QString encrypting = QString::fromUtf8("Information: Число шифруемых символов должно быть от 1 до 127!");
-    const QString decrypting = QString::fromUtf8("Information: Число дешифруемых символов должно быть от 1 до 127!");
-    QTest::newRow("encrypt 0") << true << QStringLiteral("0") << encrypting;
-    QTest::newRow("encrypt 200") << true << QStringLiteral("200") << encrypting;
-    QTest::newRow("decrypt 0") << false << QStringLiteral("0") << decrypting;
-    QTest::newRow("decrypt 200") << false << QStringLiteral("200") << decrypting;
-}
-
-void CommandsTest::aCountOutOfRangeBeepsAndSaysSoInTheCommandsOwnWords() {
-    QFETCH(bool, encrypt);
-    QFETCH(QString, count);
-    QFETCH(QString, message);
-    const QString plain = Path(QStringLiteral("a/plain.txt"));
-    WriteFile(plain, "\xE0");
-    form_->Edit1->SetText(count.toStdString());
-    const QStringList log = encrypt ? Encrypt({Choose(plain), PressEnter()}) : Decrypt({Choose(plain), PressEnter()});
-    QCOMPARE(log, (QStringList{"file dialog", "beep", message}));
-    QCOMPARE(FilesIn(Path("a")), QStringList{"plain.txt"});
-}
-
-void CommandsTest::theCountTextIsConverted_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("count");  // characters written; 0: refused as a count; -1: not a number
-    const struct {
-        const char* text;
-        int count;
-    } rows[] = {
-        {"12a", -1},        {"  5", 5},          {"5 ", -1},          {"   ", -1},
-        {"$A", 10},         {"x0A", 10},         {"X0a", 10},         {"0x0A", 10},
-        {"0XA", 10},        {"+7", 7},           {"- 7", -1},         {"-200", 56},
-        {"127", 127},       {"300", 44},         {"0", 0},            {"200", 0},
-        {"256", 0},         {"-1", 0},           {"2147483647", 0},   {"2147483648", -1},
-        {"-2147483648", 0}, {"-2147483649", -1}, {"$80000000", 0},    {"$100000000", -1},
-        {"$000000007", 7},
-    };
-    for (const auto& row : rows) QTest::newRow(row.text) << QString::fromUtf8(row.text) << row.count;
-}
-
-void CommandsTest::theCountTextIsConverted() {
-    QFETCH(QString, text);
-    QFETCH(int, count);
-    const QString plain = Path(QStringLiteral("a/plain.txt"));
-    WriteFile(plain, QByteArray(130, '\xE0'));
-    form_->OpenDialog1->SetFileName(plain.toStdString());
-    QDir::setCurrent(Path("a"));
-    form_->Edit1->SetText(text.toStdString());
-
-    const QStringList log = Encrypt({Cancel(), count < 0 ? ClickOk() : PressEnter()});
-    if (count < 0) {
-        QCOMPARE(log, (QStringList{"file dialog", "error tarvilon: '" + text + "' is not a valid integer value."}));
-        QCOMPARE(FilesIn(Path("a")), QStringList{"plain.txt"});
-    } else if (count == 0) {
-        QCOMPARE(log, (QStringList{"file dialog", "beep",
-                                   QString::fromUtf8("Information: Число шифруемых символов должно быть от 1 до 127!")}));
-        QCOMPARE(FilesIn(Path("a")), QStringList{"plain.txt"});
-    } else {
-        QCOMPARE(log, (QStringList{"file dialog", "beep", kEncryptedOk}));
-        QCOMPARE(ReadFile(Path("a/" + kEncrypted)), QByteArray(count, 'A'));
+TEST(CasesOfOneSystemTest, EachIsACaseOnItsOwnSystem) {
+    const testing::UnitTest& run = *testing::UnitTest::GetInstance();
+    for (const CaseOfOneSystem& c : kCasesOfOneSystem) {
+        if (c.system != ThisSystem()) continue;
+        bool found = false;
+        for (int i = 0; i < run.total_test_suite_count(); ++i) {
+            const testing::TestSuite& suite = *run.GetTestSuite(i);
+            if (suite.name() != std::string_view(c.suite)) continue;
+            for (int j = 0; j < suite.total_test_count(); ++j) {
+                const std::string_view name = suite.GetTestInfo(j)->name();
+                found = found || name == c.name || name.starts_with(std::string(c.name) + "/");
+            }
+        }
+        EXPECT_TRUE(found) << c.suite << "." << c.name << " is listed as a case of this system but is none";
     }
 }
 
-void CommandsTest::aChosenFileDeletedBeforeItIsOpenedIsNotFound() {
-    const QString plain = Path(QStringLiteral("a/plain.txt"));
-    WriteFile(plain, "\xE0");
-    form_->Edit1->SetText("1");
-    auto chooseThenDelete = [plain](QWidget& dialog) {
-        Choose(plain)(dialog);
-        QFile::remove(plain);
-    };
-    QCOMPARE(Encrypt({chooseThenDelete, ClickOk()}), (QStringList{"file dialog", "error tarvilon: File not found."}));
-    QCOMPARE(FilesIn(Path("a")), QStringList{});
-    // The window goes on: the next command works.
-    WriteFile(plain, "\xE0");
-    QCOMPARE(Encrypt({Cancel(), PressEnter()}), (QStringList{"file dialog", "beep", kEncryptedOk}));
+// A command with no file ever chosen and the dialog cancelled: the message
+// alone, no beep, no file; then the other command the same.
+class NoFileChosenTest : public CommandsTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(NoFileChosenTest, AFirstClickWithTheDialogCancelledSaysNoFileWasChosen) {
+    const bool encryptFirst = GetParam();
+    std::filesystem::current_path(FsPath(folder_.path()));
+    form_->Edit1->SetText("5");
+    const Transcript encrypting{"file dialog", "Information: Файл не выбран !"};
+    const Transcript decrypting{"file dialog", "Information: Файл (шифр.) не выбран !"};
+    if (encryptFirst) {
+        EXPECT_EQ(Encrypt({Cancel(), PressEnter()}), encrypting);
+        EXPECT_EQ(Decrypt({Cancel(), PressEnter()}), decrypting);
+    } else {
+        EXPECT_EQ(Decrypt({Cancel(), PressEnter()}), decrypting);
+        EXPECT_EQ(Encrypt({Cancel(), PressEnter()}), encrypting);
+    }
+    EXPECT_EQ(ListingOf(folder_.path()), (Listing{"a", "b"}));
 }
 
-void CommandsTest::encryptionAndDecryptionRoundTripBesideTheChosenFile() {
-    // 25 characters of Windows-1251 text: "съешь же, этих булок ещё."
-    const QByteArray plain("\xF1\xFA\xE5\xF8\xFC \xE6\xE5, \xFD\xF2\xE8\xF5 \xE1\xF3\xEB\xEE\xEA \xE5\xF9\xB8.");
-    QCOMPARE(plain.size(), 25);
-    const QString plainPath = Path(QStringLiteral("a/plain.txt"));
-    WriteFile(plainPath, plain);
+INSTANTIATE_TEST_SUITE_P(Orders, NoFileChosenTest, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "EncryptFirst" : "DecryptFirst");
+});
+
+TEST_F(CommandsTest, ACancelledSecondEncryptionEncryptsTheFirstFileAgain) {
+    const std::string plain = Path("a/plain.txt");
+    Write(plain, "\xE0\xE1\xE2");  // "абв"
+    form_->Edit1->SetText("3");
+    EXPECT_EQ(Encrypt({Choose(plain), PressEnter()}), (Transcript{"file dialog", "beep", kEncryptedOk}));
+    EXPECT_EQ(Contents(Path("a/" + kEncrypted)), "ABC");
+
+    Write(plain, "\xE3\xE4\xE5\xE6");  // "где" and more: the file is read again
+    form_->Edit1->SetText("4");
+    EXPECT_EQ(Encrypt({Cancel(), PressEnter()}), (Transcript{"file dialog", "beep", kEncryptedOk}));
+    EXPECT_EQ(Contents(Path("a/" + kEncrypted)), "DEFG");
+}
+
+TEST_F(CommandsTest, AnEmptyCountBeepsAndAsksForOne) {
+    const std::string plain = Path("a/plain.txt");
+    Write(plain, "\xE0");
+    EXPECT_EQ(Encrypt({Choose(plain), PressEnter()}),
+              (Transcript{"file dialog", "beep", "Information: Введите число шифруемых символов!"}));
+    EXPECT_EQ(Decrypt({Choose(plain), PressEnter()}),
+              (Transcript{"file dialog", "beep", "Information: Введите число дешифруемых символов!"}));
+    EXPECT_EQ(ListingOf(Path("a")), Listing{"plain.txt"});
+}
+
+// Out of range, each command says so in its own words: "дешифруемых" when
+// deciphering.
+TEST_F(CommandsTest, ACountOutOfRangeBeepsAndSaysSoInTheCommandsOwnWords) {
+    const std::string plain = Path("a/plain.txt");
+    Write(plain, "\xE0");
+    for (const char* count : {"0", "200"}) {
+        form_->Edit1->SetText(count);
+        EXPECT_EQ(Encrypt({Choose(plain), PressEnter()}),
+                  (Transcript{"file dialog", "beep", "Information: Число шифруемых символов должно быть от 1 до 127!"}))
+            << count;
+        EXPECT_EQ(Decrypt({Choose(plain), PressEnter()}),
+                  (Transcript{"file dialog", "beep",
+                              "Information: Число дешифруемых символов должно быть от 1 до 127!"}))
+            << count;
+    }
+    EXPECT_EQ(ListingOf(Path("a")), Listing{"plain.txt"});
+}
+
+// What the count box may hold: the characters written, or the beep and the
+// message, or the error box; checked before any file is touched.
+constexpr int kEmpty = -1;       // asked for a count
+constexpr int kOutOfRange = 0;   // refused as a count
+constexpr int kNotANumber = -2;  // the error box
+
+struct CountText {
+    const char* text;
+    int written;  // characters, or one of the above
+};
+
+void PrintTo(const CountText& c, std::ostream* out) { *out << "count text \"" << c.text << "\""; }
+
+class CountTextTest : public CommandsTest, public testing::WithParamInterface<CountText> {};
+
+TEST_P(CountTextTest, IsConvertedAndCheckedBeforeAnyFileIsTouched) {
+    const CountText& c = GetParam();
+    const std::string plain = Path("a/plain.txt");
+    Write(plain, std::string(130, '\xE0'));
+    form_->Edit1->SetText(c.text);
+    const std::string text = c.text;
+    switch (c.written) {
+        case kNotANumber:
+            EXPECT_EQ(Encrypt({Choose(plain), ClickOk()}),
+                      (Transcript{"file dialog", "error tarvilon: '" + text + "' is not a valid integer value."}));
+            break;
+        case kEmpty:
+            EXPECT_EQ(Encrypt({Choose(plain), PressEnter()}),
+                      (Transcript{"file dialog", "beep", "Information: Введите число шифруемых символов!"}));
+            break;
+        case kOutOfRange:
+            EXPECT_EQ(Encrypt({Choose(plain), PressEnter()}),
+                      (Transcript{"file dialog", "beep",
+                                  "Information: Число шифруемых символов должно быть от 1 до 127!"}));
+            break;
+        default:
+            EXPECT_EQ(Encrypt({Choose(plain), PressEnter()}), (Transcript{"file dialog", "beep", kEncryptedOk}));
+            EXPECT_EQ(Contents(Path("a/" + kEncrypted)), std::string(static_cast<std::size_t>(c.written), 'A'));
+            return;
+    }
+    EXPECT_EQ(ListingOf(Path("a")), Listing{"plain.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CountTextTest,
+    testing::Values(CountText{"", kEmpty}, CountText{"12a", kNotANumber}, CountText{"  5", 5},
+                    CountText{"5 ", kNotANumber}, CountText{"   ", kNotANumber}, CountText{"$A", 10},
+                    CountText{"$3", 3}, CountText{"x0A", 10}, CountText{"X0a", 10}, CountText{"0x0A", 10},
+                    CountText{"0XA", 10}, CountText{"+7", 7}, CountText{"- 7", kNotANumber}, CountText{"-200", 56},
+                    CountText{"127", 127}, CountText{"300", 44}, CountText{"0", kOutOfRange},
+                    CountText{"200", kOutOfRange}, CountText{"256", kOutOfRange}, CountText{"-1", kOutOfRange},
+                    CountText{"2147483647", kOutOfRange}, CountText{"2147483648", kNotANumber},
+                    CountText{"-2147483648", kOutOfRange}, CountText{"-2147483649", kNotANumber},
+                    CountText{"$80000000", kOutOfRange}, CountText{"$100000000", kNotANumber},
+                    CountText{"$000000007", 7}));
+
+TEST_F(CommandsTest, AChosenFileDeletedBeforeItIsOpenedIsNotFound) {
+    const std::string plain = Path("a/plain.txt");
+    Write(plain, "\xE0");
+    form_->Edit1->SetText("1");
+    EXPECT_EQ(Encrypt({Then(Choose(plain), [&] { std::filesystem::remove(FsPath(plain)); }), ClickOk()}),
+              (Transcript{"file dialog", "error tarvilon: File not found."}));
+    EXPECT_EQ(ListingOf(Path("a")), Listing{});
+    // The window goes on: the next command works.
+    Write(plain, "\xE0");
+    EXPECT_EQ(Encrypt({Cancel(), PressEnter()}), (Transcript{"file dialog", "beep", kEncryptedOk}));
+}
+
+TEST_F(CommandsTest, EncryptionAndDecryptionRoundTripBesideTheChosenFile) {
+    // 25 characters of Windows-1251 text: "съешь же, этих булок ещё.", in a
+    // file of a Russian name.
+    const std::string plain = "\xF1\xFA\xE5\xF8\xFC \xE6\xE5, \xFD\xF2\xE8\xF5 \xE1\xF3\xEB\xEE\xEA \xE5\xF9\xB8.";
+    ASSERT_EQ(plain.size(), 25u);
+    const std::string plainPath = Path("a/простой.txt");
+    Write(plainPath, plain);
     form_->Edit1->SetText("25");
 
-    QCOMPARE(Encrypt({Choose(plainPath), PressEnter()}), (QStringList{"file dialog", "beep", kEncryptedOk}));
-    const QString cipherPath = Path("a/" + kEncrypted);
-    QCOMPARE(ReadFile(cipherPath), Enciphered(plain));
+    EXPECT_EQ(Encrypt({Choose(plainPath), PressEnter()}), (Transcript{"file dialog", "beep", kEncryptedOk}));
+    const std::string cipherPath = Path("a/" + kEncrypted);
+    EXPECT_EQ(Contents(cipherPath), Enciphered(plain));
 
-    QCOMPARE(Decrypt({Choose(cipherPath), PressEnter()}), (QStringList{"file dialog", "beep", kDecryptedOk}));
-    QCOMPARE(ReadFile(Path("a/" + kDecrypted)), plain);
-    QCOMPARE(FilesIn(Path("a")), (QStringList{"plain.txt", kDecrypted, kEncrypted}));
+    EXPECT_EQ(Decrypt({Choose(cipherPath), PressEnter()}), (Transcript{"file dialog", "beep", kDecryptedOk}));
+    EXPECT_EQ(Contents(Path("a/" + kDecrypted)), plain);
+    EXPECT_EQ(ListingOf(Path("a")), (Listing{kDecrypted, "простой.txt", kEncrypted}));
 }
 
-void CommandsTest::theOutputIsCompleteOnDiskWhileTheSuccessMessageIsUp() {
-    const QString plain = Path(QStringLiteral("a/plain.txt"));
-    WriteFile(plain, "\xE0\xE1");
-    const QString output = Path("a/" + kEncrypted);
-    WriteFile(output, "an older output");
+TEST_F(CommandsTest, TheOutputIsCompleteOnDiskWhileTheSuccessMessageIsUp) {
+    const std::string plain = Path("a/plain.txt");
+    Write(plain, "\xE0\xE1");
+    const std::string output = Path("a/" + kEncrypted);
+    Write(output, "an older output");
     form_->Edit1->SetText("3");
-    QByteArray whileShown;
-    QStringList filesWhileShown;
-    QCOMPARE(Encrypt({Choose(plain), PressEnter([&] {
-                          whileShown = ReadFile(output);
-                          filesWhileShown = FilesIn(Path("a"));
-                      })}),
-             (QStringList{"file dialog", "beep", kEncryptedOk}));
-    QCOMPARE(whileShown, QByteArray("AB\x1A"));
-    QCOMPARE(filesWhileShown, (QStringList{"plain.txt", kEncrypted}));
-    QCOMPARE(ReadFile(output), QByteArray("AB\x1A"));
+    std::string whileShown;
+    Listing filesWhileShown;
+    EXPECT_EQ(Encrypt({Choose(plain), PressEnter([&] {
+                           whileShown = Contents(output);
+                           filesWhileShown = ListingOf(Path("a"));
+                       })}),
+              (Transcript{"file dialog", "beep", kEncryptedOk}));
+    EXPECT_EQ(whileShown, "AB\x1A");
+    EXPECT_EQ(filesWhileShown, (Listing{"plain.txt", kEncrypted}));
+    EXPECT_EQ(Contents(output), "AB\x1A");
 }
 
-void CommandsTest::encryptingTheOutputFileItselfFailsAndKeepsIt() {
-    const QString output = Path("a/" + kEncrypted);
-    WriteFile(output, "\xE0\xE1\xE2 keep");
+// The input is open while its output is made: POSIX holds a lock on it,
+// Windows a share mode, and the output is refused either way.
+TEST_F(CommandsTest, EncryptingTheOutputFileItselfFailsAndKeepsIt) {
+    const std::string output = Path("a/" + kEncrypted);
+    Write(output, "\xE0\xE1\xE2 keep");
     form_->Edit1->SetText("5");
-    QCOMPARE(Encrypt({Choose(output), ClickOk()}), (QStringList{"file dialog", "error tarvilon: I/O error 11."}));
-    QCOMPARE(ReadFile(output), QByteArray("\xE0\xE1\xE2 keep"));
-    // Nothing stays open or locked: decrypting it works at once.
-    QCOMPARE(Decrypt({Choose(output), PressEnter()}), (QStringList{"file dialog", "beep", kDecryptedOk}));
+    EXPECT_EQ(Encrypt({Choose(output), ClickOk()}), (Transcript{"file dialog", IoError(SharingViolation())}));
+    EXPECT_EQ(Contents(output), "\xE0\xE1\xE2 keep");
+    EXPECT_EQ(ListingOf(Path("a")), Listing{kEncrypted});
+    // Nothing stays open or locked: deciphering it works at once.
+    EXPECT_EQ(Decrypt({Choose(output), PressEnter()}), (Transcript{"file dialog", "beep", kDecryptedOk}));
 }
 
-void CommandsTest::aFullDeviceAsTheOutputShowsOnlyTheErrorBox() {
-    const QString plain = Path(QStringLiteral("a/plain.txt"));
-    WriteFile(plain, "\xE0");
-    // The output name leads to a device that is always full.
-    QVERIFY(QFile::link(QStringLiteral("/dev/full"), Path("a/" + kEncrypted)));
-    form_->Edit1->SetText("1");
-    QCOMPARE(Encrypt({Choose(plain), ClickOk()}), (QStringList{"file dialog", "error tarvilon: I/O error 28."}));
-    QCOMPARE(QFileInfo(Path("a/" + kEncrypted)).symLinkTarget(), QStringLiteral("/dev/full"));
+// While the error box is up the main window takes no input, so that a click
+// there starts no second command inside the first; answered, the box gives
+// the window back. (The real program on Win32, clicked beside the box, is
+// win32/program_under_wine_test.sh.)
+TEST_F(CommandsTest, TheErrorBoxDisablesTheWindowUntilItIsAnswered) {
+    const std::string plain = Path("a/plain.txt");
+    Write(plain, "\xE0");
+    form_->Edit1->SetText("12a");
+    ASSERT_TRUE(TakesInput(*form_));
+    bool takesInputUnderTheBox = true;
+    EXPECT_EQ(Encrypt({Choose(plain), ClickOk([&] { takesInputUnderTheBox = TakesInput(*form_); })}),
+              (Transcript{"file dialog", "error tarvilon: '12a' is not a valid integer value."}));
+    EXPECT_FALSE(takesInputUnderTheBox);
+    EXPECT_TRUE(TakesInput(*form_));
 }
 
-void CommandsTest::aFailingStepShowsOnlyTheErrorBoxAndKeepsThePreviousOutput_data() {
-    QTest::addColumn<QString>("call");  // as the double names it
-    QTest::addColumn<int>("occurrence");
-    QTest::addColumn<int>("errorCode");
-    QTest::addColumn<QString>("text");
-    const struct {
-        const char* step;
-        const char* call;
-        int occurrence;
-        int errorCode;
-        const char* text;
-    } rows[] = {
-        {"create, no space", "create", 1, ENOSPC, "I/O error 28."},
-        {"create, read-only file system", "create", 1, EROFS, "I/O error 30."},
-        {"write, no space", "write", 1, ENOSPC, "I/O error 28."},
-        {"write, I/O error", "write", 1, EIO, "I/O error 5."},
-        {"sync, I/O error", "fsync", 1, EIO, "I/O error 5."},
-        {"sync, no space", "fsync", 1, ENOSPC, "I/O error 28."},
-        {"naming the new file, no space", "link", 1, ENOSPC, "I/O error 28."},
-        {"rename, I/O error", "rename", 1, EIO, "I/O error 5."},
-        {"rename, no space", "rename", 1, ENOSPC, "I/O error 28."},
-        {"closing the input, I/O error", "close", 1, EIO, "I/O error 5."},
-        {"closing the output, I/O error", "close", 2, EIO, "I/O error 5."},
-        {"closing the output, no space", "close", 2, ENOSPC, "I/O error 28."},
-    };
-    for (const auto& row : rows)
-        QTest::newRow(row.step) << row.call << row.occurrence << row.errorCode << QString::fromUtf8(row.text);
-}
-
-void CommandsTest::aFailingStepShowsOnlyTheErrorBoxAndKeepsThePreviousOutput() {
-    QFETCH(QString, call);
-    QFETCH(int, occurrence);
-    QFETCH(int, errorCode);
-    QFETCH(QString, text);
-    const QString plain = Path(QStringLiteral("a/plain.txt"));
-    WriteFile(plain, "\xE0\xE1\xE2");
-    const QString output = Path("a/" + kEncrypted);
-    WriteFile(output, "the previous output");
+TEST_P(FailingStepTest, ShowsOnlyTheErrorBoxAndKeepsThePreviousOutput) {
+    const FailingStep& step = GetParam();
+    const StepCall call = ThisSystem() == System::kWindows ? step.windows : step.posix;
+    ASSERT_TRUE(call.kind) << "a step of one system belongs in kCasesOfOneSystem";
+    const std::string plain = Path("a/plain.txt");
+    Write(plain, "\xE0\xE1\xE2");
+    const std::string output = Path("a/" + kEncrypted);
+    Write(output, "the previous output");
     form_->Edit1->SetText("3");
-    tarvilon::test::FaultInjectingOsCalls os;
-    os.FailCall(call.toStdString(), errorCode, occurrence);
+    FaultInjectingOsCalls os;
+    os.FailCall(call.kind, step.code().code, call.occurrence);
     form_->UseOsCalls(os);
 
-    QCOMPARE(Encrypt({Choose(plain), ClickOk()}), (QStringList{"file dialog", "error tarvilon: " + text}));
-    QVERIFY(os.Fired());
-    QCOMPARE(ReadFile(output), QByteArray("the previous output"));
-    QCOMPARE(FilesIn(Path("a")), (QStringList{"plain.txt", kEncrypted}));
-    QVERIFY(os.OpenDescriptors().empty());
+    EXPECT_EQ(Encrypt({Choose(plain), ClickOk()}),
+              (Transcript{"file dialog", step.text ? std::string("error tarvilon: ") + step.text : IoError(step.code())}));
+    EXPECT_TRUE(os.Fired());
+    EXPECT_EQ(Contents(output), "the previous output");
+    EXPECT_EQ(ListingOf(Path("a")), (Listing{"plain.txt", kEncrypted}));
+    EXPECT_TRUE(os.OpenDescriptors().empty());
     // The window goes on: the next command works.
-    QCOMPARE(Encrypt({Cancel(), PressEnter()}), (QStringList{"file dialog", "beep", kEncryptedOk}));
-    QCOMPARE(ReadFile(output), QByteArray("ABC"));
-    form_->UseOsCalls(tarvilon::SystemOsCalls());
+    EXPECT_EQ(Encrypt({Cancel(), PressEnter()}), (Transcript{"file dialog", "beep", kEncryptedOk}));
+    EXPECT_EQ(Contents(output), "ABC");
+    form_->UseOsCalls(SystemOsCalls());
 }
 
-// A small file system filled by someone else: as root a real one (tmpfs),
-// otherwise the seam says what a full one says.
-void CommandsTest::aFullFileSystemShowsOnlyTheErrorBoxAndKeepsThePreviousOutput() {
-    const QString disk = Path(QStringLiteral("disk"));
-    QVERIFY(QDir().mkpath(disk));
-    const QByteArray diskName = QFile::encodeName(disk);
-    const bool mounted = geteuid() == 0 && mount("tarvilon-test", diskName.constData(), "tmpfs", 0, "size=12k") == 0;
-    tarvilon::test::FaultInjectingOsCalls os;
-    const QString plain = disk + QStringLiteral("/plain.txt");
-    const QString output = disk + "/" + kEncrypted;
-    WriteFile(plain, "\xE0\xE1\xE2");
-    WriteFile(output, "the previous output");
-    if (mounted) {
-        QFile fill(disk + QStringLiteral("/fill"));
-        QVERIFY(fill.open(QIODevice::WriteOnly));
-        while (fill.write(QByteArray(512, '\0')) == 512 && fill.flush()) {
+// The steps of both systems, each as its system's double names it: the
+// input opened, the new file made beside the output, written, synced, put
+// in place over the old one (rename, ReplaceFileW), the input closed, and
+// the new file closed before that.
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FailingStepTest,
+    testing::Values(
+        FailingStep{"OpeningTheInput", {"open", 1}, {"open", 1}, AccessDenied, "File access denied."},
+        FailingStep{"CreatingTheNewFile_NoSpace", {"create", 1}, {"create", 1}, DiskFull, nullptr},
+        FailingStep{"CreatingTheNewFile_ReadOnly", {"create", 1}, {"create", 1}, ReadOnlyFileSystem, nullptr},
+        FailingStep{"Writing_NoSpace", {"write", 1}, {"write", 1}, DiskFull, nullptr},
+        FailingStep{"Writing_DeviceFailure", {"write", 1}, {"write", 1}, DeviceFailure, nullptr},
+        FailingStep{"Syncing_DeviceFailure", {"fsync", 1}, {"flush", 1}, DeviceFailure, nullptr},
+        FailingStep{"Syncing_NoSpace", {"fsync", 1}, {"flush", 1}, DiskFull, nullptr},
+        FailingStep{"PuttingInPlace_DeviceFailure", {"rename", 1}, {"replace", 1}, DeviceFailure, nullptr},
+        FailingStep{"PuttingInPlace_NoSpace", {"rename", 1}, {"replace", 1}, DiskFull, nullptr},
+        FailingStep{"ClosingTheInput", {"close", 1}, {"close", 1}, DeviceFailure, nullptr},
+        FailingStep{"ClosingTheNewFile_DeviceFailure", {"close", 2}, {"close", 2}, DeviceFailure, nullptr},
+        FailingStep{"ClosingTheNewFile_NoSpace", {"close", 2}, {"close", 2}, DiskFull, nullptr}),
+    [](const testing::TestParamInfo<FailingStep>& info) { return std::string(info.param.name); });
+
+// A small file system filled by someone else: a real one where this system
+// and user may mount it, otherwise the seam says what a full one says.
+TEST_F(CommandsTest, AFullFileSystemShowsOnlyTheErrorBoxAndKeepsThePreviousOutput) {
+    const std::string disk = Path("disk");
+    std::filesystem::create_directory(FsPath(disk));
+    SmallFileSystem small(disk, 12);
+    FaultInjectingOsCalls os;
+    const std::string plain = Path("disk/plain.txt");
+    const std::string output = Path("disk/" + kEncrypted);
+    Write(plain, "\xE0\xE1\xE2");
+    Write(output, "the previous output");
+    const bool real = small.mounted();
+    if (real) {
+        std::ofstream fill(FsPath(Path("disk/fill")), std::ios::binary);
+        const std::string block(512, '\0');
+        while (fill.write(block.data(), static_cast<std::streamsize>(block.size())) && fill.flush()) {
         }
-        fill.close();
     } else {
-        qInfo("not root: a full disk through the seam");
-        os.FailCall("write", ENOSPC);
+        std::cerr << small.Why() << ": a full disk through the seam\n";
+        os.FailCall("write", DiskFull().code);
         form_->UseOsCalls(os);
     }
     form_->Edit1->SetText("3");
-    const QStringList log = Encrypt({Choose(plain), ClickOk()});
-    const QByteArray kept = ReadFile(output);
-    const QStringList files = FilesIn(disk);
-    form_->UseOsCalls(tarvilon::SystemOsCalls());
-    if (mounted) {
-        QDir::setCurrent(folder_->path());
-        QCOMPARE(umount(diskName.constData()), 0);
+    const Transcript seen = Encrypt({Choose(plain), ClickOk()});
+    const std::string kept = Contents(output);
+    const Listing files = ListingOf(disk);
+    form_->UseOsCalls(SystemOsCalls());
+    if (real) {
+        std::filesystem::current_path(FsPath(folder_.path()));
+        EXPECT_TRUE(small.Unmount());
     }
-    QCOMPARE(log, (QStringList{"file dialog", "error tarvilon: I/O error 28."}));
-    QCOMPARE(kept, QByteArray("the previous output"));
-    QCOMPARE(files, mounted ? (QStringList{"fill", "plain.txt", kEncrypted}) : (QStringList{"plain.txt", kEncrypted}));
+    EXPECT_EQ(seen, (Transcript{"file dialog", IoError(DiskFull())}));
+    EXPECT_EQ(kept, "the previous output");
+    EXPECT_EQ(files, real ? (Listing{"fill", "plain.txt", kEncrypted}) : (Listing{"plain.txt", kEncrypted}));
 }
 
-void CommandsTest::aMissingFolderIsAnInvalidFilenameAndAFolderIsDenied() {
+TEST_F(CommandsTest, AMissingFolderIsAnInvalidFilenameAndAFolderIsDenied) {
     form_->Edit1->SetText("1");
-    // The whole name typed into the dialog's name box, its folder missing.
-    const QString missing = Path(QStringLiteral("missing/plain.txt"));
-    auto typeWholeName = [missing](QWidget& dialog) {
-        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-        if (!edit || !buttons) return;
-        tarvilon::test::TypeText(edit, missing);
-        if (QCompleter* completer = edit->completer()) completer->popup()->hide();
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
-    };
-    QCOMPARE(Encrypt({typeWholeName, ClickOk()}), (QStringList{"file dialog", "error tarvilon: Invalid filename."}));
-    QCOMPARE(QString::fromStdString(form_->OpenDialog1->FileName()), missing);
+    const std::string missing = Path("missing/plain.txt");
+    EXPECT_EQ(Encrypt({TypeWholeName(missing), ClickOk()}),
+              (Transcript{"file dialog", "error tarvilon: Invalid filename."}));
+    EXPECT_EQ(form_->OpenDialog1->FileName(), missing);
     // A folder where the output should go.
-    WriteFile(Path(QStringLiteral("a/plain.txt")), "\xE0");
-    QVERIFY(QDir(Path("a")).mkdir(kEncrypted));
-    QCOMPARE(Encrypt({Choose(Path(QStringLiteral("a/plain.txt"))), ClickOk()}),
-             (QStringList{"file dialog", "error tarvilon: File access denied."}));
-    QCOMPARE(FilesIn(Path("a")), QStringList{"plain.txt"});
+    const std::string plain = Path("a/plain.txt");
+    Write(plain, "\xE0");
+    std::filesystem::create_directory(FsPath(Path("a/" + kEncrypted)));
+    EXPECT_EQ(Encrypt({Choose(plain), ClickOk()}), (Transcript{"file dialog", "error tarvilon: File access denied."}));
+    EXPECT_EQ(ListingOf(Path("a")), (Listing{"plain.txt", kEncrypted}));
+    EXPECT_TRUE(std::filesystem::is_directory(FsPath(Path("a/" + kEncrypted))));
 }
 
-void CommandsTest::theOutputGoesToTheFolderLastChosenInEitherDialog() {
-    const QString plain = Path(QStringLiteral("a/plain.txt"));
-    const QString cipher = Path(QStringLiteral("b/cipher.txt"));
-    WriteFile(plain, "\xE0");
-    WriteFile(cipher, "A");
+TEST_F(CommandsTest, TheOutputGoesToTheFolderLastChosenInEitherDialog) {
+    const std::string plain = Path("a/plain.txt");
+    const std::string cipher = Path("b/cipher.txt");
+    Write(plain, "\xE0");
+    Write(cipher, "A");
     form_->Edit1->SetText("1");
 
-    Encrypt({Choose(plain), PressEnter()});
-    QCOMPARE(QDir::currentPath(), QDir(Path("a")).canonicalPath());
-    Decrypt({Choose(cipher), PressEnter()});
-    QCOMPARE(QDir::currentPath(), QDir(Path("b")).canonicalPath());
-    QCOMPARE(ReadFile(Path("b/" + kDecrypted)), QByteArray("\xE0"));
+    EXPECT_EQ(Encrypt({Choose(plain), PressEnter()}), (Transcript{"file dialog", "beep", kEncryptedOk}));
+    EXPECT_TRUE(IsCurrentFolder(Path("a")));
+    EXPECT_EQ(Decrypt({Choose(cipher), PressEnter()}), (Transcript{"file dialog", "beep", kDecryptedOk}));
+    EXPECT_TRUE(IsCurrentFolder(Path("b")));
+    EXPECT_EQ(Contents(Path("b/" + kDecrypted)), "\xE0");
 
     // A cancelled choice changes no folder: the first file again, its output
     // where the last choice went.
-    QVERIFY(QFile::remove(Path("a/" + kEncrypted)));
-    QCOMPARE(Encrypt({Cancel(), PressEnter()}), (QStringList{"file dialog", "beep", kEncryptedOk}));
-    QCOMPARE(QDir::currentPath(), QDir(Path("b")).canonicalPath());
-    QCOMPARE(ReadFile(Path("b/" + kEncrypted)), QByteArray("A"));
-    QCOMPARE(FilesIn(Path("a")), QStringList{"plain.txt"});
+    std::filesystem::remove(FsPath(Path("a/" + kEncrypted)));
+    EXPECT_EQ(Encrypt({Cancel(), PressEnter()}), (Transcript{"file dialog", "beep", kEncryptedOk}));
+    EXPECT_TRUE(IsCurrentFolder(Path("b")));
+    EXPECT_EQ(Contents(Path("b/" + kEncrypted)), "A");
+    EXPECT_EQ(ListingOf(Path("a")), Listing{"plain.txt"});
 }
 
-void CommandsTest::anOutputWithAnotherHardLinkKeepsIt() {
-    const QString plain = Path(QStringLiteral("a/plain.txt"));
-    WriteFile(plain, "\xE0\xE1\xE2");
-    const QString output = Path("a/" + kEncrypted);
-    WriteFile(output, "the previous output");
-    QCOMPARE(::link(QFile::encodeName(output).constData(), QFile::encodeName(Path("b/other.txt")).constData()), 0);
+// Both systems give a file a second name (link, CreateHardLinkW): the
+// output is written into the file both names share, not renamed over one.
+TEST_F(CommandsTest, AnOutputWithAnotherHardLinkKeepsIt) {
+    const std::string plain = Path("a/plain.txt");
+    Write(plain, "\xE0\xE1\xE2");
+    const std::string output = Path("a/" + kEncrypted);
+    Write(output, "the previous output");
+    MakeHardLink(output, Path("b/other.txt"));
     form_->Edit1->SetText("3");
-    QCOMPARE(Encrypt({Choose(plain), PressEnter()}), (QStringList{"file dialog", "beep", kEncryptedOk}));
-    QCOMPARE(ReadFile(output), QByteArray("ABC"));
-    QCOMPARE(ReadFile(Path("b/other.txt")), QByteArray("ABC"));
-    QCOMPARE(FilesIn(Path("a")), (QStringList{"plain.txt", kEncrypted}));
+    EXPECT_EQ(Encrypt({Choose(plain), PressEnter()}), (Transcript{"file dialog", "beep", kEncryptedOk}));
+    EXPECT_EQ(Contents(output), "ABC");
+    EXPECT_EQ(Contents(Path("b/other.txt")), "ABC");
+    EXPECT_EQ(ListingOf(Path("a")), (Listing{"plain.txt", kEncrypted}));
 }
 
-// Started as `tarvilon >> applog.txt`, with the output's name a link to
-// /dev/stdout: the log gets the result after what it held, and is not
-// replaced (which would lose what was appended before and after). So also
-// where the link is relative, up to the root and down into /proc, or leads
-// to a relative link to the folder of descriptors.
-void CommandsTest::anOutputNamedAsALinkToStandardOutputGoesThroughIt_data() {
-    // UP/: "../" from the output's folder up to the root.
-    QTest::addColumn<QString>("target");
-    QTest::addColumn<QString>("folderLink");  // a/fds leads there, if not empty
-    QTest::newRow("/dev/stdout") << QStringLiteral("/dev/stdout") << QString();
-    QTest::newRow("relative") << QStringLiteral("UP/proc/self/fd/1") << QString();
-    QTest::newRow("to a link to the folder") << QStringLiteral("fds/1") << QStringLiteral("UP/proc/self/fd");
-}
-
-void CommandsTest::anOutputNamedAsALinkToStandardOutputGoesThroughIt() {
-    QFETCH(QString, target);
-    QFETCH(QString, folderLink);
-    const QString up = QString::fromStdString(tarvilon::test::UpToTheRoot(Path("a").toStdString()));
-    target.replace(QStringLiteral("UP/"), up);
-    folderLink.replace(QStringLiteral("UP/"), up);
-    const QString plain = Path(QStringLiteral("a/plain.txt"));
-    WriteFile(plain, "\xE0\xE1\xE2");
-    const QString log = Path(QStringLiteral("b/applog.txt"));
-    WriteFile(log, "old\n");
-    if (!folderLink.isEmpty())
-        QCOMPARE(::symlink(QFile::encodeName(folderLink).constData(), QFile::encodeName(Path("a/fds")).constData()), 0);
-    QCOMPARE(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(Path("a/" + kEncrypted)).constData()), 0);
-    const int logFd = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    QVERIFY(logFd >= 0);
-    std::fflush(stdout);
-    const int savedStdout = ::dup(1);
-    QVERIFY(savedStdout >= 0);
-    QCOMPARE(::dup2(logFd, 1), 1);
-    form_->Edit1->SetText("3");
-    const QStringList seen = Encrypt({Choose(plain), PressEnter()});
-    ::dup2(savedStdout, 1);
-    ::close(savedStdout);
-    ::close(logFd);
-    QCOMPARE(seen, (QStringList{"file dialog", "beep", kEncryptedOk}));
-    // The test's own warnings go to standard output too, around the result.
-    const QByteArray logged = ReadFile(log);
-    QVERIFY2(logged.startsWith("old\n") && logged.contains("ABC"), logged.constData());
-    QCOMPARE(FilesIn(Path("b")), QStringList{"applog.txt"});
-    QVERIFY(QFileInfo(Path("a/" + kEncrypted)).isSymLink());
-}
-
-TARVILON_GUI_TEST_MAIN(CommandsTest)
-#include "commands_test.moc"
+}  // namespace
+}  // namespace tarvilon::test

@@ -14,6 +14,10 @@
 
 namespace tarvilon::test {
 
+// The system the suite is built for, for the few cases that apply to one alone.
+enum class System { kPosix, kWindows };
+System ThisSystem();
+
 struct SystemCode {
     int code = 0;
     ErrorCodeKind kind = ErrorCodeKind::kErrno;
@@ -51,6 +55,9 @@ SystemCode AccessDenied();
 SystemCode DiskFull();
 // A device that fails to read or write.
 SystemCode DeviceFailure();
+// A file made on a file system that takes no writes: POSIX one mounted
+// read-only (EROFS), Windows a write-protected medium.
+SystemCode ReadOnlyFileSystem();
 
 // POSIX: a call cut short by a signal (EINTR), which is made again; Windows
 // calls are never interrupted so.

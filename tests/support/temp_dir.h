@@ -26,6 +26,9 @@ Bytes ReadBytes(const std::string& name);
 void WriteBytes(const std::string& name, const Bytes& bytes);
 Bytes ToBytes(const std::string& text);
 bool Exists(const std::string& name);
+// The name with this system's separators, as its own file dialog gives a
+// name back: on Windows a backslash for each slash; POSIX as it is.
+std::string WithSystemSeparators(std::string name);
 // A second name for an existing file.
 void MakeHardLink(const std::string& existing, const std::string& link);
 // Names of files, as a test lists them or expects them.

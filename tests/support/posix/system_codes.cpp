@@ -6,6 +6,8 @@
 
 namespace tarvilon::test {
 
+System ThisSystem() { return System::kPosix; }
+
 SystemCode SharingViolation() { return {EAGAIN, ErrorCodeKind::kErrno}; }
 SystemCode FileNotFound() { return {ENOENT, ErrorCodeKind::kErrno}; }
 SystemCode PathNotFound() { return {ENOENT, ErrorCodeKind::kErrno}; }
@@ -13,6 +15,7 @@ SystemCode FolderAsFile() { return {EISDIR, ErrorCodeKind::kErrno}; }
 SystemCode AccessDenied() { return {EACCES, ErrorCodeKind::kErrno}; }
 SystemCode DiskFull() { return {ENOSPC, ErrorCodeKind::kErrno}; }
 SystemCode DeviceFailure() { return {EIO, ErrorCodeKind::kErrno}; }
+SystemCode ReadOnlyFileSystem() { return {EROFS, ErrorCodeKind::kErrno}; }
 
 std::optional<SystemCode> Interrupted() { return SystemCode{EINTR, ErrorCodeKind::kErrno}; }
 

@@ -43,6 +43,8 @@ Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end());
 
 bool Exists(const std::string& name) { return access(name.c_str(), F_OK) == 0; }
 
+std::string WithSystemSeparators(std::string name) { return name; }
+
 void MakeHardLink(const std::string& existing, const std::string& link) {
     if (::link(existing.c_str(), link.c_str()) != 0) throw std::runtime_error("cannot link " + link);
 }

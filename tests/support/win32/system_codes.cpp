@@ -5,6 +5,8 @@
 
 namespace tarvilon::test {
 
+System ThisSystem() { return System::kWindows; }
+
 SystemCode SharingViolation() { return {ERROR_SHARING_VIOLATION, ErrorCodeKind::kWindows}; }
 SystemCode FileNotFound() { return {ERROR_FILE_NOT_FOUND, ErrorCodeKind::kWindows}; }
 SystemCode PathNotFound() { return {ERROR_PATH_NOT_FOUND, ErrorCodeKind::kWindows}; }
@@ -12,6 +14,7 @@ SystemCode FolderAsFile() { return {ERROR_ACCESS_DENIED, ErrorCodeKind::kWindows
 SystemCode AccessDenied() { return {ERROR_ACCESS_DENIED, ErrorCodeKind::kWindows}; }
 SystemCode DiskFull() { return {ERROR_DISK_FULL, ErrorCodeKind::kWindows}; }
 SystemCode DeviceFailure() { return {ERROR_WRITE_FAULT, ErrorCodeKind::kWindows}; }
+SystemCode ReadOnlyFileSystem() { return {ERROR_WRITE_PROTECT, ErrorCodeKind::kWindows}; }
 
 std::optional<SystemCode> Interrupted() { return std::nullopt; }
 

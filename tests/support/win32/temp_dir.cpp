@@ -106,6 +106,12 @@ bool Exists(const std::string& name) {
     return ::GetFileAttributesW(Extended(name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::string WithSystemSeparators(std::string name) {
+    for (char& c : name)
+        if (c == '/') c = '\\';
+    return name;
+}
+
 void MakeHardLink(const std::string& existing, const std::string& link) {
     if (!::CreateHardLinkW(Extended(link).c_str(), Extended(existing).c_str(), nullptr))
         throw std::runtime_error("cannot link " + link);
