@@ -144,21 +144,21 @@ TEST_F(CommandsTest, AnEmptyCountBeepsAndAsksForOne) {
 
 // Out of range, each command says so in its own words: "дешифруемых" when
 // deciphering.
-TEST_F(CommandsTest, ACountOutOfRangeBeepsAndSaysSoInTheCommandsOwnWords) {
+class CountOutOfRangeTest : public CommandsTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(CountOutOfRangeTest, BeepsAndSaysSoInTheCommandsOwnWords) {
     const std::string plain = Path("a/plain.txt");
     Write(plain, "\xE0");
-    for (const char* count : {"0", "200"}) {
-        form_->Edit1->SetText(count);
-        EXPECT_EQ(Encrypt({Choose(plain), PressEnter()}),
-                  (Transcript{"file dialog", "beep", "Information: Число шифруемых символов должно быть от 1 до 127!"}))
-            << count;
-        EXPECT_EQ(Decrypt({Choose(plain), PressEnter()}),
-                  (Transcript{"file dialog", "beep",
-                              "Information: Число дешифруемых символов должно быть от 1 до 127!"}))
-            << count;
-    }
+    form_->Edit1->SetText(GetParam());
+    EXPECT_EQ(Encrypt({Choose(plain), PressEnter()}),
+              (Transcript{"file dialog", "beep", "Information: Число шифруемых символов должно быть от 1 до 127!"}));
+    EXPECT_EQ(Decrypt({Choose(plain), PressEnter()}),
+              (Transcript{"file dialog", "beep", "Information: Число дешифруемых символов должно быть от 1 до 127!"}));
     EXPECT_EQ(ListingOf(Path("a")), Listing{"plain.txt"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Counts, CountOutOfRangeTest, testing::Values("0", "200"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // What the count box may hold: the characters written, or the beep and the
 // message, or the error box; checked before any file is touched.
