@@ -11,6 +11,7 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 cmake --install "$build" --prefix "$stage/usr" > /dev/null
 export LC_ALL=C.UTF-8 MANPATH=$stage/usr/share/man MANWIDTH=200
+unset LANGUAGE  # the English pages and the English --help, whatever the caller speaks
 cli=$stage/usr/bin/tarvilon-cli
 fail() { echo "$*"; exit 1; }
 
