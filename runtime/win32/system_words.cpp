@@ -12,8 +12,9 @@ namespace {
 // else in English (US, then any English), without the line break and full
 // stop it ends with.
 std::optional<std::string> WindowsWords(int errorCode) {
-    for (const WORD language : {::GetUserDefaultUILanguage(), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
-                                MAKELANGID(LANG_ENGLISH, SUBLANG_NEUTRAL)}) {
+    const WORD languages[] = {::GetUserDefaultUILanguage(), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                              MAKELANGID(LANG_ENGLISH, SUBLANG_NEUTRAL)};
+    for (const WORD language : languages) {
         wchar_t buffer[512];
         const DWORD length =
             ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
