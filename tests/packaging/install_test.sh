@@ -12,6 +12,7 @@ trap 'rm -rf "$stage"' EXIT
 cmake --install "$build" --prefix "$stage/usr" > /dev/null
 for f in bin/tarvilon bin/tarvilon-cli share/icons/hicolor/32x32/apps/tarvilon.png \
          share/man/man1/tarvilon.1.gz share/man/man1/tarvilon-cli.1.gz \
+         share/man/ru/man1/tarvilon.1.gz share/man/ru/man1/tarvilon-cli.1.gz \
          share/bash-completion/completions/tarvilon-cli share/locale/ru/LC_MESSAGES/tarvilon-cli.mo \
          share/doc/tarvilon/copyright share/doc/tarvilon/changelog.gz; do
   [ -e "$stage/usr/$f" ] || { echo "not installed: $f"; exit 1; }
