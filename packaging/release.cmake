@@ -21,8 +21,11 @@ if(NOT DEFINED _latest_date)
   message(FATAL_ERROR "packaging/changelog: the latest entry has no trailer line with its date")
 endif()
 
-# Seconds since 1970 for help2man (SOURCE_DATE_EPOCH), and "December 2026".
+# Seconds since 1970 for help2man (SOURCE_DATE_EPOCH), "December 2026", and
+# "05.12.2026", the date as help2man writes it on a Russian page.
 execute_process(COMMAND date -u -d "${_latest_date}" +%s
   OUTPUT_VARIABLE TARVILON_RELEASE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C date -u -d "${_latest_date}" "+%B %Y"
   OUTPUT_VARIABLE TARVILON_RELEASE_MONTH OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C date -u -d "${_latest_date}" "+%d.%m.%Y"
+  OUTPUT_VARIABLE TARVILON_RELEASE_DAY OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cli/report/cli_failure.h"
+#include "cli/report/translate.h"
 #include "cli/output/direct_output.h"
 #include "cli/output/replacing_output.h"
 #include "cli/output/spooled_output.h"
@@ -13,7 +14,7 @@ namespace {
 
 
 CliFailure SameFileRefusal(const std::string& name) {
-    return CliFailure(name, "Input and output are the same file");
+    return CliFailure(name, Translate("Input and output are the same file"));
 }
 
 // A direct output cannot take back what it was given: when the run may still

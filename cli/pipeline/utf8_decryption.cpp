@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "cli/report/cli_failure.h"
-#include "engine/utf8/utf8_failures.h"
+#include "cli/report/utf8_failures.h"
 
 namespace tarvilon::cli {
 namespace {
@@ -27,7 +27,7 @@ StagePiece Utf8Decryption::Convert(std::span<const unsigned char> cipher, std::s
 void Utf8Decryption::Passed(const StagePiece& piece) {
     delivered_.PassPosition(piece.end);
     if (piece.step.stop == Utf8Stop::kUnassigned)
-        throw CliFailure(inputName_, delivered_.Describe() + ": " + Utf8FailureText(piece.step, piece.failing));
+        throw CliFailure(inputName_, PositionText(delivered_) + ": " + Utf8FailureText(piece.step, piece.failing));
 }
 
 std::size_t Utf8Decryption::CharactersIn(std::span<const unsigned char> utf8) const {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "cli/report/cli_failure.h"
-#include "engine/utf8/utf8_failures.h"
+#include "cli/report/utf8_failures.h"
 
 namespace tarvilon::cli {
 
@@ -57,7 +57,7 @@ StagePiece Utf8Encryption::Convert(std::span<const unsigned char> utf8, std::spa
 void Utf8Encryption::Passed(const StagePiece& piece) {
     delivered_.PassPosition(piece.end);
     if (piece.step.stop == Utf8Stop::kDone || piece.step.stop == Utf8Stop::kOutputFull) return;
-    throw CliFailure(inputName_, delivered_.Describe() + ": " + Utf8FailureText(piece.step, piece.failing));
+    throw CliFailure(inputName_, PositionText(delivered_) + ": " + Utf8FailureText(piece.step, piece.failing));
 }
 
 }  // namespace tarvilon::cli

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "cli/report/cli_failure.h"
+#include "cli/report/fill_in.h"
 #include "cli/report/quoted_name.h"
+#include "cli/report/translate.h"
 
 namespace tarvilon::cli {
 namespace {
@@ -78,7 +80,7 @@ public:
                 Operand(argument);
             }
         }
-        if (!command_) throw UsageError("missing command: encrypt or decrypt");
+        if (!command_) throw UsageError(Translate("missing command: encrypt or decrypt"));
         line.options = options_;
         return line;
     }
@@ -111,7 +113,7 @@ private:
     void Option(const std::string& argument) {
         const auto [name, value, hasValue] = Spelled(argument);
         if (name == "--utf8" || name == "--no-sync") {
-            if (hasValue) throw UsageError("option " + QuotedWord(name) + " takes no value");
+            if (hasValue) throw UsageError(FillIn(Translate("option %s takes no value"), {QuotedWord(name)}));
             if (name == "--utf8") {
                 Once(utf8Seen_, name);
                 options_.utf8 = true;
@@ -129,7 +131,7 @@ private:
                 options_.output = given;
             }
         } else {
-            throw UsageError("unknown option " + QuotedWord(argument));
+            throw UsageError(FillIn(Translate("unknown option %s"), {QuotedWord(argument)}));
         }
     }
 
@@ -138,25 +140,26 @@ private:
             const auto* known = std::find_if(std::begin(kCommands), std::end(kCommands),
                                              [&](const DirectionName& c) { return argument == c.name; });
             if (known == std::end(kCommands))
-                throw UsageError("unknown command " + QuotedWord(argument) + ": use encrypt or decrypt");
+                throw UsageError(FillIn(Translate("unknown command %s: use encrypt or decrypt"), {QuotedWord(argument)}));
             options_.direction = known->direction;
             command_ = true;
         } else if (!inputSeen_) {
             options_.input = argument;
             inputSeen_ = true;
         } else {
-            throw UsageError("one input file at most, but " + QuotedWord(argument) + " follows " +
-                             QuotedWord(options_.input));
+            // TRANSLATORS: the second input given, then the first.
+            throw UsageError(FillIn(Translate("one input file at most, but %s follows %s"),
+                                    {QuotedWord(argument), QuotedWord(options_.input)}));
         }
     }
 
     const std::string& ValueOf(const std::string& name) {
-        if (next_ >= arguments_.size()) throw UsageError("option " + QuotedWord(name) + " needs a value");
+        if (next_ >= arguments_.size()) throw UsageError(FillIn(Translate("option %s needs a value"), {QuotedWord(name)}));
         return arguments_[next_++];
     }
 
     static void Once(bool& seen, const std::string& name) {
-        if (seen) throw UsageError("option " + QuotedWord(name) + " given twice");
+        if (seen) throw UsageError(FillIn(Translate("option %s given twice"), {QuotedWord(name)}));
         seen = true;
     }
 
@@ -176,10 +179,11 @@ std::uint64_t ParseCount(const std::string& text) {
     if (digitsOnly) {
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (error == std::errc::result_out_of_range)
-            throw UsageError("count " + QuotedWord(text) + " is too large: at most " +
-                             std::to_string(std::numeric_limits<std::uint64_t>::max()));
+            // TRANSLATORS: the count given with -n, then the largest one.
+            throw UsageError(FillIn(Translate("count %s is too large: at most %s"),
+                                    {QuotedWord(text), std::to_string(std::numeric_limits<std::uint64_t>::max())}));
     }
-    if (!digitsOnly || value == 0) throw UsageError("count " + QuotedWord(text) + " is not a whole number from 1 up");
+    if (!digitsOnly || value == 0) throw UsageError(FillIn(Translate("count %s is not a whole number from 1 up"), {QuotedWord(text)}));
     return value;
 }
 

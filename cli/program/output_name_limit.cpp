@@ -5,13 +5,17 @@
 #include <optional>
 
 #include "cli/report/cli_failure.h"
+#include "cli/report/fill_in.h"
+#include "cli/report/translate.h"
 #include "runtime/system/full_path_limit.h"
 
 namespace tarvilon::cli {
 
 void RequireReplaceableFullPath(const std::string& path) {
     if (const std::optional<std::size_t> limit = FullPathLimitExceeded(path))
-        throw CliFailure(path, "Invalid filename (its full path is longer than " + std::to_string(*limit) + " bytes)",
+        // TRANSLATORS: %s is the system's limit, a number of bytes.
+        throw CliFailure(path, FillIn(Translate("Invalid filename (its full path is longer than %s bytes)"),
+                                      {std::to_string(*limit)}),
                          ENAMETOOLONG);
 }
 

@@ -1,9 +1,11 @@
 #include "cli/program/run_cli.h"
 
+#include <cstdio>
 #include <exception>
 #include <new>
 
 #include "cli/report/cli_failure.h"
+#include "cli/report/translate.h"
 #include "cli/program/command_line.h"
 #include "cli/streams/fd_stream.h"
 #include "cli/output/output_destination.h"
@@ -30,6 +32,10 @@ void Print(CliEnvironment& environment, const std::string& text) {
 }  // namespace
 
 int RunCli(std::span<const std::string> arguments, CliEnvironment& environment) {
+    // Looked up while there is memory to load the catalogue and convert the
+    // text; told later without a string of its own, which would need memory
+    // too.
+    const char* const outOfMemory = Translate("not enough memory");
     try {
         const CommandLine line = ParseCommandLine(arguments);
         switch (line.action) {
@@ -46,16 +52,17 @@ int RunCli(std::span<const std::string> arguments, CliEnvironment& environment) 
         }
         return kExitDone;
     } catch (const UsageError& error) {
-        Report(environment, std::string(error.what()) + "\nTry 'tarvilon-cli --help' for more information.");
+        Report(environment, std::string(error.what()) + "\n" + Translate("Try 'tarvilon-cli --help' for more information."));
         return kExitUsage;
     } catch (const CliFailure& failure) {
         Report(environment, FailureMessage(failure));
         return kExitFailure;
     } catch (const std::bad_alloc&) {
-        // Told without a string of its own, which would need memory too.
         // What the run had begun is undone as for any failure: an output
         // file keeps its bytes.
-        if (environment.error >= 0) WriteMessage(environment.error, "tarvilon-cli: not enough memory\n");
+        char line[256];
+        std::snprintf(line, sizeof line, "tarvilon-cli: %s\n", outOfMemory);
+        if (environment.error >= 0) WriteMessage(environment.error, line);
         return kExitFailure;
     } catch (const std::exception& error) {  // the unforeseen
         Report(environment, error.what());

@@ -5,13 +5,16 @@
 #include <string>
 #include <utility>
 
+#include "cli/report/translate.h"
 #include "runtime/exceptions.h"
 #include "runtime/io_error_text.h"
 
 namespace tarvilon::cli {
 
 // A file or the input failed: reported as "NAME: TEXT", exit code 1. TEXT is
-// the window's wording for I/O failures ("File not found", "I/O error 28").
+// the window's wording for I/O failures ("File not found", "I/O error 28"),
+// which FailureMessage says in the user's language, or a text of the command
+// line's own, made in it.
 class CliFailure : public std::runtime_error {
 public:
     CliFailure(std::string name, std::string text, int errorCode = 0, ErrorCodeKind kind = ErrorCodeKind::kErrno)
@@ -40,9 +43,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The names the standard streams go by in messages, where a file's name stands.
-inline constexpr const char* kStandardInputName = "standard input";
-inline constexpr const char* kStandardOutputName = "standard output";
+// The names the standard streams go by in messages, where a file's name
+// stands; FailureMessage says them in the user's language.
+inline constexpr const char* kStandardInputName = Translatable("standard input");
+inline constexpr const char* kStandardOutputName = Translatable("standard output");
 
 // The failure of a file call with this errno, in the window's words for its
 // condition (by default the one errno alone tells).
@@ -62,14 +66,16 @@ auto NamingFailures(const std::string& name, Call call) -> decltype(call()) {
     }
 }
 
-// The text the command line shows for a failed call with this code: the
-// window's, and where that is a bare "I/O error 30", the system's words for
-// the number after it: "I/O error 30 (Read-only file system)".
+// The text the command line shows for a failed call with this code, in the
+// user's language: the window's, and where that is a bare "I/O error 30",
+// the system's words for the number after it: "I/O error 30 (Read-only file
+// system)".
 std::string CommandLineErrorText(int errorCode, ErrorCodeKind kind = ErrorCodeKind::kErrno);
 
-// A failure as the command line reports it after "tarvilon-cli: ": the name
-// quoted where it needs to be (the standard streams' names never are), and
-// the text of a failed call as CommandLineErrorText gives it.
+// A failure as the command line reports it after "tarvilon-cli: ", in the
+// user's language: the name quoted where it needs to be (the standard
+// streams' names never are), and the text of a failed call as
+// CommandLineErrorText gives it.
 std::string FailureMessage(const CliFailure& failure);
 
 }  // namespace tarvilon::cli

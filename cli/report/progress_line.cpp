@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cli/report/fill_in.h"
+#include "cli/report/translate.h"
 #include "runtime/system/standard_streams.h"
 
 namespace tarvilon::cli {
@@ -11,14 +13,17 @@ namespace {
 constexpr std::uint64_t kLargeInput = 16u << 20;
 
 std::string FormatSize(double bytes) {
-    static const char* const kUnits[] = {"B", "KiB", "MiB", "GiB", "TiB"};
+    // TRANSLATORS: the units of the progress line: bytes, kibibytes (1024
+    // bytes), mebibytes, gibibytes, tebibytes.
+    static const char* const kUnits[] = {Translatable("B"), Translatable("KiB"), Translatable("MiB"),
+                                         Translatable("GiB"), Translatable("TiB")};
     std::size_t unit = 0;
     while (bytes >= 1024 && unit + 1 < std::size(kUnits)) {
         bytes /= 1024;
         ++unit;
     }
     char text[32];
-    std::snprintf(text, sizeof text, unit == 0 ? "%.0f %s" : "%.1f %s", bytes, kUnits[unit]);
+    std::snprintf(text, sizeof text, unit == 0 ? "%.0f %s" : "%.1f %s", bytes, Translate(kUnits[unit]));
     return text;
 }
 
@@ -30,9 +35,12 @@ bool ShouldShowProgress(bool errorIsTerminal, const FileStatus& input) {
 
 std::string FormatProgress(std::uint64_t done, std::uint64_t total, double seconds) {
     const unsigned percent = total == 0 ? 100 : static_cast<unsigned>(std::min(done, total) * 100 / total);
-    std::string text = std::to_string(percent) + "%  " + FormatSize(static_cast<double>(done)) + " of " +
-                       FormatSize(static_cast<double>(total));
-    if (seconds > 0) text += "  " + FormatSize(static_cast<double>(done) / seconds) + "/s";
+    std::string text = std::to_string(percent) + "%  " +
+                       // TRANSLATORS: "107.5 MiB of 256.0 MiB": the bytes read, then the input's size.
+                       FillIn(Translate("%s of %s"), {FormatSize(static_cast<double>(done)),
+                                                      FormatSize(static_cast<double>(total))});
+    // TRANSLATORS: "1.9 GiB/s": the bytes read in a second.
+    if (seconds > 0) text += "  " + FillIn(Translate("%s/s"), {FormatSize(static_cast<double>(done) / seconds)});
     return text;
 }
 

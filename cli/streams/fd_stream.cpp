@@ -7,6 +7,7 @@
 
 #include "cli/report/cli_failure.h"
 #include "cli/report/progress_line.h"
+#include "cli/report/translate.h"
 #include "runtime/retry_on_interrupt.h"
 #include "runtime/system/descriptors.h"
 #include "runtime/system/last_call.h"
@@ -34,7 +35,7 @@ void FdSource::GiveBack(std::size_t count) {
 void FdSource::CheckNotCutShorter() {
     if (!sizeWhenOpened_) return;
     if (NamingFailures(name_, [&] { return StatusOf(os_, fd_); }).size < *sizeWhenOpened_)
-        throw CliFailure(name_, "the file changed while it was read");
+        throw CliFailure(name_, Translate("the file changed while it was read"));
 }
 
 void FdSink::Write(std::span<const unsigned char> bytes) {

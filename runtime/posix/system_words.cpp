@@ -6,10 +6,11 @@ namespace tarvilon {
 
 std::optional<std::string> SystemWords(int errorCode, ErrorCodeKind kind) {
     if (kind != ErrorCodeKind::kErrno) return std::nullopt;
-    // strerrordesc_np: the C library's English words, whatever the locale.
-    const char* words = ::strerrordesc_np(errorCode);
-    if (!words) return std::nullopt;
-    return words;
+    // strerrordesc_np tells whether the C library knows the number at all;
+    // strerror says it in the locale's language and character set, as the
+    // program set them (English until then).
+    if (!::strerrordesc_np(errorCode)) return std::nullopt;
+    return ::strerror(errorCode);
 }
 
 }  // namespace tarvilon

@@ -1,7 +1,9 @@
 #pragma once
-// The system's own English words for the code of a failed call, whatever
-// the user's language. One file per system: runtime/posix/,
-// runtime/win32/system_words.cpp.
+// The system's own words for the code of a failed call, in the user's
+// language where the system has them: POSIX the C library's in the locale
+// the program set (English in the C locale, where every program starts),
+// Windows the system's in the user's interface language, else in English.
+// One file per system: runtime/posix/, runtime/win32/system_words.cpp.
 
 #include <optional>
 #include <string>

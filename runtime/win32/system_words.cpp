@@ -8,10 +8,13 @@
 namespace tarvilon {
 namespace {
 
-// The system's message for its own code, in English (US, then any English),
-// without the line break and full stop it ends with.
+// The system's message for its own code, in the user's interface language,
+// else in English (US, then any English), without the line break and full
+// stop it ends with.
 std::optional<std::string> WindowsWords(int errorCode) {
-    for (const WORD language : {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), MAKELANGID(LANG_ENGLISH, SUBLANG_NEUTRAL)}) {
+    const WORD languages[] = {::GetUserDefaultUILanguage(), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                              MAKELANGID(LANG_ENGLISH, SUBLANG_NEUTRAL)};
+    for (const WORD language : languages) {
         wchar_t buffer[512];
         const DWORD length =
             ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -31,7 +34,8 @@ std::optional<std::string> WindowsWords(int errorCode) {
 
 std::optional<std::string> SystemWords(int errorCode, ErrorCodeKind kind) {
     if (kind == ErrorCodeKind::kWindows) return WindowsWords(errorCode);
-    // The C library's words are English; an unknown number has none.
+    // The C library's words are English in every language; an unknown
+    // number has none.
     const std::string words = ::strerror(errorCode);
     if (words.starts_with("Unknown error")) return std::nullopt;
     return words;

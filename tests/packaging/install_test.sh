@@ -2,7 +2,8 @@
 # Installs a build into a staging folder and checks what a desktop, a shell
 # and a distribution look for in it: both programs, the desktop entry named
 # after the software-centre entry's id, the icon in the hicolor theme's sizes, the
-# manual pages, the bash completion, the licence and the changelog.
+# manual pages, the bash completion, the command line's catalogues, the licence
+# and the changelog.
 set -euo pipefail
 build=$1
 stage=$(mktemp -d)
@@ -11,7 +12,8 @@ trap 'rm -rf "$stage"' EXIT
 cmake --install "$build" --prefix "$stage/usr" > /dev/null
 for f in bin/tarvilon bin/tarvilon-cli share/icons/hicolor/32x32/apps/tarvilon.png \
          share/man/man1/tarvilon.1.gz share/man/man1/tarvilon-cli.1.gz \
-         share/bash-completion/completions/tarvilon-cli \
+         share/man/ru/man1/tarvilon.1.gz share/man/ru/man1/tarvilon-cli.1.gz \
+         share/bash-completion/completions/tarvilon-cli share/locale/ru/LC_MESSAGES/tarvilon-cli.mo \
          share/doc/tarvilon/copyright share/doc/tarvilon/changelog.gz; do
   [ -e "$stage/usr/$f" ] || { echo "not installed: $f"; exit 1; }
 done
@@ -50,4 +52,11 @@ diff <(sed -n '/^Permission/,$p' "$source/LICENSE" | licence_words) \
 grep -qx "Copyright: $(sed -n 's/^Copyright (c) //p' "$source/LICENSE")" "$stage/usr/share/doc/tarvilon/copyright"
 
 "$stage/usr/bin/tarvilon-cli" --version > /dev/null
+# The program installed under any prefix finds its catalogues beside it.
+# (C.UTF-8 is in every C library of Debian; gettext takes LANGUAGE in it.)
+words=$(LANGUAGE=ru LC_ALL=C.UTF-8 "$stage/usr/bin/tarvilon-cli" --frob 2>&1 || true)
+case $words in
+  *"неизвестный параметр"*) ;;
+  *) echo "the installed tarvilon-cli does not find its Russian catalogue: $words"; exit 1 ;;
+esac
 echo "installed and valid"

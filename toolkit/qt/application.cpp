@@ -2,6 +2,8 @@
 // message loop, the system beep.
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QString>
 #include <QStyleFactory>
 
@@ -13,6 +15,20 @@
 #include "toolkit/qt/peers.h"
 
 namespace tarvilon::toolkit {
+namespace qt {
+
+bool MessagesInTheCLocale() {
+    // The first of these set is the locale of messages; Qt itself would let
+    // LANGUAGE speak even there.
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QByteArray value = qgetenv(variable);
+        if (!value.isEmpty()) return value == "C" || value == "POSIX";
+    }
+    return true;
+}
+
+}  // namespace qt
+
 
 TApplicationPeer::TApplicationPeer(TApplication& owner, int& argc, char** argv)
     : application(owner), qt(argc, argv) {
@@ -24,6 +40,17 @@ TApplicationPeer::TApplicationPeer(TApplication& owner, int& argc, char** argv)
     // No application display name: Qt would append it to every caption.
     // Screen readers see each form as its controls, without its bevels.
     qt::InstallFormAccessibility();
+    // Qt's own words, those of the file dialog ("Look in:", "Open") and of
+    // the standard buttons, in the user's language, from Qt's translations
+    // (Debian's qt6-translations-l10n): as a Windows dialog speaks the
+    // system's language. The window's own texts are set by the program and
+    // stay as they are. Qt chooses by LANGUAGE and the locale, as gettext
+    // does for the command line; none found for the language keeps Qt's
+    // English.
+    if (!qt::MessagesInTheCLocale() &&
+        qtWords.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtWords);
 }
 
 void TPeerDeleter::operator()(TApplicationPeer* peer) const noexcept { delete peer; }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTranslator>
 #include <QWidget>
 
 #include <vector>
@@ -27,9 +28,14 @@ public:
     TApplication& application;
     qt::RunOnlySettings settings;  // before anything of Qt's can read them
     QApplication qt;
+    QTranslator qtWords;  // Qt's own words in the user's language, removed before qt ends
 };
 
 namespace qt {
+
+// Whether the messages' locale is C or POSIX (LC_ALL, else LC_MESSAGES, else
+// LANG; none is C): English there, whatever LANGUAGE says, as gettext has it.
+bool MessagesInTheCLocale();
 
 // The top-level widget of a form: keeps system colour 28 as its background
 // in step with the user's palette. Screen readers see it as its controls,

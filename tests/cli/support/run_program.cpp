@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -43,7 +44,21 @@ struct SpawnRequest {
     int workingFolder = -1;
     std::vector<std::string> launcher;
     std::string program;
+    std::vector<std::string> environment;
 };
+
+bool IsLocaleVariable(std::string_view entry) {
+    return entry.starts_with("LANG=") || entry.starts_with("LANGUAGE=") || entry.starts_with("LC_");
+}
+
+// The test's own environment without its locale, and the run's variables.
+std::vector<std::string> RunEnvironment(const std::vector<std::string>& own) {
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry; ++entry)
+        if (!IsLocaleVariable(*entry)) entries.emplace_back(*entry);
+    entries.insert(entries.end(), own.begin(), own.end());
+    return entries;
+}
 
 pid_t Spawn(const SpawnRequest& request) {
     std::vector<std::string> argv = request.launcher;
@@ -52,6 +67,10 @@ pid_t Spawn(const SpawnRequest& request) {
     std::vector<char*> pointers;
     for (std::string& a : argv) pointers.push_back(a.data());
     pointers.push_back(nullptr);
+    std::vector<std::string> environment = RunEnvironment(request.environment);
+    std::vector<char*> environmentPointers;
+    for (std::string& e : environment) environmentPointers.push_back(e.data());
+    environmentPointers.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -73,7 +92,8 @@ pid_t Spawn(const SpawnRequest& request) {
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
     pid_t pid = -1;
-    const int failed = posix_spawnp(&pid, argv[0].c_str(), &actions, &attributes, pointers.data(), environ);
+    const int failed = posix_spawnp(&pid, argv[0].c_str(), &actions, &attributes, pointers.data(),
+                                    environmentPointers.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (failed) throw std::runtime_error("cannot start " + argv[0]);
@@ -128,7 +148,8 @@ ProgramResult RunCliProgram(const std::vector<std::string>& arguments, const Pro
     TempDir own;
     const std::string output = io.standardOutput.empty() ? own.File("stdout") : io.standardOutput;
     const std::string error = own.File("stderr");
-    const pid_t pid = Spawn({arguments, io.standardInput, output, error, io.appendToOutput, io.closed, io.workingFolder, io.launcher, io.program});
+    const pid_t pid = Spawn({arguments, io.standardInput, output, error, io.appendToOutput, io.closed, io.workingFolder,
+                             io.launcher, io.program, io.environment});
     ProgramResult result = Wait(pid, io.timeLimit, CommandText(arguments));
     if (io.standardOutput.empty()) result.standardOutput = ReadBytes(output);
     result.standardError = ReadText(error);
@@ -145,7 +166,7 @@ pid_t StartCliProgram(const std::vector<std::string>& arguments, const ProgramIo
     // The command waits beside the output for WaitForCliProgram to name it.
     WriteBytes(outputFolder + "/command", ToBytes(CommandText(arguments)));
     return Spawn({arguments, io.standardInput, outputFolder + "/stdout", outputFolder + "/stderr", false, io.closed,
-                  io.workingFolder, io.launcher, io.program});
+                  io.workingFolder, io.launcher, io.program, io.environment});
 }
 
 ProgramResult WaitForCliProgram(pid_t pid, const std::string& outputFolder, std::chrono::milliseconds timeLimit) {

@@ -55,6 +55,11 @@ struct ProgramIo {
     std::vector<std::string> launcher;
     // The program to run; empty: the one built.
     std::string program;
+    // "NAME=value" for the run's environment. The caller's locale (LANG,
+    // LANGUAGE, LC_*) is never passed on, so that the program speaks
+    // English whatever the language of the user running the suite, unless
+    // the run sets a locale of its own here.
+    std::vector<std::string> environment;
 };
 
 // To run the program as the user nobody (through setpriv), as root may. The
