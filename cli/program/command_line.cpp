@@ -37,9 +37,11 @@ std::string FullLongName(const std::string& name) {
     }
     if (candidates.size() == 1) return std::string(candidates.front());
     if (candidates.empty()) return name;
-    std::string which;
-    for (const std::string_view option : candidates) which += (which.empty() ? "" : " or ") + std::string(option);
-    throw UsageError("option " + QuotedWord(name) + " is ambiguous: " + which);
+    // "--a or --b", in the user's words for "or".
+    std::string which(candidates.front());
+    for (std::size_t i = 1; i < candidates.size(); ++i)
+        which = FillIn(Translate("%1$s or %2$s"), {which, candidates[i]});
+    throw UsageError(FillIn(Translate("option %1$s is ambiguous: %2$s"), {QuotedWord(name), which}));
 }
 
 // An option as written, its name apart from an attached value: "--count=5",

@@ -149,7 +149,7 @@ void RunTransform(const TransformOptions& options, CliEnvironment& environment) 
     // and written after: nothing can fail the run once its output is in place.
     std::string note;
     if (start && environment.error >= 0 && LooksLikeUtf8Text(start->Bytes()))
-        note = "tarvilon-cli: " + FailureMessage(CliFailure(inputName, kUtf8TextHint)) + "\n";
+        note = "tarvilon-cli: " + FailureMessage(CliFailure(inputName, Translate(kUtf8TextHint))) + "\n";
     destination->Commit();
     if (!note.empty()) WriteMessage(environment.error, note);
 }

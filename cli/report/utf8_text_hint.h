@@ -13,6 +13,8 @@
 
 #include <span>
 
+#include "cli/report/translate.h"
+
 namespace tarvilon::cli {
 
 // Whether an input whose first bytes are `start` (InputStart's: at most
@@ -20,8 +22,8 @@ namespace tarvilon::cli {
 // their end counts for nothing. Allocates nothing.
 bool LooksLikeUtf8Text(std::span<const unsigned char> start);
 
-// What the user is told then, after the input's name.
+// What the user is told then, after the input's name (Translate it).
 inline constexpr const char* kUtf8TextHint =
-    "reads as UTF-8 text: enciphered byte by byte, it is barely changed; --utf8 converts it";
+    Translatable("reads as UTF-8 text: enciphered byte by byte, it is barely changed; --utf8 converts it");
 
 }  // namespace tarvilon::cli
