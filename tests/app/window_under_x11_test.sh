@@ -40,18 +40,22 @@ cat > "$fonts/fonts.conf" <<EOF
   <include>/etc/fonts/fonts.conf</include>
 </fontconfig>
 EOF
-# A desktop starts its programs in a UTF-8 locale. Outside one (the C locale
-# of a build daemon's or a bare login's), Xlib, which Qt writes WM_NAME with,
-# labels the caption's UTF-8 bytes Latin-1; the program then runs in C.UTF-8.
-locale=()
-[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || locale=(LC_ALL=C.UTF-8)
+# In the C locale (a build daemon's, a bare login's), where Xlib, which Qt
+# writes WM_NAME with, would label the caption's UTF-8 bytes Latin-1: the
+# caption for older window managers must be right there too.
 (cd "$folder" && exec env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME \
-    "${locale[@]}" HOME="$home" FONTCONFIG_FILE="$fonts/fonts.conf" "$program") &
+    LC_ALL=C HOME="$home" FONTCONFIG_FILE="$fonts/fonts.conf" "$program") &
 pid=$!
 window=$(x11_wait_window tarvilon) || exit 1
 
 # xprop shows the caption's letters as they are in a UTF-8 locale alone (in C
-# it escapes them), whatever the suite's locale.
+# it escapes them), whatever the suite's locale. The legacy caption is the
+# program's once Qt has shown the window, which may come after it is mapped:
+# up to half a minute for that.
+for _ in $(seq 300); do
+    LC_ALL=C.UTF-8 xprop -id "$window" WM_NAME | grep -q '= "тарвилон"$' && break
+    sleep 0.1
+done
 props=$(LC_ALL=C.UTF-8 xprop -id "$window" WM_CLASS WM_NAME _NET_WM_NAME WM_ICON_NAME _NET_WM_ICON_NAME \
     _NET_WM_ALLOWED_ACTIONS WM_NORMAL_HINTS)
 check "window class tarvilon" has "$props" 'WM_CLASS(STRING) = "tarvilon", "tarvilon"'

@@ -1,11 +1,20 @@
 // The icon name on X11: the ICCCM property WM_ICON_NAME (Latin-1) and the
 // EWMH one _NET_WM_ICON_NAME (UTF-8) of the window, written through Qt's own
 // connection to the X server. Qt 6 writes neither for a widget.
+//
+// And the caption's legacy property WM_NAME, for window managers older than
+// _NET_WM_NAME: Qt writes it through Xlib in the locale's character set, so
+// in a locale without Cyrillic (C, a build daemon's, a bare login's) the
+// caption's UTF-8 bytes land there labelled Latin-1. It is written again
+// here as Xlib writes it in a UTF-8 locale, whatever the locale.
 
 #include "toolkit/qt/icon_name.h"
 
+#include "toolkit/qt/xcb/compound_text.h"
+
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QObject>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
@@ -40,6 +49,7 @@ xcb_atom_t AtomOf(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie)
 struct TIconNameAtoms {
     xcb_atom_t utf8String = XCB_ATOM_NONE;
     xcb_atom_t netWmIconName = XCB_ATOM_NONE;
+    xcb_atom_t compoundText = XCB_ATOM_NONE;  // for WM_NAME
 };
 
 void SetTextProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
@@ -63,6 +73,16 @@ void WriteIconName(xcb_connection_t* connection, xcb_window_t window, const TIco
     xcb_flush(connection);
 }
 
+// WM_NAME: Latin-1 as STRING, as Qt writes it in every locale; anything
+// else as COMPOUND_TEXT.
+void WriteLegacyCaption(xcb_connection_t* connection, xcb_window_t window, const TIconNameAtoms& atoms,
+                        const QString& caption) {
+    const bool latin1 = std::all_of(caption.begin(), caption.end(), [](QChar c) { return c.unicode() < 0x100; });
+    if (latin1 || atoms.compoundText == XCB_ATOM_NONE) return;
+    SetTextProperty(connection, window, XCB_ATOM_WM_NAME, atoms.compoundText, CompoundText(caption));
+    xcb_flush(connection);
+}
+
 // Lives as a child of the window and writes the name again whenever Qt gives
 // the window a new native window.
 class IconNameKeeper : public QObject {
@@ -74,7 +94,8 @@ public:
         : QObject(&window),
           connection_(connection),
           utf8String_(AskForAtom(connection, "UTF8_STRING")),
-          netWmIconName_(AskForAtom(connection, "_NET_WM_ICON_NAME")) {
+          netWmIconName_(AskForAtom(connection, "_NET_WM_ICON_NAME")),
+          compoundText_(AskForAtom(connection, "COMPOUND_TEXT")) {
         setObjectName(QStringLiteral("tarvilon_icon_name"));
         window.installEventFilter(this);
         xcb_flush(connection);
@@ -84,6 +105,7 @@ public:
         if (atomsTaken_) return;
         xcb_discard_reply(connection_, utf8String_.sequence);
         xcb_discard_reply(connection_, netWmIconName_.sequence);
+        xcb_discard_reply(connection_, compoundText_.sequence);
     }
 
     void SetName(const QString& name) {
@@ -93,6 +115,10 @@ public:
 
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::WinIdChange) Write();
+        // Qt writes WM_NAME at a new caption and again as it shows the window,
+        // after these events: the legacy caption is written once it is done.
+        if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::Show)
+            QMetaObject::invokeMethod(this, [this] { Write(); }, Qt::QueuedConnection);
         return false;
     }
 
@@ -100,13 +126,16 @@ private:
     void Write() {
         auto* window = static_cast<QWidget*>(parent());
         // Before Qt has made the native window, WinIdChange brings us back.
-        if (window->testAttribute(Qt::WA_WState_Created) && window->internalWinId())
-            WriteIconName(connection_, static_cast<xcb_window_t>(window->internalWinId()), Atoms(), name_);
+        if (!window->testAttribute(Qt::WA_WState_Created) || !window->internalWinId()) return;
+        const auto native = static_cast<xcb_window_t>(window->internalWinId());
+        WriteIconName(connection_, native, Atoms(), name_);
+        WriteLegacyCaption(connection_, native, Atoms(), window->windowTitle());
     }
 
     const TIconNameAtoms& Atoms() {
         if (!atomsTaken_) {
-            atoms_ = {AtomOf(connection_, utf8String_), AtomOf(connection_, netWmIconName_)};
+            atoms_ = {AtomOf(connection_, utf8String_), AtomOf(connection_, netWmIconName_),
+                      AtomOf(connection_, compoundText_)};
             atomsTaken_ = true;
         }
         return atoms_;
@@ -116,6 +145,7 @@ private:
     QString name_;
     xcb_intern_atom_cookie_t utf8String_;
     xcb_intern_atom_cookie_t netWmIconName_;
+    xcb_intern_atom_cookie_t compoundText_;
     bool atomsTaken_ = false;
     TIconNameAtoms atoms_;
 };
