@@ -30,9 +30,9 @@ for language in $(grep -v '^#' "$po/LINGUAS"); do
   file=$po/$language.po
   statistics=$(msgfmt --check --statistics -o "$work/$language.mo" "$file" 2>&1) ||
     fail "msgfmt --check on $language.po: $statistics"
-  case $statistics in
-    *fuzzy* | *untranslated*) fail "$language.po is not complete: $statistics" ;;
-  esac
+  if printf '%s\n' "$statistics" | grep -qE 'fuzzy|untranslated'; then
+    fail "$language.po is not complete: $statistics"
+  fi
   # Every text of the sources translated, none fuzzy (missing to msgcmp)...
   msgcmp "$file" "$work/new.pot" > "$work/missing" 2>&1 ||
     fail "$language.po lacks texts of the sources: $(cat "$work/missing")"
