@@ -27,11 +27,19 @@ folder=$(mktemp -d)
 # A home of its own, fresh: the program keeps nothing between runs, so it
 # must be as empty after the run, both dialogs used, as before.
 home=$(mktemp -d)
-trap 'rm -rf "$folder" "$home"; x11_stop' EXIT
+# The program ends with the test, also when a check fails or the test is
+# ended: by its pid, then the screen.
+pid=
+end_test() {
+    [ -z "$pid" ] || { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; }
+    x11_stop
+    rm -rf "$folder" "$home"
+}
+trap end_test EXIT
 (cd "$folder" && exec env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME \
     HOME="$home" "$program") &
 pid=$!
-window=$(x11_wait_window tarvilon) || exit 1
+window=$(x11_wait_window tarvilon "$pid") || exit 1
 
 props=$(xprop -id "$window" WM_CLASS WM_NAME _NET_WM_NAME WM_ICON_NAME _NET_WM_ICON_NAME \
     _NET_WM_ALLOWED_ACTIONS WM_NORMAL_HINTS)
@@ -104,7 +112,7 @@ if check "the file dialog opens" x11_poll another_active; then
     xdotool key ctrl+a type "missing.txt"
     xdotool key Return
     # The sanitizer build, among a suite of parallel tests, can take seconds.
-    if x11_tries=300 check "an error box appears" x11_poll box_shown; then
+    if x11_patience=60 check "an error box appears" x11_poll box_shown; then
         check "the error box in the middle of the screen" x11_poll box_centred ||
             echo "  its frame: $(frame_of "$box") on 1024x768"
         xdotool windowactivate --sync "$box" key Return
@@ -120,7 +128,7 @@ if check "the other file dialog opens" x11_poll another_active; then
     message_shown() {
         box=$(xdotool search --onlyvisible --name '^Information$' | head -n 1) && [ -n "$box" ] && x11_framed "$box"
     }
-    if x11_tries=300 check "a message says no file was chosen" x11_poll message_shown; then
+    if x11_patience=60 check "a message says no file was chosen" x11_poll message_shown; then
         xdotool windowactivate --sync "$box" key Return
         check "the message closes with Enter" x11_poll box_closed
     fi
@@ -129,12 +137,12 @@ fi
 if x11_close "$window" "$pid"; then
     status=0
     wait "$pid" || status=$?
+    pid=
     check "exit code 0 after Alt+F4" test "$status" -eq 0
     left=$(find "$home" -mindepth 1)
     check "nothing left in the home folder" test -z "$left" || echo "  left there: $left"
 else
     check "the program ends after Alt+F4" false
-    kill "$pid"
 fi
 
 exit $((failures > 0))
