@@ -25,6 +25,9 @@ TimeoutEnds& Ends() {
     return *ends;
 }
 
+// The program's watchdog while it lives, for the forks.
+TestWatchdog* watching = nullptr;
+
 std::string Name(const testing::TestInfo& test) {
     return std::string(test.test_suite_name()) + "." + test.name();
 }
@@ -51,11 +54,37 @@ private:
 
 TestWatchdog::TestWatchdog() : limit_(TestTimeLimit()), listener_(new Listener(*this)) {
     testing::UnitTest::GetInstance()->listeners().Append(listener_);
-    thread_ = ThreadWithoutSignals([this] { Watch(); });
+    StartThread();
+    watching = this;
 }
 
 TestWatchdog::~TestWatchdog() {
+    watching = nullptr;
     delete testing::UnitTest::GetInstance()->listeners().Release(listener_);
+    StopThread();
+}
+
+void TestWatchdog::StopForFork() {
+    if (watching) watching->StopThread();
+}
+
+void TestWatchdog::StartAfterFork(bool inTheChild) {
+    if (!watching) return;
+    if (inTheChild)
+        watching = nullptr;  // its copy there stays as it is, without a thread
+    else
+        watching->StartThread();
+}
+
+void TestWatchdog::StartThread() {
+    {
+        const std::lock_guard lock(mutex_);
+        ending_ = false;
+    }
+    thread_ = ThreadWithoutSignals([this] { Watch(); });
+}
+
+void TestWatchdog::StopThread() {
     {
         const std::lock_guard lock(mutex_);
         ending_ = true;

@@ -35,8 +35,18 @@ public:
     void Arm(std::string what);
     void Disarm();
 
+    // Around a fork (posix/child_process.h): the program's watchdog ends its
+    // thread, so that the fork copies a process of one thread where the
+    // test runs no other (ThreadSanitizer lets only such a child start
+    // threads), and starts it again in the parent, its deadline kept. The
+    // child has no watchdog.
+    static void StopForFork();
+    static void StartAfterFork(bool inTheChild);
+
 private:
     class Listener;
+    void StartThread();
+    void StopThread();
     void Watch();
     [[noreturn]] void Expire();
 

@@ -86,8 +86,8 @@ TEST(EndedRunTest, ASignalWhileTheProgramWritesLeavesTheOldOutputAndNoName) {
 // A run of the library in a child process of its own, on a file system
 // without unnamed files, reading a FIFO so that it waits mid-run.
 ChildProcess StartRunWithoutUnnamedFiles(const TempDir& dir, const std::string& spool, bool hangupIgnored) {
-    const pid_t pid = fork();
-    if (pid != 0) return ChildProcess(pid);
+    ChildProcess child = ChildProcess::Fork();
+    if (child.Pid() != 0) return child;
     // The child: the signals as a shell would start it, whatever the test
     // runner ignores or blocks.
     for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
@@ -175,7 +175,7 @@ TEST(EndedRunTest, ASignalInTheInstantATemporaryFileIsNamedLeavesNoName) {
             TempDir dir, spool;
             WriteBytes(dir.File("in"), c.utf8ToStandardOutput ? kPlainUtf8 : kPlain);
             WriteBytes(dir.File("out"), kPrevious);
-            ChildProcess child(fork());
+            ChildProcess child = ChildProcess::Fork();
             ASSERT_GE(child.Pid(), 0);
             if (child.Pid() == 0) {
                 for (int s = 1; s < NSIG; ++s) ::signal(s, SIG_DFL);

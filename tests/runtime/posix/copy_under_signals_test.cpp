@@ -48,7 +48,7 @@ int ReplaceInAChild(const std::string& path, const std::string& aside, const Byt
                     bool ignored) {
     struct stat old {};
     EXPECT_EQ(stat(path.c_str(), &old), 0);
-    ChildProcess child(fork());
+    ChildProcess child = ChildProcess::Fork();
     if (child.Pid() == 0) {
         if (ignored) ::signal(signal, SIG_IGN);
         int never[2];

@@ -1,5 +1,5 @@
 #pragma once
-// A process a test started (posix_spawn, fork), ended with the test: one
+// A process a test started (posix_spawn, Fork), ended with the test: one
 // still running when its object goes (an assertion failed and returned, an
 // exception flew) is killed and reaped there, and the watchdog kills every
 // one still running before it ends a program whose test ran out of time
@@ -17,6 +17,10 @@ public:
     // `pid` as fork or posix_spawn gave it; in the child of a fork (0) the
     // object owns nothing.
     explicit ChildProcess(pid_t pid);
+    // fork(), the watchdog's thread stopped for the moment
+    // (TestWatchdog::StopForFork): a test's own child process, or in that
+    // child an object that owns nothing.
+    static ChildProcess Fork();
     ChildProcess(ChildProcess&& other) noexcept;
     ChildProcess& operator=(ChildProcess&&) = delete;
     ~ChildProcess();

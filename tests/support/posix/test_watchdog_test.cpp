@@ -33,7 +33,7 @@ using std::chrono::milliseconds;
     const struct rlimit none {0, 0};
     setrlimit(RLIMIT_CORE, &none);  // no core file from the abort
     setenv("TARVILON_TEST_TIME_LIMIT", "1", 1);
-    const ChildProcess started(fork());
+    const ChildProcess started = ChildProcess::Fork();
     if (started.Pid() == 0) {
         for (;;) pause();
     }
@@ -49,7 +49,7 @@ TEST(TestWatchdogTest, AHangingTestIsNamedItsProgramAbortedAndWhatItStartedKille
     TempDir dir;
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
-    ChildProcess watched(fork());
+    ChildProcess watched = ChildProcess::Fork();
     ASSERT_GE(watched.Pid(), 0);
     if (watched.Pid() == 0) {
         close(pipeEnds[0]);

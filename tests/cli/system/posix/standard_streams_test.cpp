@@ -43,7 +43,7 @@ bool WritesTakeNothingOn(int fd) {
 constexpr int kNoFilter = 77;
 
 TEST(StandardStreamsTest, AMessageToAStreamThatTakesNothingIsGivenUp) {
-    ChildProcess child(fork());
+    ChildProcess child = ChildProcess::Fork();
     ASSERT_GE(child.Pid(), 0);
     if (child.Pid() == 0) {
         const int error = open("/dev/null", O_WRONLY | O_CLOEXEC);
