@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/support/test_time_limit.h"
-#include "tests/support/thread_without_signals.h"
+#include "tests/support/watchdog_thread.h"
 
 namespace tarvilon::test {
 namespace {
@@ -56,6 +56,7 @@ TestWatchdog::TestWatchdog() : limit_(TestTimeLimit()), listener_(new Listener(*
     testing::UnitTest::GetInstance()->listeners().Append(listener_);
     StartThread();
     watching = this;
+    StopTheWatchdogAroundForks();
 }
 
 TestWatchdog::~TestWatchdog() {
@@ -77,14 +78,16 @@ void TestWatchdog::StartAfterFork(bool inTheChild) {
 }
 
 void TestWatchdog::StartThread() {
+    if (thread_.joinable()) return;
     {
         const std::lock_guard lock(mutex_);
         ending_ = false;
     }
-    thread_ = ThreadWithoutSignals([this] { Watch(); });
+    thread_ = StartWatchdogThread([this] { Watch(); });
 }
 
 void TestWatchdog::StopThread() {
+    if (!thread_.joinable()) return;
     {
         const std::lock_guard lock(mutex_);
         ending_ = true;

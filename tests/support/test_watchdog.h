@@ -35,11 +35,12 @@ public:
     void Arm(std::string what);
     void Disarm();
 
-    // Around a fork (posix/child_process.h): the program's watchdog ends its
-    // thread, so that the fork copies a process of one thread where the
-    // test runs no other (ThreadSanitizer lets only such a child start
-    // threads), and starts it again in the parent, its deadline kept. The
-    // child has no watchdog.
+    // Around every fork of the process (the system's layer calls them, as
+    // pthread_atfork's handlers): the program's watchdog ends its thread, so
+    // that the fork copies a process of one thread where the test runs no
+    // other (ThreadSanitizer lets only such a child start threads), and
+    // starts it again in the parent, its deadline kept. The child has no
+    // watchdog.
     static void StopForFork();
     static void StartAfterFork(bool inTheChild);
 

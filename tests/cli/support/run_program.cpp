@@ -133,6 +133,11 @@ ProgramResult WaitForProcess(ChildProcess& child, const std::string& what, std::
     return Checked(Wait(child, timeLimit, what), what);
 }
 
+ProgramResult WaitForProcess(pid_t pid, const std::string& what, std::chrono::milliseconds timeLimit) {
+    ChildProcess child(pid);
+    return WaitForProcess(child, what, timeLimit);
+}
+
 }  // namespace tarvilon::test
 
 namespace tarvilon::test {

@@ -98,5 +98,8 @@ ProgramResult WaitForCliProgram(ChildProcess& program, const std::string& output
 // known here.
 ProgramResult WaitForProcess(ChildProcess& child, const std::string& what,
                              std::chrono::milliseconds timeLimit = kProgramTimeLimit);
+// The same for a child forked as `pid`, which the wait takes charge of.
+ProgramResult WaitForProcess(pid_t pid, const std::string& what,
+                             std::chrono::milliseconds timeLimit = kProgramTimeLimit);
 
 }  // namespace tarvilon::test

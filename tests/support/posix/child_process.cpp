@@ -57,12 +57,7 @@ ChildProcess::ChildProcess(pid_t pid) : pid_(pid) {
     if (pid_ > 0) Track(pid_);
 }
 
-ChildProcess ChildProcess::Fork() {
-    TestWatchdog::StopForFork();
-    const pid_t pid = fork();
-    TestWatchdog::StartAfterFork(pid == 0);
-    return ChildProcess(pid);
-}
+ChildProcess ChildProcess::Fork() { return ChildProcess(fork()); }
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept : pid_(other.pid_) { other.pid_ = 0; }
 

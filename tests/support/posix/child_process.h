@@ -17,9 +17,8 @@ public:
     // `pid` as fork or posix_spawn gave it; in the child of a fork (0) the
     // object owns nothing.
     explicit ChildProcess(pid_t pid);
-    // fork(), the watchdog's thread stopped for the moment
-    // (TestWatchdog::StopForFork): a test's own child process, or in that
-    // child an object that owns nothing.
+    // fork(): a test's own child process, or in that child an object that
+    // owns nothing.
     static ChildProcess Fork();
     ChildProcess(ChildProcess&& other) noexcept;
     ChildProcess& operator=(ChildProcess&&) = delete;

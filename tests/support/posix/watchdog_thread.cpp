@@ -1,9 +1,12 @@
-#include "tests/support/thread_without_signals.h"
+#include "tests/support/watchdog_thread.h"
 
 #include <pthread.h>
 #include <signal.h>
 
+#include <mutex>
 #include <utility>
+
+#include "tests/support/test_watchdog.h"
 
 namespace tarvilon::test {
 namespace {
@@ -28,9 +31,17 @@ private:
 }  // namespace
 
 // A new thread starts with its creator's mask.
-std::thread ThreadWithoutSignals(std::function<void()> body) {
+std::thread StartWatchdogThread(std::function<void()> body) {
     const AllSignalsBlocked blocked;
     return std::thread(std::move(body));
+}
+
+void StopTheWatchdogAroundForks() {
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        pthread_atfork(TestWatchdog::StopForFork, [] { TestWatchdog::StartAfterFork(false); },
+                       [] { TestWatchdog::StartAfterFork(true); });
+    });
 }
 
 }  // namespace tarvilon::test
