@@ -3,9 +3,13 @@
 # the frame, caption and title-bar buttons a desktop gives them. Needs xvfb,
 # openbox, xdotool and x11-utils (scripts/install-deps installs them).
 #
-#   x11_start 800x480       start both, export DISPLAY; stopped on exit, also
-#                           when the script is ended by SIGTERM, SIGINT or SIGHUP
-#   x11_stop                end both, by their pids, and reap them
+#   x11_start 800x480       start both, export DISPLAY and the session's own
+#                           XDG_RUNTIME_DIR; stopped and removed on exit, also
+#                           when SIGTERM, SIGINT or SIGHUP ends the script (bash
+#                           takes the signal once its command in the
+#                           foreground has returned)
+#   x11_stop                end both, by their pids, reap them, and remove
+#                           the session's folders
 #   x11_poll COMMAND...     poll COMMAND every tenth of a second until it
 #                           succeeds; fails after $x11_patience seconds (30)
 #   x11_wait_window CLASS [PID]
@@ -22,15 +26,15 @@
 # costs no more than it takes, and one that is not fails with what it waited for.
 
 x11_pids=()
-x11_logs=
+x11_scratch=
 
 x11_stop() {
     local pid
     for pid in "${x11_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${x11_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
     x11_pids=()
-    [ -z "$x11_logs" ] || rm -rf "$x11_logs"
-    x11_logs=
+    [ -z "$x11_scratch" ] || rm -rf "$x11_scratch"
+    x11_scratch=
 }
 
 x11_poll() {
@@ -50,15 +54,24 @@ x11_start() {
     trap 'exit 130' INT
     trap 'exit 129' HUP
     trap x11_stop EXIT
-    x11_logs=$(mktemp -d)
-    fifo=$x11_logs/display && mkfifo "$fifo"
+    # The session's own folders, gone when it ends: openbox reads no settings
+    # of the user's and writes its log into no home, and the session's
+    # programs keep what is theirs alone (sockets, the settings daemon's
+    # file) in a runtime folder of its own. Xvfb's and openbox's messages
+    # wait there too, for a failure to show.
+    x11_scratch=$(mktemp -d)
+    fifo=$x11_scratch/display && mkfifo "$fifo"
     # -displayfd: Xvfb picks a free display and writes its number once ready.
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" >"$x11_logs/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" >"$x11_scratch/xvfb.log" 2>&1 &
     x11_pids+=($!)
     read -r display <"$fifo" || true
-    [ -n "$display" ] || { echo "x11-session: Xvfb did not start:" >&2; cat "$x11_logs/xvfb.log" >&2; return 1; }
+    [ -n "$display" ] || { echo "x11-session: Xvfb did not start:" >&2; cat "$x11_scratch/xvfb.log" >&2; return 1; }
     export DISPLAY=":$display"
-    openbox --sm-disable >"$x11_logs/openbox.log" 2>&1 &
+    mkdir -m 0700 "$x11_scratch/runtime"
+    export XDG_RUNTIME_DIR=$x11_scratch/runtime
+    HOME=$x11_scratch XDG_CONFIG_HOME=$x11_scratch/.config XDG_CACHE_HOME=$x11_scratch/.cache \
+        XDG_DATA_HOME=$x11_scratch/.local/share XDG_STATE_HOME=$x11_scratch/.local/state \
+        openbox --sm-disable >"$x11_scratch/openbox.log" 2>&1 &
     openbox_pid=$!
     x11_pids+=("$openbox_pid")
     # Its first start on a busy machine (fonts, theme) can take many seconds.
@@ -66,7 +79,7 @@ x11_start() {
     if ! x11_patience=${x11_patience:-120} x11_poll x11_wm_up_or_gone || ! x11_wm_running; then
         echo "x11-session: openbox did not start:" >&2
         kill -0 "$openbox_pid" 2>/dev/null && echo "  still starting after ${x11_patience:-120} s" >&2
-        cat "$x11_logs/openbox.log" >&2
+        cat "$x11_scratch/openbox.log" >&2
         return 1
     fi
 }

@@ -16,22 +16,22 @@ source "$here/../support/own_processes.bash"
 own_processes_adopt "$0" "$@"
 source "$here/../../scripts/x11-session.bash"
 
-# A session bus of our own, nothing of the desktop's, with the runtime
-# folder of our own where the accessibility bus puts its socket (without
-# one it goes to the home folder, where every other run would share it).
+# A session bus of our own, nothing of the desktop's. Started in the X
+# session, the buses it starts (the accessibility bus, the settings daemon)
+# keep their sockets and files in the session's runtime folder, removed
+# after (without one the accessibility bus's socket goes to the home folder,
+# where every other run would share it).
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 scratch=$(mktemp -d)
 pid=
 end_test() {
     [ -z "$pid" ] || kill "$pid" 2>/dev/null
+    own_processes_end  # the bus and its services, X too
     x11_stop
-    own_processes_end
     rm -rf "$scratch"
 }
 x11_start 1024x768 || { end_test; exit 1; }
 trap end_test EXIT
-mkdir -m 700 "$scratch/runtime"
-export XDG_RUNTIME_DIR=$scratch/runtime
 mkfifo "$scratch/address"
 # Its messages and its services' go to a log, shown when a check fails.
 dbus-daemon --session --nofork --print-address=3 3>"$scratch/address" >"$scratch/bus.log" 2>&1 &

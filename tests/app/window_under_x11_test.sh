@@ -27,21 +27,40 @@ folder=$(mktemp -d)
 # A home of its own, fresh: the program keeps nothing between runs, so it
 # must be as empty after the run, both dialogs used, as before.
 home=$(mktemp -d)
+# fontconfig keeps its own cache of the fonts in the home where the system's
+# is missing or older than a font folder: no file of the program's, so it
+# goes to a folder of the test's, after the system's configuration.
+fonts=$(mktemp -d)
 # The program ends with the test, also when a check fails or the test is
 # ended: by its pid, then the screen.
 pid=
 end_test() {
     [ -z "$pid" ] || { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; }
     x11_stop
-    rm -rf "$folder" "$home"
+    rm -rf "$folder" "$home" "$fonts"
 }
 trap end_test EXIT
+cat > "$fonts/fonts.conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <cachedir>$fonts/cache</cachedir>
+  <include>/etc/fonts/fonts.conf</include>
+</fontconfig>
+EOF
+# A desktop starts its programs in a UTF-8 locale. Outside one (the C locale
+# of a build daemon's or a bare login's), Xlib, which Qt writes WM_NAME with,
+# labels the caption's UTF-8 bytes Latin-1; the program then runs in C.UTF-8.
+locale=()
+[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || locale=(LC_ALL=C.UTF-8)
 (cd "$folder" && exec env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME \
-    HOME="$home" "$program") &
+    "${locale[@]}" HOME="$home" FONTCONFIG_FILE="$fonts/fonts.conf" "$program") &
 pid=$!
 window=$(x11_wait_window tarvilon "$pid") || exit 1
 
-props=$(xprop -id "$window" WM_CLASS WM_NAME _NET_WM_NAME WM_ICON_NAME _NET_WM_ICON_NAME \
+# xprop shows the caption's letters as they are in a UTF-8 locale alone (in C
+# it escapes them), whatever the suite's locale.
+props=$(LC_ALL=C.UTF-8 xprop -id "$window" WM_CLASS WM_NAME _NET_WM_NAME WM_ICON_NAME _NET_WM_ICON_NAME \
     _NET_WM_ALLOWED_ACTIONS WM_NORMAL_HINTS)
 check "window class tarvilon" has "$props" 'WM_CLASS(STRING) = "tarvilon", "tarvilon"'
 check "caption exactly тарвилон" has "$props" '_NET_WM_NAME(UTF8_STRING) = "тарвилон"$'
