@@ -177,6 +177,7 @@ public:
         pending.last = last;
         pending.failure = failure;
         pending.readyFor.store(index + 1);
+        work.AwaitsItsTurn();
 
         const std::uint64_t now = delivery_.AwaitAtLeast(index);
         if (now == kStopped) return false;

@@ -51,6 +51,13 @@ public:
     // input may go on (a count of characters reached, say). Nothing more is
     // then read or delivered, and the run ends without a failure.
     virtual bool RunComplete() const { return false; }
+    // Called on the work's thread once the result of its Work waits for
+    // delivery, just before the thread waits for the turn to deliver it.
+    // The thread delivering the chunk before may deliver it meanwhile, so
+    // this touches nothing Deliver touches. The program's works do nothing
+    // here; the tests hold a thread here, as the system may put one aside,
+    // to make it late for its turn.
+    virtual void AwaitsItsTurn() {}
 };
 
 // Where a chunk may end, for an input whose characters take more than a

@@ -3,8 +3,9 @@ main window by its caption, every control in it by a name, the count box by
 its label (a labelled-by relation), and no bevel.
 
 Run by accessibility_under_x11_test.sh with the program already started.
-Retries for a few seconds while the program registers; prints PASS or FAIL
-for each check and exits 1 on any failure.
+Retries while the program registers, for up to two minutes (a busy machine,
+a sanitizer build), and stops as soon as every check passes; prints PASS or
+FAIL for each check and exits 1 on any failure.
 """
 import sys
 import time
@@ -29,7 +30,7 @@ def role_name(accessible):
     """The role under the name CONTROLS uses for it, whatever AT-SPI calls it."""
     role = accessible.getRole()
     return next((name for name, number in ROLES.items() if number == role), accessible.getRoleName())
-PATIENCE_SECONDS = 10
+PATIENCE_SECONDS = 120
 
 
 def children(accessible):

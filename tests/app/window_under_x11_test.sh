@@ -31,7 +31,15 @@ home=$(mktemp -d)
 # is missing or older than a font folder: no file of the program's, so it
 # goes to a folder of the test's, after the system's configuration.
 fonts=$(mktemp -d)
-trap 'rm -rf "$folder" "$home" "$fonts"; x11_stop' EXIT
+# The program ends with the test, also when a check fails or the test is
+# ended: by its pid, then the screen.
+pid=
+end_test() {
+    [ -z "$pid" ] || { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; }
+    x11_stop
+    rm -rf "$folder" "$home" "$fonts"
+}
+trap end_test EXIT
 cat > "$fonts/fonts.conf" <<EOF
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
@@ -46,7 +54,7 @@ EOF
 (cd "$folder" && exec env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME \
     LC_ALL=C HOME="$home" FONTCONFIG_FILE="$fonts/fonts.conf" "$program") &
 pid=$!
-window=$(x11_wait_window tarvilon) || exit 1
+window=$(x11_wait_window tarvilon "$pid") || exit 1
 
 # xprop shows the caption's letters as they are in a UTF-8 locale alone (in C
 # it escapes them), whatever the suite's locale. The legacy caption is the
@@ -127,7 +135,7 @@ if check "the file dialog opens" x11_poll another_active; then
     xdotool key ctrl+a type "missing.txt"
     xdotool key Return
     # The sanitizer build, among a suite of parallel tests, can take seconds.
-    if x11_tries=300 check "an error box appears" x11_poll box_shown; then
+    if x11_patience=60 check "an error box appears" x11_poll box_shown; then
         check "the error box in the middle of the screen" x11_poll box_centred ||
             echo "  its frame: $(frame_of "$box") on 1024x768"
         xdotool windowactivate --sync "$box" key Return
@@ -143,7 +151,7 @@ if check "the other file dialog opens" x11_poll another_active; then
     message_shown() {
         box=$(xdotool search --onlyvisible --name '^Information$' | head -n 1) && [ -n "$box" ] && x11_framed "$box"
     }
-    if x11_tries=300 check "a message says no file was chosen" x11_poll message_shown; then
+    if x11_patience=60 check "a message says no file was chosen" x11_poll message_shown; then
         xdotool windowactivate --sync "$box" key Return
         check "the message closes with Enter" x11_poll box_closed
     fi
@@ -152,12 +160,12 @@ fi
 if x11_close "$window" "$pid"; then
     status=0
     wait "$pid" || status=$?
+    pid=
     check "exit code 0 after Alt+F4" test "$status" -eq 0
     left=$(find "$home" -mindepth 1)
     check "nothing left in the home folder" test -z "$left" || echo "  left there: $left"
 else
     check "the program ends after Alt+F4" false
-    kill "$pid"
 fi
 
 exit $((failures > 0))

@@ -1,5 +1,10 @@
 # The functions every folder of the suite defines its tests with.
 
+# ctest's limit of a GUI test program, all its cases together: well past the
+# limit of one case (tests/support/test_time_limit.h), whose watchdog names
+# the case that hangs, and roomy for a machine busy with other builds.
+set(TARVILON_GUI_TEST_TIMEOUT 600)
+
 # A folder's sources of a program of the suite: those for every system, then
 # those after POSIX or WINDOWS for that system alone. Names are relative to the
 # calling folder.
@@ -32,10 +37,10 @@ function(tarvilon_gui_test name)
   add_executable(${name} ${ARGN})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE tarvilon_app Qt6::Widgets Qt6::Test)
+  target_link_libraries(${name} PRIVATE tarvilon_app Qt6::Widgets Qt6::Test tarvilon_test_time_limit)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     LABELS gui
     ENVIRONMENT "${TARVILON_GUI_TEST_ENVIRONMENT}"
-    TIMEOUT 120)
+    TIMEOUT ${TARVILON_GUI_TEST_TIMEOUT})
 endfunction()

@@ -33,7 +33,7 @@ namespace tarvilon::test {
 namespace {
 
 bool Utf8(const std::vector<std::string>& options) { return !options.empty() && options[0] == "--utf8"; }
-constexpr auto kPatience = std::chrono::seconds(5);
+constexpr auto kPatience = kProgramTimeLimit;
 
 // No core files from the signals that would dump one.
 void NoCoreFiles() {
@@ -46,17 +46,14 @@ void NoCoreFiles() {
 bool NamedTemporaryFile(const std::string& name) { return name.starts_with(".tarvilon-"); }
 bool TemporaryFile(const std::string& name) { return NamedTemporaryFile(name) || name.starts_with("#"); }
 
-// Waits a few seconds for `pid` to end; a hang is killed and reported.
-int WaitOrKill(pid_t pid, const std::string& what) {
-    int status = 0;
-    if (!EndsWithin(pid, std::chrono::duration_cast<std::chrono::milliseconds>(kPatience))) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
+// Waits a few seconds for the child to end; a hang is killed and reported.
+int WaitOrKill(ChildProcess& child, const std::string& what) {
+    if (!child.EndsWithin(kPatience)) {
+        child.KillAndReap();
         ADD_FAILURE() << what << ": hung, killed";
         return -1;
     }
-    waitpid(pid, &status, 0);
-    return status;
+    return child.Reap();
 }
 
 // The real program, on this file system (unnamed files), ended by each signal
@@ -69,16 +66,16 @@ TEST(EndedRunTest, ASignalWhileTheProgramWritesLeavesTheOldOutputAndNoName) {
         WriteBytes(dir.File("out"), kPrevious);
         ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
         FileEvents opened(dir.path(), IN_OPEN);
-        const pid_t pid = StartCliProgram({"encrypt", "-o", dir.File("out"), dir.File("fifo")}, "/dev/null",
-                                          logs.path());
+        ChildProcess program = StartCliProgram({"encrypt", "-o", dir.File("out"), dir.File("fifo")}, "/dev/null",
+                                               logs.path());
         const int writer = open(dir.File("fifo").c_str(), O_WRONLY);
         ASSERT_GE(writer, 0);
         ASSERT_EQ(write(writer, kPlain.data(), kPlain.size()), static_cast<ssize_t>(kPlain.size()));
         // The kernel tells of the open as it happens; the signal takes effect
         // no sooner than the open's return, the file open.
         EXPECT_TRUE(opened.WaitFor(TemporaryFile, kPatience));
-        kill(pid, signal);
-        const ProgramResult run = WaitForCliProgram(pid, logs.path());
+        program.Signal(signal);
+        const ProgramResult run = WaitForCliProgram(program, logs.path());
         close(writer);
         EXPECT_EQ(run.signal, signal);
         EXPECT_EQ(ReadBytes(dir.File("out")), kPrevious);
@@ -88,9 +85,9 @@ TEST(EndedRunTest, ASignalWhileTheProgramWritesLeavesTheOldOutputAndNoName) {
 
 // A run of the library in a child process of its own, on a file system
 // without unnamed files, reading a FIFO so that it waits mid-run.
-pid_t StartRunWithoutUnnamedFiles(const TempDir& dir, const std::string& spool, bool hangupIgnored) {
-    const pid_t pid = fork();
-    if (pid != 0) return pid;
+ChildProcess StartRunWithoutUnnamedFiles(const TempDir& dir, const std::string& spool, bool hangupIgnored) {
+    ChildProcess child = ChildProcess::Fork();
+    if (child.Pid() != 0) return child;
     // The child: the signals as a shell would start it, whatever the test
     // runner ignores or blocks.
     for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
@@ -118,13 +115,13 @@ TEST(EndedRunTest, WithoutUnnamedFilesEverySignalThatEndsTheRunRemovesTheNamedFi
         WriteBytes(dir.File("out"), kPrevious);
         ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
         FileEvents created(dir.path(), IN_CREATE);
-        const pid_t pid = StartRunWithoutUnnamedFiles(dir, spool.path(), false);
+        ChildProcess run = StartRunWithoutUnnamedFiles(dir, spool.path(), false);
         const int writer = open(dir.File("fifo").c_str(), O_WRONLY);
         ASSERT_GE(writer, 0);
         ASSERT_EQ(write(writer, kPlain.data(), kPlain.size()), static_cast<ssize_t>(kPlain.size()));
         EXPECT_TRUE(created.WaitFor(NamedTemporaryFile, kPatience));
-        kill(pid, signal);
-        const int status = WaitOrKill(pid, strsignal(signal));
+        run.Signal(signal);
+        const int status = WaitOrKill(run, strsignal(signal));
         close(writer);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
         EXPECT_EQ(ReadBytes(dir.File("out")), kPrevious);
@@ -178,9 +175,9 @@ TEST(EndedRunTest, ASignalInTheInstantATemporaryFileIsNamedLeavesNoName) {
             TempDir dir, spool;
             WriteBytes(dir.File("in"), c.utf8ToStandardOutput ? kPlainUtf8 : kPlain);
             WriteBytes(dir.File("out"), kPrevious);
-            const pid_t pid = fork();
-            ASSERT_GE(pid, 0);
-            if (pid == 0) {
+            ChildProcess child = ChildProcess::Fork();
+            ASSERT_GE(child.Pid(), 0);
+            if (child.Pid() == 0) {
                 for (int s = 1; s < NSIG; ++s) ::signal(s, SIG_DFL);
                 sigset_t none;
                 sigemptyset(&none);
@@ -197,7 +194,7 @@ TEST(EndedRunTest, ASignalInTheInstantATemporaryFileIsNamedLeavesNoName) {
                 cli::CliEnvironment environment{os, -1, output, -1, false, spool.path()};
                 _exit(cli::RunCli(args, environment));
             }
-            const ProgramResult run = WaitForProcess(pid, c.what);
+            const ProgramResult run = WaitForProcess(child, c.what);
             EXPECT_EQ(run.signal, signal) << "exit code " << run.exitCode;
             EXPECT_EQ(ReadBytes(dir.File("out")), c.replaced ? kCipher : kPrevious);
             EXPECT_EQ(ReadBytes(dir.File("stdout")), Bytes{});
@@ -213,14 +210,14 @@ TEST(EndedRunTest, ASignalIgnoredAtTheStartStaysIgnoredAndTheRunCompletes) {
     WriteBytes(dir.File("out"), kPrevious);
     ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
     FileEvents created(dir.path(), IN_CREATE);
-    const pid_t pid = StartRunWithoutUnnamedFiles(dir, spool.path(), true);
+    ChildProcess run = StartRunWithoutUnnamedFiles(dir, spool.path(), true);
     const int writer = open(dir.File("fifo").c_str(), O_WRONLY);
     ASSERT_GE(writer, 0);
     ASSERT_EQ(write(writer, kPlain.data(), kPlain.size()), static_cast<ssize_t>(kPlain.size()));
     EXPECT_TRUE(created.WaitFor(NamedTemporaryFile, kPatience));
-    kill(pid, SIGHUP);
+    run.Signal(SIGHUP);
     close(writer);  // the end of the input: the run can finish
-    const int status = WaitOrKill(pid, "SIGHUP ignored");
+    const int status = WaitOrKill(run, "SIGHUP ignored");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     EXPECT_EQ(ReadBytes(dir.File("out")), kCipher);
     EXPECT_EQ(FolderEntries(dir.path()), (Names{"err", "fifo", "out"}));

@@ -22,6 +22,7 @@
 #include "cli/streams/chunk_size.h"
 #include "cli/overlap/chunks_in_turn.h"
 #include "tests/cli/overlap/memory_streams.h"
+#include "tests/support/test_time_limit.h"
 
 namespace tarvilon::test {
 namespace {
@@ -33,16 +34,25 @@ Bytes Inverted(Bytes bytes) {
     return bytes;
 }
 
+// How long a test's thread waits for another to come where it must: bounded,
+// so that a run whose threads never meet so fails its expectations instead of
+// hanging; far beyond any pause the system gives a thread.
+std::chrono::seconds Patience() { return TestTimeLimit() / 2; }
+
 // What the works of one run share: the threads they worked on, and
 // whether a delivery ever came out of order (the chunks it delivered, which
 // it numbers as it goes, in a state only Deliver touches).
 struct SharedRun {
     std::mutex mutex;
+    std::condition_variable threadCame;
     std::set<std::thread::id> workThreads;
+    // Where set, the caller's thread works on its second chunk only once a
+    // helper has worked on one: however late the system runs the helpers,
+    // they take part.
+    bool awaitAHelper = false;
     std::size_t delivered = 0;
     std::size_t failDeliveryAt = SIZE_MAX;  // the delivery that raises
     std::size_t deliveriesAfterTheFailure = 0;
-    std::size_t deliveredByAnotherThread = 0;
     bool failed = false;
 };
 
@@ -50,19 +60,21 @@ struct SharedRun {
 // some chunks than on others so that the threads overtake one another.
 class InvertingWork final : public cli::ChunkWork {
 public:
-    explicit InvertingWork(SharedRun& run) : run_(run) {}
+    // `caller`: the work of the caller's thread, works[0].
+    InvertingWork(SharedRun& run, bool caller) : run_(run), caller_(caller) {}
     void Work(std::span<const unsigned char> chunk, bool) override {
         {
-            const std::lock_guard lock(run_.mutex);
+            std::unique_lock lock(run_.mutex);
             run_.workThreads.insert(std::this_thread::get_id());
+            run_.threadCame.notify_all();
+            if (run_.awaitAHelper && caller_ && worked_ == 1)
+                run_.threadCame.wait_for(lock, Patience(), [this] { return run_.workThreads.size() > 1; });
         }
         result_ = Inverted(Bytes(chunk.begin(), chunk.end()));
-        workedOn_ = std::this_thread::get_id();
         if (++worked_ % 3 == 0) std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
     void Deliver(cli::ByteSink& output) override {
         if (run_.failed) ++run_.deliveriesAfterTheFailure;
-        if (std::this_thread::get_id() != workedOn_) ++run_.deliveredByAnotherThread;
         if (run_.delivered++ == run_.failDeliveryAt) {
             run_.failed = true;
             throw Failure("work failed");
@@ -72,14 +84,15 @@ public:
 
 private:
     SharedRun& run_;
+    const bool caller_;
     Bytes result_;
-    std::thread::id workedOn_;
     int worked_ = 0;
 };
 
 struct Works {
     Works(SharedRun& run, std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) pointers.push_back(owned.emplace_back(std::make_unique<InvertingWork>(run)).get());
+        for (std::size_t i = 0; i < count; ++i)
+            pointers.push_back(owned.emplace_back(std::make_unique<InvertingWork>(run, i == 0)).get());
     }
     std::vector<std::unique_ptr<cli::ChunkWork>> owned;
     std::vector<cli::ChunkWork*> pointers;
@@ -98,6 +111,9 @@ TEST(ChunksInTurnTest, EveryChunkIsDeliveredOnceAndInOrder) {
             MemorySource file(input, c.step);
             MemorySink output;
             SharedRun run;
+            // Past many chunks the helpers take some of them.
+            const bool helpersTakePart = c.size > 20 * kChunkSize && threads > 1;
+            run.awaitAHelper = helpersTakePart;
             Works works(run, threads);
             cli::WorkInTurns(file, output, works.pointers);
             EXPECT_TRUE(output.bytes_ == Inverted(input)) << output.bytes_.size() << " bytes";
@@ -109,30 +125,89 @@ TEST(ChunksInTurnTest, EveryChunkIsDeliveredOnceAndInOrder) {
             if (c.size < kChunkSize || threads == 1) {
                 EXPECT_EQ(file.threads_.size(), 1u);
             }
-            // Past many chunks the helpers have taken some of them.
-            if (c.size > 20 * kChunkSize && threads > 1) {
+            if (helpersTakePart) {
                 EXPECT_GT(run.workThreads.size(), 1u);
             }
         }
     }
 }
 
-// Where a chunk's own thread does not come for its turn at once (here: the
-// writes are so short that the threads asleep for theirs wake too late), the
-// thread that wrote the chunk before writes it, and the order holds.
-TEST(ChunksInTurnTest, AChunkWhoseThreadIsLateIsWrittenByTheThreadBefore) {
-    bool seen = false;
-    for (int attempt = 0; attempt < 5 && !seen; ++attempt) {
-        const Bytes input = Counting(2 * kChunkSize + 4000 * 64);
-        MemorySource file(input, 64);
-        MemorySink output;
-        SharedRun run;
-        Works works(run, 4);
-        cli::WorkInTurns(file, output, works.pointers);
-        EXPECT_TRUE(output.bytes_ == Inverted(input)) << output.bytes_.size() << " bytes";
-        seen = run.deliveredByAnotherThread > 0;
+// Two threads: the chunk before the late one is delivered only once the late
+// chunk's thread is held, between its chunk made ready and its wait for the
+// turn (where the system may put a thread aside); it is let go only once its
+// chunk is out. The chunks know their numbers from their first bytes.
+class LateThreadRun {
+public:
+    static constexpr unsigned char kLate = 2;  // chunk 0 goes through before the helper starts
+
+    // Each chunk begins with its number.
+    static Bytes Input() {
+        Bytes input = Counting(5 * kChunkSize);
+        for (std::size_t chunk = 0; chunk < 5; ++chunk) input[chunk * kChunkSize] = static_cast<unsigned char>(chunk);
+        return input;
     }
-    EXPECT_TRUE(seen) << "every chunk waited for its own thread";
+
+    class NumberedWork final : public cli::ChunkWork {
+    public:
+        explicit NumberedWork(LateThreadRun& run) : run_(run) {}
+        void Work(std::span<const unsigned char> chunk, bool) override {
+            number_ = chunk[0];
+            result_ = Inverted(Bytes(chunk.begin(), chunk.end()));
+            workedOn_ = std::this_thread::get_id();
+        }
+        void AwaitsItsTurn() override {
+            if (number_ == kLate) run_.HoldTheLateThread();
+        }
+        void Deliver(cli::ByteSink& output) override {
+            if (number_ == kLate - 1) run_.AwaitTheLateThreadHeld();
+            output.Write(result_);
+            if (number_ == kLate) run_.LateChunkOut(std::this_thread::get_id() != workedOn_);
+        }
+
+    private:
+        LateThreadRun& run_;
+        unsigned char number_ = 0;
+        Bytes result_;
+        std::thread::id workedOn_;
+    };
+
+    bool held_ = false, out_ = false, outByAnotherThread_ = false;
+
+private:
+    void HoldTheLateThread() {
+        std::unique_lock lock(mutex_);
+        held_ = true;
+        changed_.notify_all();
+        changed_.wait_for(lock, Patience(), [this] { return out_; });
+    }
+    void AwaitTheLateThreadHeld() {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, Patience(), [this] { return held_; });
+    }
+    void LateChunkOut(bool byAnotherThread) {
+        const std::lock_guard lock(mutex_);
+        out_ = true;
+        outByAnotherThread_ = byAnotherThread;
+        changed_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+};
+
+// Where a chunk's own thread does not come for its turn at once, the thread
+// that wrote the chunk before writes it, and the order holds.
+TEST(ChunksInTurnTest, AChunkWhoseThreadIsLateIsWrittenByTheThreadBefore) {
+    const Bytes input = LateThreadRun::Input();
+    MemorySource file(input, kChunkSize);
+    MemorySink output;
+    LateThreadRun run;
+    LateThreadRun::NumberedWork caller(run), helper(run);
+    cli::ChunkWork* const works[] = {&caller, &helper};
+    cli::WorkInTurns(file, output, works);
+    EXPECT_TRUE(output.bytes_ == Inverted(input)) << output.bytes_.size() << " bytes";
+    EXPECT_TRUE(run.held_) << "the late chunk's thread never came to its turn";
+    EXPECT_TRUE(run.out_ && run.outByAnotherThread_) << "the late chunk waited for its own thread";
 }
 
 // Ends the test program, naming the run, when the run has not ended within

@@ -212,12 +212,12 @@ TEST(HostileInvocationTest, AFileTheProgramOpensNeverTakesAStandardDescriptor) {
     FileEvents reads(folder.File("pipe"), IN_ACCESS);
     ProgramIo io;
     io.closed = {0, 1, 2};
-    const pid_t pid = StartCliProgram({"encrypt", "-o", folder.File("out.enc"), folder.File("pipe")}, io, logs.path());
+    ChildProcess program = StartCliProgram({"encrypt", "-o", folder.File("out.enc"), folder.File("pipe")}, io, logs.path());
 
     // Once it has read from the pipe, its descriptor of the pipe is in place.
     ASSERT_TRUE(reads.WaitFor([](const std::string&) { return true; }, kProgramTimeLimit))
         << "the program never read its input";
-    std::map<int, std::string> open = OpenDescriptors(pid);
+    std::map<int, std::string> open = OpenDescriptors(program.Pid());
     ASSERT_TRUE(std::any_of(open.begin(), open.end(), [&](const auto& d) { return d.second == folder.File("pipe"); }));
     // Taken, and by no file.
     for (int fd : {0, 1, 2}) {
@@ -226,7 +226,7 @@ TEST(HostileInvocationTest, AFileTheProgramOpensNeverTakesAStandardDescriptor) {
     }
 
     close(writer);
-    const ProgramResult run = WaitForCliProgram(pid, logs.path());
+    const ProgramResult run = WaitForCliProgram(program, logs.path());
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(ReadBytes(folder.File("out.enc")), ReadBytes(kFixtures + "/letter-1251.enc"));
 }

@@ -51,13 +51,25 @@ TEST(RunProgramTest, AHangingRunIsKilledAtItsTimeLimitAndNamesItsCommand) {
 TEST(RunProgramTest, AStartedRunThatHangsIsKilledWhenWaitedFor) {
     const HangingInput input;
     TempDir logs;
-    const pid_t pid = StartCliProgram({"decrypt", input.path}, "/dev/null", logs.path());
+    ChildProcess program = StartCliProgram({"decrypt", input.path}, "/dev/null", logs.path());
     try {
-        WaitForCliProgram(pid, logs.path(), milliseconds(300));
+        WaitForCliProgram(program, logs.path(), milliseconds(300));
         ADD_FAILURE() << "the wait returned";
     } catch (const ProgramTimeout& timeout) {
         EXPECT_EQ(std::string(timeout.what()),
                   "tarvilon-cli \"decrypt\" \"" + input.path + "\": still running after 300 ms, killed");
+    }
+    ExpectNoChildLeft();
+}
+
+// A test that fails before it waits (an assertion returns, an exception
+// flies) still ends the program it started.
+TEST(RunProgramTest, AStartedRunLeftWithoutAWaitIsKilledAndReapedWithItsTest) {
+    const HangingInput input;
+    TempDir logs;
+    {
+        const ChildProcess program = StartCliProgram({"decrypt", input.path}, "/dev/null", logs.path());
+        ASSERT_TRUE(program.Running());
     }
     ExpectNoChildLeft();
 }

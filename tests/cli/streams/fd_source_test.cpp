@@ -141,13 +141,13 @@ TEST(FdSourceTest, TheProgramReportsAnInputCutWhileItRunsAndStandardOutputKeepsW
         // returns, and would wait for a reader for ever.
         const int fifo = open(out.File("stdout").c_str(), O_RDONLY | O_NONBLOCK);
         ASSERT_GE(fifo, 0);
-        const pid_t pid = StartCliProgram({"encrypt", dir.File("in")}, "/dev/null", out.path());
+        ChildProcess program = StartCliProgram({"encrypt", dir.File("in")}, "/dev/null", out.path());
         ASSERT_EQ(fcntl(fifo, F_SETFL, 0), 0);
         Bytes output = Drain(fifo, 1);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (BytesReadBy(pid) < readBeforeTheCut && std::chrono::steady_clock::now() < deadline)
+        while (BytesReadBy(program.Pid()) < readBeforeTheCut && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        EXPECT_GE(BytesReadBy(pid), readBeforeTheCut) << "the program did not read ahead";
+        EXPECT_GE(BytesReadBy(program.Pid()), readBeforeTheCut) << "the program did not read ahead";
         ASSERT_EQ(truncate(dir.File("in").c_str(), c.cutTo), 0);
         const Bytes rest = Drain(fifo, size);
         close(fifo);
@@ -155,7 +155,7 @@ TEST(FdSourceTest, TheProgramReportsAnInputCutWhileItRunsAndStandardOutputKeepsW
         // The run's standard output as the helper expects it: a file.
         ASSERT_EQ(unlink(out.File("stdout").c_str()), 0);
         WriteBytes(out.File("stdout"), output);
-        const ProgramResult run = WaitForCliProgram(pid, out.path());
+        const ProgramResult run = WaitForCliProgram(program, out.path());
 
         EXPECT_EQ(run.signal, 0);
         EXPECT_EQ(run.exitCode, 1);

@@ -2,17 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdint>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -60,7 +55,7 @@ std::vector<std::string> RunEnvironment(const std::vector<std::string>& own) {
     return entries;
 }
 
-pid_t Spawn(const SpawnRequest& request) {
+ChildProcess Spawn(const SpawnRequest& request) {
     std::vector<std::string> argv = request.launcher;
     argv.push_back(request.program.empty() ? std::string(TARVILON_CLI_PATH) : request.program);
     argv.insert(argv.end(), request.arguments.begin(), request.arguments.end());
@@ -97,35 +92,12 @@ pid_t Spawn(const SpawnRequest& request) {
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (failed) throw std::runtime_error("cannot start " + argv[0]);
-    return pid;
+    return ChildProcess(pid);
 }
 
-}  // namespace
-
-bool EndsWithin(pid_t pid, std::chrono::milliseconds limit) {
-    // Through syscall: Debian 12's <sys/pidfd.h> declares it without C linkage.
-    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    if (pidfd < 0) throw std::runtime_error("pidfd_open failed");
-    pollfd ready{pidfd, POLLIN, 0};
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    int got = 0;
-    do {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        got = poll(&ready, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
-    } while (got < 0 && errno == EINTR);
-    close(pidfd);
-    return got > 0;
-}
-
-namespace {
-
-ProgramResult Wait(pid_t pid, std::chrono::milliseconds limit, const std::string& command) {
-    const bool ended = EndsWithin(pid, limit);
-    if (!ended) kill(pid, SIGKILL);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) throw std::runtime_error("waitpid failed");
-    }
+ProgramResult Wait(ChildProcess& child, std::chrono::milliseconds limit, const std::string& command) {
+    const bool ended = child.EndsWithin(limit);
+    const int status = ended ? child.Reap() : child.KillAndReap();
     if (!ended)
         throw ProgramTimeout(command + ": still running after " + std::to_string(limit.count()) + " ms, killed");
     ProgramResult result;
@@ -148,37 +120,43 @@ ProgramResult RunCliProgram(const std::vector<std::string>& arguments, const Pro
     TempDir own;
     const std::string output = io.standardOutput.empty() ? own.File("stdout") : io.standardOutput;
     const std::string error = own.File("stderr");
-    const pid_t pid = Spawn({arguments, io.standardInput, output, error, io.appendToOutput, io.closed, io.workingFolder,
-                             io.launcher, io.program, io.environment});
-    ProgramResult result = Wait(pid, io.timeLimit, CommandText(arguments));
+    ChildProcess program = Spawn({arguments, io.standardInput, output, error, io.appendToOutput, io.closed,
+                                  io.workingFolder, io.launcher, io.program, io.environment});
+    ProgramResult result = Wait(program, io.timeLimit, CommandText(arguments));
     if (io.standardOutput.empty()) result.standardOutput = ReadBytes(output);
     result.standardError = ReadText(error);
     return Checked(std::move(result), CommandText(arguments));
 }
 
-pid_t StartCliProgram(const std::vector<std::string>& arguments, const std::string& standardInput,
-                      const std::string& outputFolder) {
+ChildProcess StartCliProgram(const std::vector<std::string>& arguments, const std::string& standardInput,
+                             const std::string& outputFolder) {
     return StartCliProgram(arguments, InputFrom(standardInput), outputFolder);
 }
 
-pid_t StartCliProgram(const std::vector<std::string>& arguments, const ProgramIo& io,
-                      const std::string& outputFolder) {
+ChildProcess StartCliProgram(const std::vector<std::string>& arguments, const ProgramIo& io,
+                             const std::string& outputFolder) {
     // The command waits beside the output for WaitForCliProgram to name it.
     WriteBytes(outputFolder + "/command", ToBytes(CommandText(arguments)));
     return Spawn({arguments, io.standardInput, outputFolder + "/stdout", outputFolder + "/stderr", false, io.closed,
                   io.workingFolder, io.launcher, io.program, io.environment});
 }
 
-ProgramResult WaitForCliProgram(pid_t pid, const std::string& outputFolder, std::chrono::milliseconds timeLimit) {
+ProgramResult WaitForCliProgram(ChildProcess& program, const std::string& outputFolder,
+                                std::chrono::milliseconds timeLimit) {
     const std::string command = ReadText(outputFolder + "/command");
-    ProgramResult result = Wait(pid, timeLimit, command);
+    ProgramResult result = Wait(program, timeLimit, command);
     result.standardOutput = ReadBytes(outputFolder + "/stdout");
     result.standardError = ReadText(outputFolder + "/stderr");
     return Checked(std::move(result), command);
 }
 
+ProgramResult WaitForProcess(ChildProcess& child, const std::string& what, std::chrono::milliseconds timeLimit) {
+    return Checked(Wait(child, timeLimit, what), what);
+}
+
 ProgramResult WaitForProcess(pid_t pid, const std::string& what, std::chrono::milliseconds timeLimit) {
-    return Checked(Wait(pid, timeLimit, what), what);
+    ChildProcess child(pid);
+    return WaitForProcess(child, what, timeLimit);
 }
 
 }  // namespace tarvilon::test

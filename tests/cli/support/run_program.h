@@ -3,9 +3,8 @@
 // from a file, its standard output and error into files, and waits for it.
 // Every run has a time limit: a program still running then is killed and the
 // run throws ProgramTimeout naming the command, so that a hang fails its test
-// in seconds and says which case hung.
-
-#include <sys/types.h>
+// in seconds and says which case hung. A program started and not waited for
+// is a ChildProcess, killed and reaped with the test that started it.
 
 #include <chrono>
 #include <optional>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/posix/child_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvilon::test {
@@ -85,24 +85,25 @@ ProgramResult RunCliProgram(const std::vector<std::string>& arguments, const Pro
 // Starts the program without waiting; standard output and error go to
 // `outputFolder`/stdout and stderr. The signals the program handles are
 // set to their default action, whatever the test runner ignores.
-pid_t StartCliProgram(const std::vector<std::string>& arguments, const std::string& standardInput,
-                      const std::string& outputFolder);
+ChildProcess StartCliProgram(const std::vector<std::string>& arguments, const std::string& standardInput,
+                             const std::string& outputFolder);
 // The same with standard input, closed descriptors and working folder as
 // `io` says (its standardOutput and timeLimit aside).
-pid_t StartCliProgram(const std::vector<std::string>& arguments, const ProgramIo& io,
-                      const std::string& outputFolder);
-// Whether the process `pid` (a child, not yet waited for) ends within
-// `limit`, watched through a pidfd: no polling, no sleeps. It is not reaped.
-bool EndsWithin(pid_t pid, std::chrono::milliseconds limit);
+ChildProcess StartCliProgram(const std::vector<std::string>& arguments, const ProgramIo& io,
+                             const std::string& outputFolder);
 
-// Waits for a started program, at most `timeLimit` from now. Raises
-// ProgramTimeout.
-ProgramResult WaitForCliProgram(pid_t pid, const std::string& outputFolder,
+// Waits for a started program, at most `timeLimit` from now, and reaps it.
+// Raises ProgramTimeout.
+ProgramResult WaitForCliProgram(ChildProcess& program, const std::string& outputFolder,
                                 std::chrono::milliseconds timeLimit = kProgramTimeLimit);
 
 // Waits for any child process (a test's own fork, say), at most `timeLimit`
-// from now: one still running then is killed and ProgramTimeout names it as
-// `what`. Its standard output and error are not known here.
+// from now, and reaps it: one still running then is killed and
+// ProgramTimeout names it as `what`. Its standard output and error are not
+// known here.
+ProgramResult WaitForProcess(ChildProcess& child, const std::string& what,
+                             std::chrono::milliseconds timeLimit = kProgramTimeLimit);
+// The same for a child forked as `pid`, which the wait takes charge of.
 ProgramResult WaitForProcess(pid_t pid, const std::string& what,
                              std::chrono::milliseconds timeLimit = kProgramTimeLimit);
 

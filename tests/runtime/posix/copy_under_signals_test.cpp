@@ -16,6 +16,7 @@
 
 #include "fault_injecting_os_calls.h"
 #include "runtime/replacing_file.h"
+#include "tests/support/posix/child_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvilon::test {
@@ -47,8 +48,8 @@ int ReplaceInAChild(const std::string& path, const std::string& aside, const Byt
                     bool ignored) {
     struct stat old {};
     EXPECT_EQ(stat(path.c_str(), &old), 0);
-    const pid_t child = fork();
-    if (child == 0) {
+    ChildProcess child = ChildProcess::Fork();
+    if (child.Pid() == 0) {
         if (ignored) ::signal(signal, SIG_IGN);
         int never[2];
         if (pipe(never) != 0) _exit(3);
@@ -70,9 +71,8 @@ int ReplaceInAChild(const std::string& path, const std::string& aside, const Byt
         }
         _exit(0);
     }
-    int status = 0;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    return status;
+    EXPECT_TRUE(child.Running()) << "fork failed";
+    return child.Running() ? child.Reap() : -1;
 }
 
 TEST(CopyUnderSignalsTest, ASignalDuringTheCopyTakesEffectOnlyOnceTheFileIsWhole) {

@@ -43,9 +43,9 @@ bool WritesTakeNothingOn(int fd) {
 constexpr int kNoFilter = 77;
 
 TEST(StandardStreamsTest, AMessageToAStreamThatTakesNothingIsGivenUp) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    ChildProcess child = ChildProcess::Fork();
+    ASSERT_GE(child.Pid(), 0);
+    if (child.Pid() == 0) {
         const int error = open("/dev/null", O_WRONLY | O_CLOEXEC);
         if (error < 0 || !WritesTakeNothingOn(error)) _exit(kNoFilter);
         FaultInjectingOsCalls os;

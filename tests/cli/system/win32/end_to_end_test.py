@@ -11,6 +11,7 @@ has a time limit; wine's own start-up is part of it.
 import os
 import pty
 import select
+import signal
 import subprocess
 import sys
 import tempfile
@@ -54,11 +55,21 @@ class EndToEnd(unittest.TestCase):
         """Runs the program with a console (wine's, on a pseudo-terminal):
         once `ready()` holds, types each piece of `typing` in turn, each after
         the console has echoed the one before, and returns the exit status
-        and everything the console showed."""
+        and everything the console showed. A run that fails the test is
+        killed and reaped."""
         pid, terminal = pty.fork()
         if pid == 0:
             os.chdir(self.folder)
             os.execvp("wine", ["wine", CLI, *arguments])
+        try:
+            return self._console_run(pid, terminal, ready, typing)
+        except BaseException:
+            os.kill(pid, signal.SIGKILL)
+            os.waitpid(pid, 0)
+            os.close(terminal)
+            raise
+
+    def _console_run(self, pid, terminal, ready, typing):
         shown = b""
         deadline = time.monotonic() + TIME_LIMIT
         pieces = list(typing)
@@ -187,8 +198,12 @@ class EndToEnd(unittest.TestCase):
             run = self.run_cli("encrypt", "letter.txt", "-o", "out.txt")
         finally:
             holder.stdin.close()
-            holder.wait(timeout=TIME_LIMIT)
-            holder.stdout.close()
+            try:
+                holder.wait(timeout=TIME_LIMIT)
+            finally:
+                holder.kill()  # nothing once it has ended
+                holder.wait()
+                holder.stdout.close()
         self.assertEqual(run.returncode, 1)
         self.assertIn(b"tarvilon-cli: out.txt: I/O error 32", run.stderr)
         self.assertEqual(self.read("out.txt"), b"old output")
