@@ -1,7 +1,7 @@
 #include "cli/report/cli_failure.h"
 
 #include "cli/report/quoted_name.h"
-#include "runtime/io_error_text.h"
+#include "runtime/system/io_error_text.h"
 #include "runtime/system/condition_of_code.h"
 #include "runtime/system/system_words.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "runtime/exceptions.h"
-#include "runtime/io_error_text.h"
+#include "runtime/system/exceptions.h"
+#include "runtime/system/io_error_text.h"
 
 namespace tarvilon::cli {
 

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
 #include "runtime/posix/name_failure.h"
 #include "runtime/posix/os_calls.h"
 #include "runtime/posix/own_descriptor_folder.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
 #include "runtime/posix/os_calls.h"
 #include "runtime/retry_on_interrupt.h"
 #include "runtime/unique_fd.h"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <utility>
 
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
 #include "runtime/posix/attribute_copy.h"
 #include "runtime/posix/name_failure.h"
 #include "runtime/posix/new_file_mode.h"

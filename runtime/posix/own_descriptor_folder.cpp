@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <string_view>
 
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
 #include "runtime/retry_on_interrupt.h"
 #include "runtime/unique_fd.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
 #include "runtime/system/os_calls.h"
 #include "runtime/temporary_file.h"
 #include "runtime/unique_fd.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "fault_injecting_os_calls.h"
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
 #include "runtime/file_status.h"
 #include "runtime/system/status.h"
 #include "runtime/text_file.h"
