@@ -19,7 +19,7 @@
 #include "cli/report/utf8_text_hint.h"
 #include "cli/streams/input_start.h"
 #include "cli/program/run_preconditions.h"
-#include "runtime/file_status.h"
+#include "runtime/system/file_status.h"
 #include "runtime/retry_on_interrupt.h"
 #include "runtime/system/guarded_names.h"
 #include "runtime/system/input_file.h"

@@ -17,7 +17,7 @@
 
 #include "fault_injecting_os_calls.h"
 #include "runtime/system/exceptions.h"
-#include "runtime/file_status.h"
+#include "runtime/system/file_status.h"
 #include "runtime/system/status.h"
 #include "runtime/text_file.h"
 #include "runtime/write_until_done.h"
