@@ -3,7 +3,7 @@
 #include <optional>
 #include <random>
 
-#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/retry_on_interrupt.h"
 #include "runtime/system/temporary_files.h"
 
 namespace tarvilon {

@@ -20,7 +20,7 @@
 #include "cli/streams/input_start.h"
 #include "cli/program/run_preconditions.h"
 #include "runtime/system/file_status.h"
-#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/retry_on_interrupt.h"
 #include "runtime/system/guarded_names.h"
 #include "runtime/system/input_file.h"
 #include "runtime/system/last_call.h"

@@ -6,7 +6,7 @@
 
 #include "runtime/system/exceptions.h"
 #include "runtime/posix/os_calls.h"
-#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/retry_on_interrupt.h"
 
 namespace tarvilon {
 namespace {

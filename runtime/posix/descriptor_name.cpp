@@ -23,7 +23,7 @@
 #include "runtime/posix/os_calls.h"
 #include "runtime/posix/own_descriptor_folder.h"
 #include "runtime/posix/protected_link.h"
-#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/retry_on_interrupt.h"
 
 namespace tarvilon {
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "runtime/posix/os_calls.h"
-#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/retry_on_interrupt.h"
 
 // Telling "file not found" from "path not found" needs a look at the folder,
 // through the seam; the rest of the texts need no file call at all.

@@ -12,7 +12,7 @@
 
 #include "runtime/system/exceptions.h"
 #include "runtime/posix/os_calls.h"
-#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/retry_on_interrupt.h"
 #include "runtime/unique_fd.h"
 
 namespace tarvilon {

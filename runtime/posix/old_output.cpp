@@ -18,7 +18,7 @@
 #include "runtime/posix/os_calls.h"
 #include "runtime/posix/resolved_name.h"
 #include "runtime/posix/temporary_file_mode.h"
-#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/retry_on_interrupt.h"
 #include "runtime/system/descriptor_name.h"
 #include "runtime/system/descriptors.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "runtime/system/exceptions.h"
-#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/retry_on_interrupt.h"
 #include "runtime/unique_fd.h"
 
 namespace tarvilon {

@@ -6,7 +6,7 @@
 
 #include "runtime/posix/os_calls.h"
 #include "runtime/posix/temporary_file_mode.h"
-#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/retry_on_interrupt.h"
 
 namespace tarvilon {
 

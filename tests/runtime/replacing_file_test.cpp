@@ -20,7 +20,7 @@
 #include "runtime/system/file_status.h"
 #include "runtime/system/status.h"
 #include "runtime/text_file.h"
-#include "runtime/write_until_done.h"
+#include "runtime/system/write_until_done.h"
 #include "tests/support/refused_replacements.h"
 #include "tests/support/system_codes.h"
 #include "tests/support/temp_dir.h"

@@ -7,7 +7,7 @@
 #include "cli/report/cli_failure.h"
 #include "cli/streams/unique_fd.h"
 #include "runtime/posix/os_calls.h"
-#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/retry_on_interrupt.h"
 
 namespace tarvilon::cli {
 
