@@ -14,7 +14,7 @@
 #include <string>
 
 #include "runtime/system/os_calls.h"
-#include "runtime/temporary_name_guard.h"
+#include "runtime/system/temporary_name_guard.h"
 #include "runtime/unique_fd.h"
 
 namespace tarvilon {

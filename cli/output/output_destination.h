@@ -23,7 +23,7 @@
 #include "cli/streams/standard_stream_name.h"
 #include "runtime/system/file_status.h"
 #include "runtime/system/os_calls.h"
-#include "runtime/temporary_name_guard.h"
+#include "runtime/system/temporary_name_guard.h"
 
 namespace tarvilon::cli {
 
