@@ -15,7 +15,7 @@
 
 #include "runtime/system/os_calls.h"
 #include "runtime/system/temporary_name_guard.h"
-#include "runtime/unique_fd.h"
+#include "runtime/system/unique_fd.h"
 
 namespace tarvilon {
 

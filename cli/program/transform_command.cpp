@@ -13,7 +13,7 @@
 #include "cli/streams/counted_input_source.h"
 #include "cli/streams/fd_stream.h"
 #include "cli/system/pipe_peek.h"
-#include "cli/streams/unique_fd.h"
+#include "runtime/system/unique_fd.h"
 #include "cli/output/output_destination.h"
 #include "cli/report/progress_line.h"
 #include "cli/report/utf8_text_hint.h"

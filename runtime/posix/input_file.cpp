@@ -9,7 +9,7 @@
 #include "runtime/posix/os_calls.h"
 #include "runtime/system/retry_on_interrupt.h"
 #include "runtime/system/last_call.h"
-#include "runtime/unique_fd.h"
+#include "runtime/system/unique_fd.h"
 
 namespace tarvilon {
 

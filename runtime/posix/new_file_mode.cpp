@@ -13,7 +13,7 @@
 #include "runtime/system/exceptions.h"
 #include "runtime/posix/os_calls.h"
 #include "runtime/system/retry_on_interrupt.h"
-#include "runtime/unique_fd.h"
+#include "runtime/system/unique_fd.h"
 
 namespace tarvilon {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "runtime/system/exceptions.h"
 #include "runtime/system/retry_on_interrupt.h"
-#include "runtime/unique_fd.h"
+#include "runtime/system/unique_fd.h"
 
 namespace tarvilon {
 namespace {

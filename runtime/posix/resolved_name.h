@@ -12,7 +12,7 @@
 #include <string>
 
 #include "runtime/posix/os_calls.h"
-#include "runtime/unique_fd.h"
+#include "runtime/system/unique_fd.h"
 
 namespace tarvilon {
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "cli/report/cli_failure.h"
-#include "cli/streams/unique_fd.h"
+#include "runtime/system/unique_fd.h"
 #include "runtime/posix/os_calls.h"
 #include "runtime/system/retry_on_interrupt.h"
 
