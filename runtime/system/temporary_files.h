@@ -8,7 +8,7 @@
 
 #include "runtime/system/exceptions.h"
 #include "runtime/system/os_calls.h"
-#include "runtime/temporary_file.h"
+#include "runtime/system/temporary_file.h"
 #include "runtime/system/unique_fd.h"
 
 namespace tarvilon {
