@@ -20,6 +20,7 @@
 #include "runtime/posix/temporary_file_mode.h"
 #include "runtime/system/retry_on_interrupt.h"
 #include "runtime/system/descriptor_name.h"
+#include "runtime/system/folder_of.h"
 #include "runtime/system/descriptors.h"
 
 namespace tarvilon {

@@ -7,7 +7,7 @@
 #include "runtime/system/exceptions.h"
 #include "runtime/posix/name_failure.h"
 #include "runtime/posix/os_calls.h"
-#include "runtime/posix/resolved_name.h"
+#include "runtime/system/folder_of.h"
 #include "runtime/system/retry_on_interrupt.h"
 
 namespace tarvilon {

@@ -4,13 +4,13 @@
 #include <limits.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <vector>
 
 #include "runtime/system/exceptions.h"
 #include "runtime/posix/name_failure.h"
 #include "runtime/posix/os_calls.h"
 #include "runtime/posix/protected_link.h"
+#include "runtime/system/folder_of.h"
 #include "runtime/system/retry_on_interrupt.h"
 
 namespace tarvilon {
@@ -51,11 +51,6 @@ LookedAt ResolveLinks(OsCalls& os, const std::string& name) {
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 }  // namespace
-
-std::string FolderOf(const std::string& path) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    return folder.empty() ? "." : folder;
-}
 
 // The look (lstat, link by link) and the open are two lookups of the name,
 // and another user may change it in between: the open must act as the look

@@ -27,7 +27,4 @@ struct OpenedName {
 // that changes each time it is looked at: EACCES; the open's own failures).
 OpenedName OpenWhereLinksLead(OsCalls& os, const std::string& name, int flags);
 
-// The folder that holds `path` (".": the current one).
-std::string FolderOf(const std::string& path);
-
 }  // namespace tarvilon
