@@ -227,7 +227,7 @@ rate() { awk -F, -v name="\"$1_median\"" '$1 == name { printf "%.1f", $6 / 1e9 }
 variant=$(awk '$1 == "fast_transform:" { print $2 }' "$context")
 utf8_variant=$(awk '$1 == "utf8_cipher:" { print $2 }' "$context")
 rm -f "$context"
-heading "in memory (GB/s), the $variant transform in place"
+heading "in memory (GB/s), the $variant transform from one buffer into another"
 for size in 65536 1048576; do
   memcpy_rate=$(rate "BM_Memcpy/$size")
   loop_rate=$(rate "BM_CopyLoop/$size")

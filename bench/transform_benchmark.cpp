@@ -1,6 +1,6 @@
 // The in-memory work of a run beside copies of the same buffer: the fast
-// transform (in place, as the program does each chunk) beside memcpy and a
-// plain copy loop, for a buffer in the cache (64 KiB) and one that is not
+// transform (from one buffer into another, as the program does each chunk)
+// beside memcpy and a plain copy loop, for a buffer in the cache (64 KiB) and one that is not
 // (1 MiB); and the --utf8 conversions of the program's chunk, by the
 // variant the program uses and by each one. bench/run.sh prints the ratios;
 // run this alone for the raw figures.
@@ -90,12 +90,10 @@ void BM_CopyLoop(benchmark::State& state) {
 
 void BM_FastTransform(benchmark::State& state, tarvilon::TCipherDirection direction) {
     const auto size = static_cast<std::size_t>(state.range(0));
-    std::vector<unsigned char> buffer = SampleText(size);
+    std::vector<unsigned char> source = SampleText(size), target(size);
     for (auto _ : state) {
-        // Transforming transformed text changes little after the first pass,
-        // but the work per byte does not depend on the bytes.
-        tarvilon::FastTransform(buffer, direction);
-        benchmark::DoNotOptimize(buffer.data());
+        tarvilon::FastTransform(source, target, direction);
+        benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
     }
     Report(state, size);

@@ -81,10 +81,6 @@ void FastTransform(std::span<const unsigned char> from, std::span<unsigned char>
     used(from.data(), to.data(), std::min(from.size(), to.size()), direction);
 }
 
-void FastTransform(std::span<unsigned char> buffer, TCipherDirection direction) {
-    FastTransform(buffer, buffer, direction);
-}
-
 const char* FastTransformTarget() { return FastTransformUsed().name; }
 
 }  // namespace tarvilon

@@ -21,10 +21,9 @@
 
 namespace tarvilon {
 
-// In place.
-void FastTransform(std::span<unsigned char> buffer, TCipherDirection direction);
-// From one buffer into another of the same size (no overlap): saves a copy
-// where the bytes already sit in memory, such as a mapped file.
+// From one buffer into another of the same size (no overlap), as the
+// command line's byte map takes each chunk from the input's buffer into the
+// output's.
 void FastTransform(std::span<const unsigned char> from, std::span<unsigned char> to, TCipherDirection direction);
 
 // One way of doing the transform: the plain table loop, or vectors of a width.

@@ -4,7 +4,7 @@ which has no gettext: catalogue_table.py OUTPUT.cpp LANGUAGE.po...
 
 Each .po becomes one catalogue, named by its file ("ru"), of its translated
 texts sorted by the English text's bytes, for a binary search
-(cli/system/win32/translate.cpp). A fuzzy or untranslated text is left out,
+(cli/report/win32/translate.cpp). A fuzzy or untranslated text is left out,
 as gettext leaves it: the program then says it in English. Every text is
 written with octal escapes beyond ASCII, so that the table's bytes are the
 .po's UTF-8 whatever the compiler takes a source file's characters for.
@@ -88,7 +88,7 @@ def main():
     output, pos = sys.argv[1], sys.argv[2:]
     lines = ['// Made by po/catalogue_table.py from ' + ', '.join('po/' + os.path.basename(p) for p in pos) +
              ': do not edit.',
-             '#include "cli/system/win32/catalogue_table.h"', '', 'namespace tarvilon::cli {', 'namespace {', '']
+             '#include "cli/report/win32/catalogue_table.h"', '', 'namespace tarvilon::cli {', 'namespace {', '']
     names = []
     for path in pos:
         language = os.path.splitext(os.path.basename(path))[0]

@@ -5,14 +5,14 @@
 #include <span>
 #include <vector>
 
-#include "runtime/exceptions.h"
-#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/exceptions.h"
+#include "runtime/system/retry_on_interrupt.h"
 #include "runtime/system/descriptors.h"
 #include "runtime/system/last_call.h"
 #include "runtime/system/status.h"
 #include "runtime/system/temporary_files.h"
 #include "runtime/system/termination_held.h"
-#include "runtime/write_until_done.h"
+#include "runtime/system/write_until_done.h"
 
 namespace tarvilon {
 namespace {

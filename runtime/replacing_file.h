@@ -33,7 +33,7 @@
 #include "runtime/system/old_output.h"
 #include "runtime/system/temporary_folder.h"
 #include "runtime/temporary_file.h"
-#include "runtime/temporary_name_guard.h"
+#include "runtime/system/temporary_name_guard.h"
 
 namespace tarvilon {
 

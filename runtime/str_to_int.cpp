@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "runtime/exceptions.h"
-
 namespace tarvilon {
 namespace {
 

@@ -12,7 +12,15 @@
 #include <optional>
 #include <string_view>
 
+#include "runtime/system/exceptions.h"
+
 namespace tarvilon {
+
+// A text that is not a valid integer.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
 
 std::int32_t StrToInt(std::string_view text);
 

@@ -10,23 +10,14 @@
 //
 // Failures raise EInOutError; a missing folder is "path not found".
 
-#include <functional>
 #include <string>
 
 #include "runtime/system/os_calls.h"
-#include "runtime/temporary_name_guard.h"
-#include "runtime/unique_fd.h"
+#include "runtime/system/temporary_file.h"
+#include "runtime/system/temporary_name_guard.h"
+#include "runtime/system/unique_fd.h"
 
 namespace tarvilon {
-
-struct TemporaryFile {
-    UniqueFd fd;       // open for reading and writing
-    std::string name;  // empty while it has none
-    // Whether the name stays if the process ends now; the guard watches it
-    // then. One that does not goes with the file when it is closed (Windows
-    // marks its temporary files so until they are complete).
-    bool nameStays = false;
-};
 
 // A new file in `folder`, unnamed where the file system allows.
 TemporaryFile CreateTemporaryFile(OsCalls& os, const std::string& folder, TemporaryNameGuard* guard);
@@ -41,11 +32,5 @@ void NameTemporaryFile(OsCalls& os, TemporaryFile& file, const std::string& fold
 // Removes the temporary file's name, if it has one that stays, trying once
 // more where the first try fails; never fails.
 void RemoveTemporaryName(OsCalls& os, TemporaryFile& file, TemporaryNameGuard* guard) noexcept;
-
-// Fresh names ".tarvilon-XXXXXX" in `folder`, tried until `take` takes one
-// (returns true) and returned; `take` returns false for a name that exists,
-// and raises any other failure. So many taken that no name is left means
-// something is wrong: that raises the system's failure for an existing name.
-std::string TakeFreshName(const std::string& folder, const std::function<bool(const std::string&)>& take);
 
 }  // namespace tarvilon

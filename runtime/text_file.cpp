@@ -2,12 +2,12 @@
 
 #include <span>
 
-#include "runtime/exceptions.h"
-#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/exceptions.h"
+#include "runtime/system/retry_on_interrupt.h"
 #include "runtime/system/descriptors.h"
 #include "runtime/system/input_file.h"
 #include "runtime/system/last_call.h"
-#include "runtime/write_until_done.h"
+#include "runtime/system/write_until_done.h"
 
 namespace tarvilon {
 

@@ -30,7 +30,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
 
 #include "runtime/system/os_calls.h"
 #include "runtime/replacing_file.h"

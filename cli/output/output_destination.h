@@ -13,17 +13,17 @@
 //   is known good: first into an unnamed temporary file, then copied.
 // - The output is refused when it is the input itself (the same file: the
 //   same name, a symbolic or a hard link, or standard input or output
-//   redirected to it; see runtime/file_status.h). Nothing is read or written
-//   then.
+//   redirected to it; see runtime/system/file_status.h). Nothing is read or
+//   written then.
 
 #include <memory>
 #include <string>
 
 #include "cli/streams/byte_stream.h"
 #include "cli/streams/standard_stream_name.h"
-#include "runtime/file_status.h"
+#include "runtime/system/file_status.h"
 #include "runtime/system/os_calls.h"
-#include "runtime/temporary_name_guard.h"
+#include "runtime/system/temporary_name_guard.h"
 
 namespace tarvilon::cli {
 

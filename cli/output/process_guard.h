@@ -1,7 +1,7 @@
 #pragma once
 // The command line's guard of temporary names.
 
-#include "runtime/temporary_name_guard.h"
+#include "runtime/system/temporary_name_guard.h"
 
 namespace tarvilon::cli {
 

@@ -6,7 +6,7 @@
 
 #include "cli/report/cli_failure.h"
 #include "cli/streams/chunk_size.h"
-#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/retry_on_interrupt.h"
 #include "runtime/system/descriptors.h"
 #include "runtime/system/last_call.h"
 #include "runtime/temporary_file.h"

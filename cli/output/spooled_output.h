@@ -8,10 +8,10 @@
 #include <string>
 
 #include "cli/streams/fd_stream.h"
-#include "cli/streams/unique_fd.h"
+#include "runtime/system/unique_fd.h"
 #include "cli/output/output_destination.h"
 #include "runtime/system/os_calls.h"
-#include "runtime/temporary_name_guard.h"
+#include "runtime/system/temporary_name_guard.h"
 
 namespace tarvilon::cli {
 

@@ -40,7 +40,7 @@ struct CommandLine {
 
 // The spelling of a request for help that the system's own tools take: "/?"
 // on Windows; none on POSIX, where "/?" is a file's name. One file per system
-// (cli/system/posix/, cli/system/win32/help_switch.cpp).
+// (cli/program/posix/, cli/program/win32/help_switch.cpp).
 std::string_view SystemHelpSwitch();
 
 // The arguments after the program's name. Raises UsageError. `helpSwitch`:

@@ -9,7 +9,7 @@
 
 #include "cli/report/progress_line.h"
 #include "runtime/system/os_calls.h"
-#include "runtime/temporary_name_guard.h"
+#include "runtime/system/temporary_name_guard.h"
 
 namespace tarvilon::cli {
 

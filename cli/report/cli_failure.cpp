@@ -3,7 +3,7 @@
 #include "cli/report/fill_in.h"
 #include "cli/report/quoted_name.h"
 #include "cli/report/translate.h"
-#include "runtime/io_error_text.h"
+#include "runtime/system/io_error_text.h"
 #include "runtime/system/condition_of_code.h"
 #include "runtime/system/system_words.h"
 

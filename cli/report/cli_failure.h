@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "cli/report/translate.h"
-#include "runtime/exceptions.h"
-#include "runtime/io_error_text.h"
+#include "runtime/system/exceptions.h"
+#include "runtime/system/io_error_text.h"
 
 namespace tarvilon::cli {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "runtime/file_status.h"
+#include "runtime/system/file_status.h"
 
 namespace tarvilon::cli {
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/utf8/utf8_lead.h"
+
 namespace tarvilon::cli {
 namespace {
 
@@ -23,34 +25,19 @@ bool DrivesTheTerminal(char32_t c) {
 }
 
 // The length of the well-formed UTF-8 sequence `text` starts with (no
-// overlong forms, no surrogates, nothing above U+10FFFF), or 0.
+// overlong forms, no surrogates, nothing above U+10FFFF), or 0; `text`
+// starts with a byte of 0x80 or more.
 std::size_t Utf8SequenceLength(std::string_view text, char32_t& code) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0F;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
+    const Utf8Lead lead = kUtf8Leads[byte(0)];
+    if (lead.length < 2 || text.size() < lead.length || byte(1) < lead.secondLow || byte(1) > lead.secondHigh)
         return 0;
-    }
-    if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
+    code = byte(0) & (0x7F >> lead.length);
+    for (std::size_t i = 1; i < lead.length; ++i) {
         if ((byte(i) & 0xC0) != 0x80) return 0;
         code = (code << 6) | (byte(i) & 0x3F);
     }
-    return length;
+    return lead.length;
 }
 
 std::vector<Character> Characters(std::string_view name) {

@@ -2,7 +2,7 @@
 // What a shell needs quoted in a name, and how it quotes: the table the one
 // quoting of names (quoted_name.h) goes by. Both systems' tables are here, so
 // that either build tests both; each system's layer names its own
-// (cli/system/posix/system_shell.cpp, cli/system/win32/system_shell.cpp).
+// (cli/report/posix/system_shell.cpp, cli/report/win32/system_shell.cpp).
 
 #include <string_view>
 

@@ -2,9 +2,9 @@
 // The command line's own words in the user's language: its help, its usage
 // errors, its failures and its progress line. Only the words change: the
 // names, the numbers, the bytes written and the exit codes are the same in
-// every language. One file per system: cli/system/posix/translate.cpp
+// every language. One file per system: cli/report/posix/translate.cpp
 // (gettext and the catalogue tarvilon-cli.mo, in the locale's character set)
-// and cli/system/win32/translate.cpp (the catalogues of po/ built into the
+// and cli/report/win32/translate.cpp (the catalogues of po/ built into the
 // program, chosen by the user's interface language).
 
 namespace tarvilon::cli {

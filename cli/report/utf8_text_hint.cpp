@@ -4,7 +4,6 @@
 #include <array>
 #include <iterator>
 
-#include "cli/streams/input_start.h"
 #include "engine/utf8/utf8_cipher.h"
 
 namespace tarvilon::cli {
@@ -24,7 +23,7 @@ bool LooksLikeUtf8Text(std::span<const unsigned char> start) {
         start = start.subspan(std::size(kUtf8ByteOrderMark));
     // The conversion --utf8 makes reads UTF-8 strictly; where it converts the
     // whole start, the start is UTF-8.
-    std::array<unsigned char, InputStart::kKept> converted;  // a byte a character at most
+    std::array<unsigned char, kUtf8TextLookedAt> converted;  // a byte a character at most
     const Utf8Step step = EncryptFromUtf8(start.first(std::min(start.size(), converted.size())), converted);
     const bool whole = step.stop == Utf8Stop::kDone || step.stop == Utf8Stop::kIncomplete;
     return whole && HasCyrillic(start.first(step.consumed));

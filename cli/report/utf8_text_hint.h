@@ -11,14 +11,19 @@
 // two or three bytes of 0x80 to 0xBF, and its uppercase ones by one, which
 // no Russian text has.
 
+#include <cstddef>
 #include <span>
 
 #include "cli/report/translate.h"
 
 namespace tarvilon::cli {
 
+// How many of an input's first bytes the look takes (InputStart keeps as
+// many).
+inline constexpr std::size_t kUtf8TextLookedAt = 4096;
+
 // Whether an input whose first bytes are `start` (InputStart's: at most
-// InputStart::kKept are looked at) reads as UTF-8 text; a character cut at
+// kUtf8TextLookedAt are looked at) reads as UTF-8 text; a character cut at
 // their end counts for nothing. Allocates nothing.
 bool LooksLikeUtf8Text(std::span<const unsigned char> start);
 

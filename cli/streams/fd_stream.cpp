@@ -8,11 +8,11 @@
 #include "cli/report/cli_failure.h"
 #include "cli/report/progress_line.h"
 #include "cli/report/translate.h"
-#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/retry_on_interrupt.h"
 #include "runtime/system/descriptors.h"
 #include "runtime/system/last_call.h"
 #include "runtime/system/status.h"
-#include "runtime/write_until_done.h"
+#include "runtime/system/write_until_done.h"
 
 namespace tarvilon::cli {
 

@@ -8,11 +8,13 @@
 #include <cstddef>
 #include <span>
 
+#include "cli/report/utf8_text_hint.h"
+
 namespace tarvilon::cli {
 
 class InputStart {
 public:
-    static constexpr std::size_t kKept = 4096;
+    static constexpr std::size_t kKept = kUtf8TextLookedAt;  // all the look takes
 
     void See(std::span<const unsigned char> read) noexcept;
     std::span<const unsigned char> Bytes() const { return std::span(bytes_).first(size_); }

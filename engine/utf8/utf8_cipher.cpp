@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/utf8/utf8_lead.h"
 #include "engine/utf8/windows1251.h"
 #include "engine/nibble_lookup_tables.h"
 #include "engine/substitution_maps.h"
@@ -20,29 +21,6 @@ namespace tarvilon {
 namespace {
 
 // --- The tables ---------------------------------------------------------
-
-// What a byte says when it starts a UTF-8 character: how long the character
-// is (0: no character starts so) and the range its second byte must lie in,
-// which is narrower after E0, ED, F0 and F4 (no overlong forms, surrogates or
-// characters above U+10FFFF).
-struct Lead {
-    unsigned char length;
-    unsigned char secondLow, secondHigh;
-};
-
-constexpr std::array<Lead, 256> MakeLeads() {
-    std::array<Lead, 256> leads{};
-    for (int b = 0; b < 0x80; ++b) leads[b] = {1, 0, 0};
-    for (int b = 0xC2; b <= 0xDF; ++b) leads[b] = {2, 0x80, 0xBF};
-    for (int b = 0xE0; b <= 0xEF; ++b) leads[b] = {3, 0x80, 0xBF};
-    for (int b = 0xF0; b <= 0xF4; ++b) leads[b] = {4, 0x80, 0xBF};
-    leads[0xE0].secondLow = 0xA0;
-    leads[0xED].secondHigh = 0x9F;
-    leads[0xF0].secondLow = 0x90;
-    leads[0xF4].secondHigh = 0x8F;
-    return leads;
-}
-constexpr std::array<Lead, 256> kLeads = MakeLeads();
 
 // The UTF-8 of the decipherment of each byte; length 0 for the bytes that
 // decipher to the unassigned 0x98.
@@ -88,7 +66,7 @@ inline Utf8Stop EncryptOneFromUtf8(Cursor& c, char32_t& codePoint) {
     // only the characters used are checked.
     if (c.o == c.out.size()) return Utf8Stop::kOutputFull;
     const unsigned char first = c.in[c.i];
-    const Lead lead = kLeads[first];
+    const Utf8Lead lead = kUtf8Leads[first];
     if (lead.length == 1) {
         c.out[c.o++] = kEncryptMap[first];
         ++c.i;

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
 #include "runtime/posix/os_calls.h"
-#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/retry_on_interrupt.h"
 
 namespace tarvilon {
 namespace {

@@ -8,7 +8,6 @@
 // "/x/log (deleted)", "pipe:[123]"), not a file to replace.
 #include "runtime/system/descriptor_name.h"
 
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,17 +17,16 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
+#include "runtime/posix/link_text.h"
 #include "runtime/posix/name_failure.h"
 #include "runtime/posix/os_calls.h"
 #include "runtime/posix/own_descriptor_folder.h"
 #include "runtime/posix/protected_link.h"
-#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/retry_on_interrupt.h"
 
 namespace tarvilon {
 namespace {
-
-constexpr int kMostLinks = 40;  // as the kernel's own limit
 
 using Parts = std::vector<std::string>;
 
@@ -63,7 +61,6 @@ std::optional<int> DescriptorNamed(OsCalls& os, const std::string& name) {
     AppendParts(rest, name, false);
     bool absolute = name.starts_with('/');
     Parts at;  // the place reached, every link in it followed
-    std::vector<char> target(PATH_MAX);
     int links = 0;
     while (!rest.empty()) {
         std::string part = std::move(rest.front());
@@ -102,15 +99,13 @@ std::optional<int> DescriptorNamed(OsCalls& os, const std::string& name) {
         }
         if (++links > kMostLinks) throw EInOutError(ELOOP);
         RequireFollowable(os, path, info);
-        const ssize_t length = RetryOnInterrupt([&] { return os.ReadLink(path.c_str(), target.data(), target.size()); });
-        if (length < 0) throw NameFailure(os, errno, path);
-        if (static_cast<std::size_t>(length) >= target.size()) throw EInOutError(ENAMETOOLONG);
-        const std::string_view next(target.data(), static_cast<std::size_t>(length));
-        if (next.starts_with('/')) {
+        const std::optional<std::string> next = LinkText(os, path);
+        if (!next) throw NameFailure(os, errno, path);
+        if (next->starts_with('/')) {
             absolute = true;
             at.clear();
         }
-        AppendParts(rest, next, true);
+        AppendParts(rest, *next, true);
     }
     return std::nullopt;
 }

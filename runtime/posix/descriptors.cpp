@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #include "runtime/posix/os_calls.h"
-#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/retry_on_interrupt.h"
 #include "runtime/system/last_call.h"
 
 namespace tarvilon {

@@ -3,10 +3,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <filesystem>
 
 #include "runtime/posix/os_calls.h"
-#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/folder_of.h"
+#include "runtime/system/retry_on_interrupt.h"
 
 // Telling "file not found" from "path not found" needs a look at the folder,
 // through the seam; the rest of the texts need no file call at all.
@@ -15,8 +15,8 @@ namespace tarvilon {
 
 IoCondition ConditionOfNameFailure(OsCalls& os, int errorCode, const std::string& name) {
     if (errorCode != ENOENT) return ConditionOf(errorCode);
-    const std::string folder = std::filesystem::path(name).parent_path().string();
-    if (folder.empty()) return IoCondition::kFileNotFound;  // the current folder
+    if (name.find('/') == std::string::npos) return IoCondition::kFileNotFound;  // the current folder
+    const std::string folder = FolderOf(name);
     struct stat info {};
     if (RetryOnInterrupt([&] { return os.StatPath(folder.c_str(), &info); }) != 0)
         return errno == ENOENT || errno == ENOTDIR ? IoCondition::kPathNotFound : IoCondition::kFileNotFound;

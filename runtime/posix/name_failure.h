@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "runtime/exceptions.h"
-#include "runtime/io_error_text.h"
+#include "runtime/system/exceptions.h"
+#include "runtime/system/io_error_text.h"
 #include "runtime/posix/os_calls.h"
 
 namespace tarvilon {

@@ -11,15 +11,16 @@
 #include <optional>
 #include <utility>
 
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
 #include "runtime/posix/attribute_copy.h"
 #include "runtime/posix/name_failure.h"
 #include "runtime/posix/new_file_mode.h"
 #include "runtime/posix/os_calls.h"
 #include "runtime/posix/resolved_name.h"
 #include "runtime/posix/temporary_file_mode.h"
-#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/retry_on_interrupt.h"
 #include "runtime/system/descriptor_name.h"
+#include "runtime/system/folder_of.h"
 #include "runtime/system/descriptors.h"
 
 namespace tarvilon {

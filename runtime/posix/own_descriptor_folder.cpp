@@ -2,13 +2,12 @@
 
 #include <sys/stat.h>
 
-#include <array>
 #include <cerrno>
-#include <string_view>
 
-#include "runtime/exceptions.h"
-#include "runtime/retry_on_interrupt.h"
-#include "runtime/unique_fd.h"
+#include "runtime/posix/link_text.h"
+#include "runtime/system/exceptions.h"
+#include "runtime/system/retry_on_interrupt.h"
+#include "runtime/system/unique_fd.h"
 
 namespace tarvilon {
 namespace {
@@ -36,15 +35,12 @@ bool IsOwnDescriptorFolder(OsCalls& os, const std::string& folder) {
     // (a folder of links "5" -> /proc/self/fd/5) says where it leads instead,
     // so it is no sign of the folder's other entries: "1" there may lead to
     // our descriptor 2.
-    std::array<char, 64> text{};
-    const ssize_t length = RetryOnInterrupt([&] { return os.ReadLink(entry.c_str(), text.data(), text.size()); });
-    if (length < 0) {
+    const std::optional<std::string> text = LinkText(os, entry);
+    if (!text) {
         if (SaysNotThere(errno)) return false;
         throw EInOutError(errno);
     }
-    if (std::string_view(text.data(), static_cast<std::size_t>(length)) !=
-        "pipe:[" + std::to_string(pipe.st_ino) + "]")
-        return false;
+    if (*text != "pipe:[" + std::to_string(pipe.st_ino) + "]") return false;
     // And a link that says so as text, followed, is none of ours.
     struct stat led {};
     if (RetryOnInterrupt([&] { return os.StatPath(entry.c_str(), &led); }) != 0) {

@@ -4,11 +4,11 @@
 
 #include <cerrno>
 
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
 #include "runtime/posix/name_failure.h"
 #include "runtime/posix/os_calls.h"
-#include "runtime/posix/resolved_name.h"
-#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/folder_of.h"
+#include "runtime/system/retry_on_interrupt.h"
 
 namespace tarvilon {
 

@@ -1,22 +1,20 @@
 #include "runtime/posix/resolved_name.h"
 
 #include <fcntl.h>
-#include <limits.h>
 
 #include <cerrno>
-#include <filesystem>
-#include <vector>
 
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
+#include "runtime/posix/link_text.h"
 #include "runtime/posix/name_failure.h"
 #include "runtime/posix/os_calls.h"
 #include "runtime/posix/protected_link.h"
-#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/folder_of.h"
+#include "runtime/system/retry_on_interrupt.h"
 
 namespace tarvilon {
 namespace {
 
-constexpr int kMostLinks = 40;  // as the kernel's own limit
 // A name is looked at again when it changed before it was opened; one that
 // changes every time is another user's doing, not a program's save.
 constexpr int kMostLooks = 8;
@@ -30,7 +28,6 @@ struct LookedAt {
 // Raises EInOutError (a loop of links: ELOOP; a protected link: EACCES).
 LookedAt ResolveLinks(OsCalls& os, const std::string& name) {
     std::string path = name;
-    std::vector<char> target(PATH_MAX);
     for (int hops = 0; hops <= kMostLinks; ++hops) {
         struct stat info {};
         if (RetryOnInterrupt([&] { return os.LinkStatus(path.c_str(), &info); }) != 0) {
@@ -39,11 +36,9 @@ LookedAt ResolveLinks(OsCalls& os, const std::string& name) {
         }
         if (!S_ISLNK(info.st_mode)) return {path, true, info};
         RequireFollowable(os, path, info);
-        const ssize_t length = RetryOnInterrupt([&] { return os.ReadLink(path.c_str(), target.data(), target.size()); });
-        if (length < 0) throw NameFailure(os, errno, path);
-        if (static_cast<std::size_t>(length) >= target.size()) throw EInOutError(ENAMETOOLONG);
-        const std::string next(target.data(), static_cast<std::size_t>(length));
-        path = next.starts_with('/') ? next : FolderOf(path) + "/" + next;
+        const std::optional<std::string> next = LinkText(os, path);
+        if (!next) throw NameFailure(os, errno, path);
+        path = next->starts_with('/') ? *next : FolderOf(path) + "/" + *next;
     }
     throw EInOutError(ELOOP);
 }
@@ -51,11 +46,6 @@ LookedAt ResolveLinks(OsCalls& os, const std::string& name) {
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 }  // namespace
-
-std::string FolderOf(const std::string& path) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    return folder.empty() ? "." : folder;
-}
 
 // The look (lstat, link by link) and the open are two lookups of the name,
 // and another user may change it in between: the open must act as the look

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "runtime/posix/os_calls.h"
-#include "runtime/unique_fd.h"
+#include "runtime/system/unique_fd.h"
 
 namespace tarvilon {
 
@@ -26,8 +26,5 @@ struct OpenedName {
 // Raises EInOutError (a loop of links: ELOOP; a protected link, or a name
 // that changes each time it is looked at: EACCES; the open's own failures).
 OpenedName OpenWhereLinksLead(OsCalls& os, const std::string& name, int flags);
-
-// The folder that holds `path` (".": the current one).
-std::string FolderOf(const std::string& path);
 
 }  // namespace tarvilon

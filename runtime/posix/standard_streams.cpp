@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <span>
 
-#include "runtime/write_until_done.h"
+#include "runtime/system/write_until_done.h"
 
 namespace tarvilon {
 

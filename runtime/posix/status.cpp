@@ -4,10 +4,10 @@
 
 #include <cerrno>
 
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
 #include "runtime/posix/name_failure.h"
 #include "runtime/posix/os_calls.h"
-#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/retry_on_interrupt.h"
 #include "runtime/system/last_call.h"
 
 namespace tarvilon {

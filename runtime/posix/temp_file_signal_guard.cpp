@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runtime/posix/terminating_signals.h"
 
 namespace tarvilon {
 namespace {
@@ -21,12 +20,7 @@ extern "C" void RemoveTempFileAndDie(int signal) {
     ::raise(signal);
 }
 
-sigset_t GuardedSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int s : TerminatingSignals()) sigaddset(&set, s);
-    return set;
-}
+sigset_t GuardedSignals() { return TerminatingSignalSet(FaultSignals::kIncluded); }
 
 }  // namespace
 
@@ -42,13 +36,8 @@ TempFileSignalGuard::TempFileSignalGuard() {
     action.sa_handler = RemoveTempFileAndDie;
     action.sa_flags = SA_RESETHAND;
     action.sa_mask = GuardedSignals();  // one handler at a time
-    for (int s : TerminatingSignals()) {
-        Previous previous{s, {}};
-        if (sigaction(s, nullptr, &previous.action) != 0) continue;
-        // Ignored when the process started: the run must go on (nohup).
-        if (!(previous.action.sa_flags & SA_SIGINFO) && previous.action.sa_handler == SIG_IGN) continue;
-        if (sigaction(s, &action, nullptr) == 0) previous_[replaced_++] = previous;
-    }
+    // One ignored when the process started stays so: the run must go on (nohup).
+    handlers_.Replace(action, FaultSignals::kIncluded);
 }
 
 TempFileSignalGuard::~TempFileSignalGuard() {
@@ -56,7 +45,7 @@ TempFileSignalGuard::~TempFileSignalGuard() {
         SignalsHeldBack held;
         Forget();
     }
-    for (std::size_t i = 0; i < replaced_; ++i) sigaction(previous_[i].signal, &previous_[i].action, nullptr);
+    handlers_.PutBack();
 }
 
 void TempFileSignalGuard::Watch(const std::string& tempPath) noexcept {

@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <string>
 
+#include "runtime/posix/terminating_signals.h"
+
 namespace tarvilon {
 
 // Holds those signals back for its lifetime, so that creating or renaming
@@ -47,13 +49,7 @@ public:
     static constexpr std::size_t kLongestPath = 4096;
 
 private:
-    struct Previous {
-        int signal;
-        struct sigaction action;
-    };
-    // The handlers this guard replaced; fixed room, as Watch allocates nothing.
-    Previous previous_[NSIG];
-    std::size_t replaced_ = 0;
+    ReplacedHandlers handlers_;
 };
 
 }  // namespace tarvilon

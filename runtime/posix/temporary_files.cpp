@@ -6,7 +6,8 @@
 
 #include "runtime/posix/os_calls.h"
 #include "runtime/posix/temporary_file_mode.h"
-#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/fresh_name.h"
+#include "runtime/system/retry_on_interrupt.h"
 
 namespace tarvilon {
 

@@ -25,6 +25,29 @@ std::span<const int> TerminatingSignals() {
     return std::span(list.signals).first(list.size);
 }
 
+sigset_t TerminatingSignalSet(FaultSignals faults) {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : TerminatingSignals())
+        if (faults == FaultSignals::kIncluded || !IsFaultSignal(s)) sigaddset(&set, s);
+    return set;
+}
+
+void ReplacedHandlers::Replace(const struct sigaction& action, FaultSignals faults) noexcept {
+    for (int s : TerminatingSignals()) {
+        if (faults == FaultSignals::kLeftOut && IsFaultSignal(s)) continue;
+        Replaced previous{s, {}};
+        if (sigaction(s, nullptr, &previous.action) != 0) continue;
+        if (!(previous.action.sa_flags & SA_SIGINFO) && previous.action.sa_handler == SIG_IGN) continue;
+        if (sigaction(s, &action, nullptr) == 0) replaced_[count_++] = previous;
+    }
+}
+
+void ReplacedHandlers::PutBack() noexcept {
+    for (std::size_t i = 0; i < count_; ++i) sigaction(replaced_[i].signal, &replaced_[i].action, nullptr);
+    count_ = 0;
+}
+
 bool IsFaultSignal(int signal) {
     switch (signal) {
         case SIGSEGV:

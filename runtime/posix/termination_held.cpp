@@ -11,7 +11,6 @@
 #include <pthread.h>
 
 #include <csignal>
-#include <cstddef>
 
 #include "runtime/posix/terminating_signals.h"
 
@@ -20,12 +19,7 @@ namespace {
 
 // A handler can reach only static storage; one scope holds at a time, its
 // nested ones add nothing.
-struct Replaced {
-    int signal;
-    struct sigaction action;
-};
-Replaced replaced[NSIG];
-std::size_t replacedCount = 0;
+constinit ReplacedHandlers replaced;
 int depth = 0;
 volatile sig_atomic_t noted = 0;
 
@@ -33,13 +27,7 @@ extern "C" void NoteSignal(int signal) {
     if (noted == 0) noted = signal;
 }
 
-sigset_t HeldSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int s : TerminatingSignals())
-        if (!IsFaultSignal(s)) sigaddset(&set, s);
-    return set;
-}
+sigset_t HeldSignals() { return TerminatingSignalSet(FaultSignals::kLeftOut); }
 
 // Changes of the actions are made with the signals blocked in this thread,
 // so that none is taken by a handler half put in place.
@@ -66,20 +54,13 @@ TerminationHeld::TerminationHeld() noexcept {
     action.sa_handler = NoteSignal;
     action.sa_flags = SA_RESTART;
     action.sa_mask = HeldSignals();
-    for (int s : TerminatingSignals()) {
-        if (IsFaultSignal(s)) continue;
-        Replaced previous{s, {}};
-        if (sigaction(s, nullptr, &previous.action) != 0) continue;
-        if (!(previous.action.sa_flags & SA_SIGINFO) && previous.action.sa_handler == SIG_IGN) continue;
-        if (sigaction(s, &action, nullptr) == 0) replaced[replacedCount++] = previous;
-    }
+    replaced.Replace(action, FaultSignals::kLeftOut);
 }
 
 TerminationHeld::~TerminationHeld() {
     if (--depth > 0) return;
     BlockedHere blocked;
-    for (std::size_t i = 0; i < replacedCount; ++i) sigaction(replaced[i].signal, &replaced[i].action, nullptr);
-    replacedCount = 0;
+    replaced.PutBack();
     const int signal = noted;
     noted = 0;
     // Pending while blocked here; delivered as the mask comes back.

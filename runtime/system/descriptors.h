@@ -17,7 +17,7 @@ namespace tarvilon {
 // Reads up to `size` bytes into `buffer`: how many, 0 at the end.
 std::ptrdiff_t ReadSome(OsCalls& os, int fd, void* buffer, std::size_t size);
 // Writes some of the `size` bytes at `bytes`: how many the system took
-// (runtime/write_until_done.h writes them all).
+// (runtime/system/write_until_done.h writes them all).
 std::ptrdiff_t WriteSome(OsCalls& os, int fd, const void* bytes, std::size_t size);
 // Releases the descriptor even when it reports a failure.
 int CloseDescriptor(OsCalls& os, int fd);

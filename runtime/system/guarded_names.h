@@ -1,7 +1,8 @@
 #pragma once
-// The system's guard of temporary names (runtime/temporary_name_guard.h),
-// which the command line sets: whatever ends the process while a temporary
-// file has a name of its own removes that name first. On POSIX that is
+// The system's guard of temporary names
+// (runtime/system/temporary_name_guard.h), which the command line sets:
+// whatever ends the process while a temporary file has a name of its own
+// removes that name first. On POSIX that is
 // every signal that ends a process (runtime/posix/temp_file_signal_guard.h);
 // on Windows Ctrl+C, Ctrl+Break and the closing of the console
 // (runtime/win32/guarded_names.cpp). One guard watches at a time.
@@ -9,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "runtime/temporary_name_guard.h"
+#include "runtime/system/temporary_name_guard.h"
 
 namespace tarvilon {
 

@@ -3,7 +3,7 @@
 // it: errno on POSIX, GetLastError() on Windows. One file per system:
 // runtime/posix/, runtime/win32/last_call.cpp.
 
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
 
 namespace tarvilon {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "runtime/system/os_calls.h"
-#include "runtime/unique_fd.h"
+#include "runtime/system/unique_fd.h"
 
 namespace tarvilon {
 

@@ -2,9 +2,10 @@
 // While one lives, the threads the calling thread starts begin with every
 // signal blocked (a new thread takes its starter's mask): signals meant for
 // the process then reach the thread that can hold them back, the one that
-// names and renames the temporary files (runtime/temporary_name_guard.h),
-// never a helper that is only reading or converting. Windows sends threads no
-// signals: there it does nothing. One file per system: runtime/posix/,
+// names and renames the temporary files
+// (runtime/system/temporary_name_guard.h), never a helper that is only
+// reading or converting. Windows sends threads no signals: there it does
+// nothing. One file per system: runtime/posix/,
 // runtime/win32/signals_kept_from_threads.cpp.
 //
 // A signal that would end the process can still be sent to such a thread

@@ -1,12 +1,12 @@
 #pragma once
-// The status of an open file or of a name (runtime/file_status.h), as the
-// system tells it. One file per system: runtime/posix/,
+// The status of an open file or of a name (runtime/system/file_status.h), as
+// the system tells it. One file per system: runtime/posix/,
 // runtime/win32/status.cpp. Failures raise EInOutError.
 
 #include <optional>
 #include <string>
 
-#include "runtime/file_status.h"
+#include "runtime/system/file_status.h"
 #include "runtime/system/os_calls.h"
 
 namespace tarvilon {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/error_code_kind.h"
+#include "runtime/system/error_code_kind.h"
 
 namespace tarvilon {
 

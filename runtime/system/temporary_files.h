@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
 #include "runtime/system/os_calls.h"
-#include "runtime/temporary_file.h"
-#include "runtime/unique_fd.h"
+#include "runtime/system/temporary_file.h"
+#include "runtime/system/unique_fd.h"
 
 namespace tarvilon {
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "runtime/system/descriptors.h"
+#include "runtime/system/folder_of.h"
 #include "runtime/system/last_call.h"
 #include "runtime/win32/os_calls.h"
 
@@ -26,13 +27,6 @@ constexpr std::uint32_t kKeptAttributes =
 constexpr std::uint32_t kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                               FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_TEMPORARY |
                                               FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-
-// The folder of a full name ("C:\a\b.txt": "C:\a"; "C:\b.txt": "C:\").
-std::string FolderOfFullName(const std::string& full) {
-    const std::size_t slash = full.find_last_of("\\/");
-    if (slash == std::string::npos) return ".";
-    return full.substr(0, slash + (slash > 0 && full[slash - 1] == ':' ? 1 : 0));
-}
 
 // Gives the file that has replaced another what that one had of
 // kKeptAttributes and it lacks. ReplaceFileW carries them over on Windows;
@@ -84,7 +78,7 @@ void OldOutput::Open(const std::string& name) {
     } else {
         throw LastCallFailure();
     }
-    folder_ = FolderOfFullName(target_);
+    folder_ = FolderOf(target_);
 }
 
 bool OldOutput::Adopt(int) { return true; }

@@ -224,11 +224,10 @@ int Win32OsCalls::DescribeName(const char* name, FileInformation* information) {
 int Win32OsCalls::FullName(const char* name, std::string* full) {
     const std::optional<std::wstring> wide = win32::Utf16FromUtf8(name);
     if (!wide) return Failed(ERROR_INVALID_NAME);
-    std::vector<wchar_t> buffer(kLongestName);
-    const DWORD length = ::GetFullPathNameW(wide->c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
-    if (length == 0) return -1;
-    if (length >= buffer.size()) return Failed(ERROR_FILENAME_EXCED_RANGE);
-    return ToUtf8(std::wstring_view(buffer.data(), length), full);
+    const std::optional<std::wstring> fullPath = win32::FullPath(*wide);
+    if (!fullPath) return -1;
+    if (fullPath->size() >= kLongestName) return Failed(ERROR_FILENAME_EXCED_RANGE);
+    return ToUtf8(*fullPath, full);
 }
 
 int Win32OsCalls::Replace(const char* target, const char* replacement) {

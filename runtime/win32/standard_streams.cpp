@@ -14,7 +14,7 @@
 
 #include "runtime/win32/one_call_size.h"
 #include "runtime/win32/utf16.h"
-#include "runtime/write_until_done.h"
+#include "runtime/system/write_until_done.h"
 
 namespace tarvilon {
 namespace {

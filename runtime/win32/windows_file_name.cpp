@@ -12,9 +12,8 @@ constexpr std::wstring_view kDevicePrefix = L"\\\\.\\";
 constexpr std::wstring_view kUncPrefix = L"\\\\";
 constexpr std::wstring_view kExtendedUncPrefix = L"\\\\?\\UNC\\";
 
-// The name made absolute against the current folder, "." and ".." resolved,
-// "/" made "\"; no value when the system cannot say (the call with the name
-// as it is will then report why).
+}  // namespace
+
 std::optional<std::wstring> FullPath(const std::wstring& name) {
     std::wstring full(MAX_PATH, L'\0');
     for (;;) {
@@ -28,8 +27,6 @@ std::optional<std::wstring> FullPath(const std::wstring& name) {
         full.resize(length);  // the size needed, with the NUL; the folder may change meanwhile
     }
 }
-
-}  // namespace
 
 std::wstring ExtendedLengthPath(std::wstring_view fullPath) {
     if (fullPath.starts_with(kExtendedPrefix) || fullPath.starts_with(kDevicePrefix)) {
@@ -50,7 +47,8 @@ std::optional<std::wstring> WindowsFileName(std::string_view name) {
     }
     if (wide->starts_with(kExtendedPrefix) || wide->starts_with(kDevicePrefix)) return wide;
     // The limit holds for the full path, so a short name in a deep folder
-    // needs the long form too.
+    // needs the long form too. Where the system cannot make it full, the
+    // call with the name as it is will report why.
     const std::optional<std::wstring> full = FullPath(*wide);
     if (!full || full->size() < MAX_PATH) return wide;
     return ExtendedLengthPath(*full);

@@ -13,7 +13,12 @@ namespace tarvilon::win32 {
 // or holds a NUL, names no file: no value, the last error ERROR_INVALID_NAME.
 std::optional<std::wstring> WindowsFileName(std::string_view name);
 
-// The \\?\ form of a full path as GetFullPathNameW gives it: C:\a becomes
+// The name made absolute against the current folder, "." and ".." resolved,
+// "/" made "\" (GetFullPathNameW), however long; no value when the system
+// cannot say, the last error telling why.
+std::optional<std::wstring> FullPath(const std::wstring& name);
+
+// The \\?\ form of a full path as FullPath gives it: C:\a becomes
 // \\?\C:\a, \\server\share\a becomes \\?\UNC\server\share\a; a device name
 // (\\.\NUL) and a name already in that form stay as they are.
 std::wstring ExtendedLengthPath(std::wstring_view fullPath);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
 #include "tests/support/system_codes.h"
 #include "tests/support/temp_dir.h"
 

@@ -86,8 +86,6 @@ TEST(FastTransformChoiceTest, TheWidestVariantTheProcessorRunsIsUsed) {
     std::vector<unsigned char> buffer{0xE0, ' ', 'A'}, copy(3);
     FastTransform(buffer, copy, TCipherDirection::cdEncrypt);
     EXPECT_EQ(copy, (std::vector<unsigned char>{'A', '9', 'A'}));
-    FastTransform(buffer, TCipherDirection::cdEncrypt);
-    EXPECT_EQ(buffer, copy);
 }
 
 TEST_P(FastTransformTest, AgreesWithTheMapsForEveryByteInEveryPosition) {

@@ -15,7 +15,7 @@
 
 #include "engine/block_transfer.h"
 #include "fault_injecting_os_calls.h"
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
 #include "tests/support/system_codes.h"
 #include "tests/support/temp_dir.h"
 

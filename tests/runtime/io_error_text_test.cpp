@@ -1,4 +1,4 @@
-#include "runtime/io_error_text.h"
+#include "runtime/system/io_error_text.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
 
 namespace tarvilon {
 namespace {

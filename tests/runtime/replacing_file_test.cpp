@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "fault_injecting_os_calls.h"
-#include "runtime/exceptions.h"
-#include "runtime/file_status.h"
+#include "runtime/system/exceptions.h"
+#include "runtime/system/file_status.h"
 #include "runtime/system/status.h"
 #include "runtime/text_file.h"
-#include "runtime/write_until_done.h"
+#include "runtime/system/write_until_done.h"
 #include "tests/support/refused_replacements.h"
 #include "tests/support/system_codes.h"
 #include "tests/support/temp_dir.h"

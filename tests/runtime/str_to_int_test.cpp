@@ -6,7 +6,6 @@
 #include <random>
 #include <string>
 
-#include "runtime/exceptions.h"
 #include "tests/runtime/integer_grammar.h"
 
 namespace tarvilon {

@@ -16,6 +16,22 @@ while IFS= read -r file; do
   fi
 done < <(find app bench cli engine runtime tests toolkit -name '*.h' -o -name '*.cpp')
 
+# The list and the layers below it are the floor of runtime/: each includes
+# only the list and its own folder, nothing of the code written once above
+# them, so that what they hand across (a descriptor's owner, a failure, a
+# temporary file) is defined where both sides see it, and neither system's
+# layer sees the other's.
+for floor in system posix win32; do
+  while IFS= read -r file; do
+    while IFS= read -r include; do
+      case "$include" in
+        '#include "runtime/system/'* | "#include \"runtime/$floor/"*) ;;
+        *) complain "$file is the floor of runtime/, yet includes $include" ;;
+      esac
+    done < <(grep -hE '^#include "' "$file")
+  done < <(find "runtime/$floor" -name '*.h' -o -name '*.cpp')
+done
+
 system_headers='#include <(windows|unistd|fcntl|io|dirent|pthread|signal|sys/[a-z_]+)\.h>|#include <csignal>'
 while IFS= read -r file; do
   if grep -qE "$system_headers" "$file"; then

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fault_injecting_os_calls.h"
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
 #include "tests/support/system_codes.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_file_reads.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <initializer_list>
 
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
 #include "runtime/replacing_file.h"
 #include "runtime/system/os_calls.h"
 #include "tests/support/system_codes.h"

@@ -9,8 +9,8 @@
 #include <set>
 #include <string>
 
-#include "runtime/error_code_kind.h"
-#include "runtime/exceptions.h"
+#include "runtime/system/error_code_kind.h"
+#include "runtime/system/exceptions.h"
 
 namespace tarvilon::test {
 

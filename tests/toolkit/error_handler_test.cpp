@@ -12,7 +12,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "runtime/exceptions.h"
+#include "runtime/str_to_int.h"
+#include "runtime/system/exceptions.h"
 #include "tests/support/gui_test_main.h"
 #include "tests/support/modal_script.h"
 #include "toolkit/handler_edge.h"

@@ -5,9 +5,9 @@
 #include <cerrno>
 
 #include "cli/report/cli_failure.h"
-#include "cli/streams/unique_fd.h"
+#include "runtime/system/unique_fd.h"
 #include "runtime/posix/os_calls.h"
-#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/retry_on_interrupt.h"
 
 namespace tarvilon::cli {
 

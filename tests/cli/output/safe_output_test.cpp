@@ -22,7 +22,7 @@
 #include "cli/program/run_cli.h"
 #include "engine/substitution_maps.h"
 #include "fault_injecting_os_calls.h"
-#include "runtime/io_error_text.h"
+#include "runtime/system/io_error_text.h"
 #include "tests/cli/support/run_program.h"
 #include "tests/cli/support/small_texts.h"
 #include "tests/support/temp_dir.h"

@@ -12,7 +12,7 @@
 
 #include "cli/report/cli_failure.h"
 #include "cli/report/quoted_name.h"
-#include "runtime/io_error_text.h"
+#include "runtime/system/io_error_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvilon::cli {

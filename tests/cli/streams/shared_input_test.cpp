@@ -68,8 +68,9 @@ void ExpectRestAfterTheBytesUsed(const Sharing& sharing, const SharedCase& c) {
     // The data: up to the count, or up to the 26 before it, which is used too.
     const std::size_t data = std::min({c.count, c.endOfData.value_or(kInputSize), kInputSize});
     const std::size_t used = std::min({c.count, data + 1, kInputSize});
-    Bytes expected(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(data));
-    FastTransform(expected, TCipherDirection::cdEncrypt);
+    const Bytes plain(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(data));
+    Bytes expected(plain.size());
+    FastTransform(plain, expected, TCipherDirection::cdEncrypt);
     expected.resize(c.count, 26);
     EXPECT_TRUE(ReadBytes(dir.File("out")) == expected) << ReadBytes(dir.File("out")).size() << " bytes";
     const Bytes rest(input.begin() + static_cast<std::ptrdiff_t>(used), input.end());

@@ -4,7 +4,7 @@
 #include <cerrno>
 
 #include "engine/block_transfer.h"
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvilon {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/substitution_maps.h"
+#include "engine/utf8/utf8_lead.h"
 #include "tests/engine/utf8/iconv_oracle.h"
 
 namespace tarvilon {
@@ -294,7 +295,7 @@ Bytes Prefix(const Bytes& text, std::size_t size) {
     std::size_t start = size;
     while (start > 0 && (prefix[start - 1] & 0xC0) == 0x80) --start;
     if (start > 0 && prefix[start - 1] >= 0xC0) {
-        const std::size_t length = prefix[start - 1] >= 0xF0 ? 4 : prefix[start - 1] >= 0xE0 ? 3 : 2;
+        const std::size_t length = kUtf8Leads[prefix[start - 1]].length;
         if (size - (start - 1) < length) std::fill(prefix.begin() + static_cast<std::ptrdiff_t>(start - 1), prefix.end(), ' ');
     }
     return prefix;

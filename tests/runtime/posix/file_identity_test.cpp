@@ -14,7 +14,7 @@
 #include <string>
 
 #include "fault_injecting_os_calls.h"
-#include "runtime/file_status.h"
+#include "runtime/system/file_status.h"
 #include "runtime/system/status.h"
 #include "tests/support/temp_dir.h"
 

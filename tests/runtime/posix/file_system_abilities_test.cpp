@@ -19,7 +19,7 @@
 #include <string>
 
 #include "fault_injecting_os_calls.h"
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
 #include "runtime/replacing_file.h"
 #include "tests/support/posix/acl.h"
 #include "tests/support/posix/ordinary_user.h"

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <string>
 
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
 #include "runtime/posix/name_failure.h"
 #include "runtime/system/os_calls.h"
 #include "tests/support/temp_dir.h"

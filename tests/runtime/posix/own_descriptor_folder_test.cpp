@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "fault_injecting_os_calls.h"
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
 #include "tests/support/posix/descriptor_folders.h"
 #include "tests/support/temp_dir.h"
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "fault_injecting_os_calls.h"
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
 #include "runtime/replacing_file.h"
 #include "tests/support/posix/ordinary_user.h"
 #include "tests/support/temp_dir.h"

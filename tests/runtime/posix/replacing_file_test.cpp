@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "fault_injecting_os_calls.h"
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
 #include "tests/support/posix/acl.h"
 #include "tests/support/refused_replacements.h"
 #include "tests/support/temp_dir.h"

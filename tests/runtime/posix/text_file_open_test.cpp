@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <string>
 
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
 #include "runtime/text_file.h"
 #include "tests/support/system_codes.h"
 #include "tests/support/temp_dir.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "fault_injecting_os_calls.h"
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
 #include "runtime/win32/utf16.h"
 #include "tests/support/system_codes.h"
 #include "tests/support/temp_dir.h"

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
 #include "runtime/text_file.h"
 #include "runtime/win32/utf16.h"
 #include "tests/support/system_codes.h"

@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "runtime/exceptions.h"
-#include "runtime/io_error_text.h"
+#include "runtime/system/exceptions.h"
+#include "runtime/system/io_error_text.h"
 
 namespace tarvilon {
 namespace {

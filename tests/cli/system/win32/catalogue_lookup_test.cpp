@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/system/win32/catalogue_table.h"
+#include "cli/report/win32/catalogue_table.h"
 
 namespace tarvilon::cli {
 namespace {

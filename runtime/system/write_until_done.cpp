@@ -1,4 +1,4 @@
-#include "runtime/write_until_done.h"
+#include "runtime/system/write_until_done.h"
 
 #include "runtime/system/descriptors.h"
 #include "runtime/system/last_call.h"

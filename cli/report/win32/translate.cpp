@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/system/win32/catalogue_table.h"
+#include "cli/report/win32/catalogue_table.h"
 
 namespace tarvilon::cli {
 namespace {

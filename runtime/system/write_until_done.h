@@ -9,7 +9,7 @@
 #include <span>
 
 #include "runtime/system/os_calls.h"
-#include "runtime/retry_on_interrupt.h"
+#include "runtime/system/retry_on_interrupt.h"
 
 namespace tarvilon {
 

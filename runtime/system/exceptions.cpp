@@ -1,4 +1,4 @@
-#include "runtime/exceptions.h"
+#include "runtime/system/exceptions.h"
 
 namespace tarvilon {
 

@@ -1,4 +1,4 @@
-#include "runtime/io_error_text.h"
+#include "runtime/system/io_error_text.h"
 
 #include <cerrno>
 

@@ -1,11 +1,13 @@
 #pragma once
-// The failures a command can raise. They carry the text the error box shows.
+// The failures a command can raise, their base, and that of a file call,
+// which the system's layer raises and everything above it reports. They
+// carry the text the error box shows.
 
 #include <stdexcept>
 #include <string>
 
-#include "runtime/error_code_kind.h"
-#include "runtime/io_error_text.h"
+#include "runtime/system/error_code_kind.h"
+#include "runtime/system/io_error_text.h"
 #include "runtime/system/condition_of_code.h"
 
 namespace tarvilon {
@@ -34,12 +36,6 @@ private:
     int errorCode_;
     ErrorCodeKind kind_;
     IoCondition condition_;
-};
-
-// A text that is not a valid integer.
-class EConvertError : public Exception {
-public:
-    using Exception::Exception;
 };
 
 }  // namespace tarvilon
