@@ -38,6 +38,7 @@ std::string CommandText(const std::vector<std::string>& arguments) {
 struct SpawnRequest {
     const std::vector<std::string>& arguments;
     std::string input, output, error;
+    int inputDescriptor = -1;
     bool append = false;
     std::vector<int> closed;
     int workingFolder = -1;
@@ -55,7 +56,10 @@ pid_t Spawn(const SpawnRequest& request) {
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, request.input.c_str(), O_RDONLY, 0);
+    if (request.inputDescriptor >= 0)
+        posix_spawn_file_actions_adddup2(&actions, request.inputDescriptor, 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 0, request.input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, request.output.c_str(),
                                      O_WRONLY | O_CREAT | (request.append ? O_APPEND : O_TRUNC), 0644);
     posix_spawn_file_actions_addopen(&actions, 2, request.error.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -128,7 +132,8 @@ ProgramResult RunCliProgram(const std::vector<std::string>& arguments, const Pro
     TempDir own;
     const std::string output = io.standardOutput.empty() ? own.File("stdout") : io.standardOutput;
     const std::string error = own.File("stderr");
-    const pid_t pid = Spawn({arguments, io.standardInput, output, error, io.appendToOutput, io.closed, io.workingFolder, io.launcher, io.program});
+    const pid_t pid = Spawn({arguments, io.standardInput, output, error, io.standardInputDescriptor, io.appendToOutput,
+                             io.closed, io.workingFolder, io.launcher, io.program});
     ProgramResult result = Wait(pid, io.timeLimit, CommandText(arguments));
     if (io.standardOutput.empty()) result.standardOutput = ReadBytes(output);
     result.standardError = ReadText(error);
@@ -144,8 +149,8 @@ pid_t StartCliProgram(const std::vector<std::string>& arguments, const ProgramIo
                       const std::string& outputFolder) {
     // The command waits beside the output for WaitForCliProgram to name it.
     WriteBytes(outputFolder + "/command", ToBytes(CommandText(arguments)));
-    return Spawn({arguments, io.standardInput, outputFolder + "/stdout", outputFolder + "/stderr", false, io.closed,
-                  io.workingFolder, io.launcher, io.program});
+    return Spawn({arguments, io.standardInput, outputFolder + "/stdout", outputFolder + "/stderr",
+                  io.standardInputDescriptor, false, io.closed, io.workingFolder, io.launcher, io.program});
 }
 
 ProgramResult WaitForCliProgram(pid_t pid, const std::string& outputFolder, std::chrono::milliseconds timeLimit) {
