@@ -1,4 +1,4 @@
-// pipe_feed [--pieces N,N,...] INPUT REST COMMAND...: runs COMMAND with its
+// pipe_feed INPUT REST COMMAND...: runs COMMAND with its
 // standard input the read end of an anonymous pipe (CreatePipe), the kind a
 // Windows program gives its child, and writes the bytes of the file INPUT
 // into it meanwhile. Once COMMAND has ended it reads what COMMAND left in the
@@ -9,16 +9,16 @@
 // Wine gives a program that a Linux shell starts a Linux pipe as a pipe of
 // its own kind, which PeekNamedPipe refuses (ERROR_NOT_SUPPORTED), and its
 // cmd.exe makes a pipe of a temporary file: only a pipe made so can show a
-// Windows program's look into a pipe under wine.
+// Windows program's look into a pipe under wine. The end-to-end tests and
+// bench/run.sh use it.
 //
-// With --pieces the first bytes go in pieces of those sizes, each once the
-// pipe is empty again (or COMMAND has ended), so that COMMAND finds each
-// piece alone in the pipe; the rest of INPUT follows at once. The end-to-end
-// tests and bench/run.sh use it.
+// It writes all at once and never looks into the pipe itself: the calls on
+// a synchronous handle's file take turns on Windows, also between processes
+// that share it, so a look from here to see whether the command had taken
+// everything could wait behind the command's own waiting read.
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,14 +67,6 @@ bool WriteAll(HANDLE to, const char* bytes, std::size_t size) {
     return true;
 }
 
-// Until nothing waits in the pipe, or the child has ended.
-void WaitUntilTaken(HANDLE readEnd, HANDLE child) {
-    DWORD waiting = 0;
-    while (::PeekNamedPipe(readEnd, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0) {
-        if (::WaitForSingleObject(child, 1) == WAIT_OBJECT_0) return;
-    }
-}
-
 HANDLE Inheritable(HANDLE handle) {
     HANDLE copy = nullptr;
     if (!::DuplicateHandle(::GetCurrentProcess(), handle, ::GetCurrentProcess(), &copy, 0, TRUE,
@@ -86,24 +78,14 @@ HANDLE Inheritable(HANDLE handle) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    int first = 1;
-    std::vector<std::size_t> pieces;
-    if (argc > 2 && std::wstring(argv[1]) == L"--pieces") {
-        for (const wchar_t* p = argv[2]; *p;) {
-            wchar_t* end = nullptr;
-            pieces.push_back(std::wcstoull(p, &end, 10));
-            p = *end == L',' ? end + 1 : end;
-        }
-        first = 3;
-    }
-    if (argc < first + 3) {
-        std::fputs("usage: pipe_feed [--pieces N,N,...] INPUT REST COMMAND...\n", stderr);
+    if (argc < 4) {
+        std::fputs("usage: pipe_feed INPUT REST COMMAND...\n", stderr);
         return 2;
     }
-    const std::vector<char> input = ReadWhole(argv[first]);
-    const wchar_t* restName = argv[first + 1];
+    const std::vector<char> input = ReadWhole(argv[1]);
+    const wchar_t* restName = argv[2];
     std::wstring command;
-    for (int i = first + 2; i < argc; ++i) command += (command.empty() ? L"" : L" ") + Quoted(argv[i]);
+    for (int i = 3; i < argc; ++i) command += (command.empty() ? L"" : L" ") + Quoted(argv[i]);
 
     HANDLE readEnd = nullptr, writeEnd = nullptr;
     if (!::CreatePipe(&readEnd, &writeEnd, nullptr, 0)) return kOwnFailure;
@@ -121,15 +103,10 @@ int wmain(int argc, wchar_t** argv) {
     for (const HANDLE given : {startup.hStdInput, startup.hStdOutput, startup.hStdError})
         if (given) ::CloseHandle(given);
 
+    // Writes while the command reads, and goes on once it has ended, while
+    // the rest is read below: a count takes only part of it.
     std::thread writer([&] {
-        std::size_t written = 0;
-        for (const std::size_t piece : pieces) {
-            const std::size_t size = piece < input.size() - written ? piece : input.size() - written;
-            if (!WriteAll(writeEnd, input.data() + written, size)) break;
-            written += size;
-            WaitUntilTaken(readEnd, child.hProcess);
-        }
-        WriteAll(writeEnd, input.data() + written, input.size() - written);
+        WriteAll(writeEnd, input.data(), input.size());
         ::CloseHandle(writeEnd);
     });
     ::WaitForSingleObject(child.hProcess, INFINITE);
