@@ -14,7 +14,7 @@
 #     without -n; under wine, from a pipe of Windows' own
 #     (tests/cli/system/win32/pipe_feed.cpp), at most 2 x the same run
 #     without -n (wine carries every byte through its server twice, once for
-#     the look and once for the read; a byte at a time it was 2 000 x);
+#     the look and once for the read; a byte at a time it took some 300 x);
 #   --utf8 encrypt (UTF-8 in) and decrypt (UTF-8 out): at least 8 x faster
 #     than iconv | tr doing the same, at most 3 x the time of cat on the UTF-8
 #     side of the data;
@@ -63,6 +63,13 @@ if [ -f "$windows_build/CMakeCache.txt" ] && command -v wine >/dev/null; then
   pipe_feed=$windows_build/tests/cli/system/tarvilon_pipe_feed.exe
   export WINEPREFIX=$windows_build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
   [ -d "$WINEPREFIX" ] || { wineboot --init && wineserver --wait; } >/dev/null 2>&1
+  # A server that outlives each run by half a minute, as in a session that
+  # runs one program after another: without it every run, the other rounds
+  # between, would start a server of its own, and both rows would mostly
+  # measure that. One already running goes first (exit code 2). The half
+  # minute counts from the last program's end: one is run at once.
+  wineserver -p30 2>/dev/null || { wineserver --wait && wineserver -p30; }
+  wine "$wine_cli" --version >/dev/null
 fi
 
 if [ -n "${BENCH_DIR:-}" ]; then

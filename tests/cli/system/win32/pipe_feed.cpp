@@ -1,15 +1,15 @@
-// pipe_feed INPUT REST COMMAND...: runs COMMAND with its
-// standard input the read end of an anonymous pipe (CreatePipe), the kind a
-// Windows program gives its child, and writes the bytes of the file INPUT
-// into it meanwhile. Once COMMAND has ended it reads what COMMAND left in the
-// pipe into the file REST, as the next reader of a shared standard input
-// would, and exits with COMMAND's exit code (125 when it could not do its
-// part). Standard output and error are passed on.
+// pipe_feed INPUT REST COMMAND...: runs COMMAND with its standard input the
+// read end of an anonymous pipe (CreatePipe), the kind a Windows program
+// gives its child, and writes the bytes of the file INPUT into it
+// meanwhile. Once COMMAND has ended it reads what COMMAND left in the pipe
+// into the file REST, as the next reader of a shared standard input would,
+// and exits with COMMAND's exit code (125 when it could not do its part).
+// Standard output and error are passed on.
 //
-// Wine gives a program that a Linux shell starts a Linux pipe as a pipe of
-// its own kind, which PeekNamedPipe refuses (ERROR_NOT_SUPPORTED), and its
-// cmd.exe makes a pipe of a temporary file: only a pipe made so can show a
-// Windows program's look into a pipe under wine. The end-to-end tests and
+// Under wine a Linux pipe that a Linux program hands over reaches a Windows
+// program as a pipe that PeekNamedPipe refuses (ERROR_NOT_SUPPORTED), and
+// wine's cmd.exe makes its | of a temporary file: only a pipe made so shows
+// a Windows program's look into a pipe there. The end-to-end tests and
 // bench/run.sh use it.
 //
 // It writes all at once and never looks into the pipe itself: the calls on
