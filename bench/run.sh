@@ -9,7 +9,12 @@
 #     same input (tr printed beside);
 #   a count (-n) of all 256 MiB from a pipe, which looks at the pipe before
 #     each read so as to take no byte past the last one used: at most 1.1 x
-#     the time of cat between the same pipes;
+#     the time of cat between the same pipes, and of the same run without
+#     -n; from a socket (bench/socket_input.py), at most 1.1 x the same run
+#     without -n; under wine, from a pipe of Windows' own
+#     (tests/cli/system/win32/pipe_feed.cpp), at most 2 x the same run
+#     without -n (wine carries every byte through its server twice, once for
+#     the look and once for the read; a byte at a time it took some 300 x);
 #   --utf8 encrypt (UTF-8 in) and decrypt (UTF-8 out): at least 8 x faster
 #     than iconv | tr doing the same, at most 3 x the time of cat on the UTF-8
 #     side of the data;
@@ -26,6 +31,9 @@
 #   bench/run.sh [BUILD_DIR]     default: build (configured and built if needed)
 #   BENCH_DIR=FOLDER             measure the files there only
 #   BENCH_RUNS=N                 rounds; default: 10
+#   BENCH_WINDOWS_BUILD=FOLDER   the Windows build for the rows under wine;
+#                                default: build-windows, left out where it is
+#                                not configured (cmake --preset windows)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/x11-session.bash
@@ -41,6 +49,28 @@ targets=(tarvilon tarvilon-cli tarvilon_transform_benchmark tarvilon_bare_window
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" >/dev/null
 build=$(realpath "$build")
 cli=$build/cli/tarvilon-cli
+
+# Under wine: the Windows program, the feeder that gives it a pipe of
+# Windows' own (wine's own cmd.exe makes a pipe of a temporary file, and a
+# Linux pipe reaches a Windows program as one it cannot look into), and the
+# build's wine prefix, as its tests use it.
+windows_build=${BENCH_WINDOWS_BUILD:-build-windows}
+wine_cli=
+if [ -f "$windows_build/CMakeCache.txt" ] && command -v wine >/dev/null; then
+  cmake --build "$windows_build" -j "$(nproc)" --target tarvilon-cli tarvilon_pipe_feed >/dev/null
+  windows_build=$(realpath "$windows_build")
+  wine_cli=$windows_build/cli/tarvilon-cli.exe
+  pipe_feed=$windows_build/tests/cli/system/tarvilon_pipe_feed.exe
+  export WINEPREFIX=$windows_build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+  [ -d "$WINEPREFIX" ] || { wineboot --init && wineserver --wait; } >/dev/null 2>&1
+  # A server that outlives each run by half a minute, as in a session that
+  # runs one program after another: without it every run, the other rounds
+  # between, would start a server of its own, and both rows would mostly
+  # measure that. One already running goes first (exit code 2). The half
+  # minute counts from the last program's end: one is run at once.
+  wineserver -p30 2>/dev/null || { wineserver --wait && wineserver -p30; }
+  wine "$wine_cli" --version >/dev/null
+fi
 
 if [ -n "${BENCH_DIR:-}" ]; then
   places=("$BENCH_DIR")
@@ -141,6 +171,12 @@ measure_place() {
     add pipe-encrypt "cat in | '$cli' encrypt | cat > /dev/null"
     add pipe-decrypt "cat in.enc | '$cli' decrypt | cat > /dev/null"
     add pipe-count "cat in | '$cli' encrypt -n $(stat -c %s in) | cat > /dev/null"
+    add socket-encrypt "python3 '$repo/bench/socket_input.py' in '$cli' encrypt > /dev/null"
+    add socket-count "python3 '$repo/bench/socket_input.py' in '$cli' encrypt -n $(stat -c %s in) > /dev/null"
+    if [ -n "$wine_cli" ]; then
+      add wine-pipe-encrypt "wine '$pipe_feed' in NUL '$wine_cli' encrypt > /dev/null"
+      add wine-pipe-count "wine '$pipe_feed' in NUL '$wine_cli' encrypt -n $(stat -c %s in) > /dev/null"
+    fi
   fi
   run_rounds
 
@@ -166,6 +202,13 @@ measure_place() {
     peer_ms=$(median pipe-cat-in)
     r=$(ratio "$ms" "$peer_ms")
     row "encrypt -n (all of it), pipe to pipe" "$ms ms" "cat" "$peer_ms ms" "${r}x" "<= 1.1 x cat" "$(verdict "$r <= 1.1")"
+    peer_ms=$(median pipe-encrypt)
+    r=$(ratio "$ms" "$peer_ms")
+    row "" "" "without -n" "$peer_ms ms" "${r}x" "<= 1.1 x without" "$(verdict "$r <= 1.1")"
+    ms=$(median socket-count)
+    peer_ms=$(median socket-encrypt)
+    r=$(ratio "$ms" "$peer_ms")
+    row "encrypt -n (all of it), from a socket" "$ms ms" "without -n" "$peer_ms ms" "${r}x" "<= 1.1 x without" "$(verdict "$r <= 1.1")"
   fi
   for direction in encrypt decrypt; do
     ms=$(median "$direction-utf8")
@@ -188,6 +231,15 @@ measure_place() {
   ms=$(median encrypt-sync)
   peer_ms=$(median dd-fsync)
   row "encrypt, synced (the default)" "$ms ms" "dd conv=fsync" "$peer_ms ms" "$(ratio "$ms" "$peer_ms")x" "(no goal)" ""
+  if [ "$first" = yes ] && [ -n "$wine_cli" ]; then
+    heading "under $(wine --version), the same 256 MiB through a pipe of Windows' own to standard output"
+    ms=$(median wine-pipe-count)
+    peer_ms=$(median wine-pipe-encrypt)
+    r=$(ratio "$ms" "$peer_ms")
+    row "encrypt -n (all of it), from a pipe" "$ms ms" "without -n" "$peer_ms ms" "${r}x" "<= 2 x without" "$(verdict "$r <= 2")"
+  elif [ "$first" = yes ]; then
+    heading "under wine: left out, no Windows build in $windows_build (cmake --preset windows)"
+  fi
 
   if [ "$first" = yes ]; then
     # Resident size: whole files with and without conversion, a count whose

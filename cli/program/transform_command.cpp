@@ -12,7 +12,6 @@
 #include "cli/pipeline/utf8_encryption.h"
 #include "cli/streams/counted_input_source.h"
 #include "cli/streams/fd_stream.h"
-#include "cli/system/pipe_peek.h"
 #include "runtime/system/unique_fd.h"
 #include "cli/output/output_destination.h"
 #include "cli/report/progress_line.h"
@@ -23,6 +22,7 @@
 #include "runtime/system/retry_on_interrupt.h"
 #include "runtime/system/guarded_names.h"
 #include "runtime/system/input_file.h"
+#include "runtime/system/input_peek.h"
 #include "runtime/system/last_call.h"
 #include "runtime/system/standard_streams.h"
 #include "runtime/system/status.h"
@@ -81,7 +81,7 @@ OpenedInput OpenInput(const std::string& path, const CliEnvironment& environment
 // first 26 at most, so a standard input shared with the next command is
 // left just after them (counted_input_source.h); `peek` looks at an input
 // that is no regular file for it.
-void TransformStreams(const TransformOptions& options, FdSource& file, PipePeek& peek, bool regularFile,
+void TransformStreams(const TransformOptions& options, FdSource& file, InputPeek& peek, bool regularFile,
                       ByteSink& output, const std::string& inputName) {
     const bool encrypt = options.direction == TCipherDirection::cdEncrypt;
     std::unique_ptr<ChunkStage> stage;
@@ -140,7 +140,7 @@ void RunTransform(const TransformOptions& options, CliEnvironment& environment) 
     // the run is done, which it does as asked.
     std::optional<InputStart> start;
     if (!options.utf8 && options.direction == TCipherDirection::cdEncrypt) file.ShowStartTo(&start.emplace());
-    PipePeek peek(os, inputFd, inputName);  // makes nothing unless a count looks
+    InputPeek peek(os, inputFd);  // makes nothing unless a count looks
     TransformStreams(options, file, peek, input.kind == FileStatus::Kind::kRegular, destination->Sink(), inputName);
     progress.reset();
     // Everything that can fail fails before the output is made final.

@@ -28,6 +28,8 @@ public:
     // changed while it was read") instead of ending the input.
     void ExpectSize(std::uint64_t sizeWhenOpened) { sizeWhenOpened_ = sizeWhenOpened; }
     std::size_t Read(std::span<unsigned char> buffer) override;
+    // The file's name as the user knows it, for failures.
+    const std::string& Name() const { return name_; }
     // Sets a file that can seek back by the last `count` bytes read, for
     // whoever reads the descriptor next. Raises CliFailure.
     void GiveBack(std::size_t count);

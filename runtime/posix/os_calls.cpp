@@ -1,6 +1,7 @@
 #include "runtime/posix/os_calls.h"
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -44,6 +45,7 @@ int PosixOsCalls::SetAttribute(int fd, const char* name, const void* value, std:
 
 int PosixOsCalls::MakePipe(int ends[2]) { return ::pipe2(ends, O_CLOEXEC); }
 ssize_t PosixOsCalls::Tee(int from, int to, std::size_t size) { return ::tee(from, to, size, 0); }
+ssize_t PosixOsCalls::Peek(int fd, void* buffer, std::size_t size) { return ::recv(fd, buffer, size, MSG_PEEK); }
 
 int PosixOsCalls::StatPath(const char* path, struct stat* info) { return ::stat(path, info); }
 int PosixOsCalls::LinkStatus(const char* path, struct stat* info) { return ::lstat(path, info); }

@@ -43,7 +43,7 @@ public:
     virtual ssize_t GetAttribute(int fd, const char* name, void* value, std::size_t size) = 0;
     virtual int SetAttribute(int fd, const char* name, const void* value, std::size_t size) = 0;
 
-    // --- Pipes ------------------------------------------------------------
+    // --- Pipes and sockets -------------------------------------------------
     // A new pipe, both ends close-on-exec (pipe2 with O_CLOEXEC): ends[0] is
     // read, ends[1] written.
     virtual int MakePipe(int ends[2]) = 0;
@@ -52,6 +52,11 @@ public:
     // still has a writer, and while `to` is full; 0 once `from` is empty and
     // its writers are gone; EINVAL when either is no pipe.
     virtual ssize_t Tee(int from, int to, std::size_t size) = 0;
+    // Copies up to `size` of the bytes at the front of socket `fd` into
+    // `buffer`, leaving them in it (recv with MSG_PEEK). Waits while there
+    // are none and the peer may still send; 0 once it has shut its side
+    // down; ENOTSOCK when `fd` is no socket.
+    virtual ssize_t Peek(int fd, void* buffer, std::size_t size) = 0;
 
     // --- Names ------------------------------------------------------------
     // Status of the file a name leads to, following symbolic links (stat).
@@ -87,6 +92,7 @@ public:
     int SetAttribute(int fd, const char* name, const void* value, std::size_t size) override;
     int MakePipe(int ends[2]) override;
     ssize_t Tee(int from, int to, std::size_t size) override;
+    ssize_t Peek(int fd, void* buffer, std::size_t size) override;
     int StatPath(const char* path, struct stat* info) override;
     int LinkStatus(const char* path, struct stat* info) override;
     ssize_t ReadLink(const char* path, char* buffer, std::size_t size) override;

@@ -124,6 +124,15 @@ ssize_t Win32OsCalls::Read(int fd, void* buffer, std::size_t size) {
     return static_cast<ssize_t>(read);
 }
 
+ssize_t Win32OsCalls::Peek(int fd, void* buffer, std::size_t size) {
+    const HANDLE pipe = HandleOf(fd);
+    if (pipe == INVALID_HANDLE_VALUE) return -1;
+    DWORD copied = 0;
+    if (!::PeekNamedPipe(pipe, buffer, OneCallSize(size), &copied, nullptr, nullptr))
+        return ::GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+    return static_cast<ssize_t>(copied);
+}
+
 ssize_t Win32OsCalls::Write(int fd, const void* buffer, std::size_t size) {
     const HANDLE file = HandleOf(fd);
     if (file == INVALID_HANDLE_VALUE) return -1;

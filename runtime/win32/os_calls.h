@@ -36,6 +36,12 @@ public:
     // at a line that starts with Ctrl+Z; a console read cut short by Ctrl+C
     // fails (ERROR_OPERATION_ABORTED).
     virtual ssize_t Read(int fd, void* buffer, std::size_t size) = 0;
+    // Copies up to `size` of the bytes waiting in pipe `fd` into `buffer`,
+    // leaving them in it (PeekNamedPipe), without waiting: 0 while the
+    // writer has written nothing yet, and once it has gone and nothing is
+    // left. Fails for what is no pipe, and under wine for a pipe a Linux
+    // program made (ERROR_NOT_SUPPORTED).
+    virtual ssize_t Peek(int fd, void* buffer, std::size_t size) = 0;
     virtual ssize_t Write(int fd, const void* buffer, std::size_t size) = 0;
     // Releases the descriptor even when it reports a failure.
     virtual int Close(int fd) = 0;
@@ -95,6 +101,7 @@ public:
 class Win32OsCalls : public OsCalls {
 public:
     ssize_t Read(int fd, void* buffer, std::size_t size) override;
+    ssize_t Peek(int fd, void* buffer, std::size_t size) override;
     ssize_t Write(int fd, const void* buffer, std::size_t size) override;
     int Close(int fd) override;
     int Describe(int fd, FileInformation* information) override;

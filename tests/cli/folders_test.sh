@@ -16,13 +16,6 @@ complain() { echo "$1"; found=1; }
 # then what it includes. An exception nothing needs any more is a fault too,
 # so that none outlives its reason.
 exceptions=(
-  # The look into a pipe a count reads from is no part of the command line
-  # but of the system's list (runtime/system/), where it is on its way; until
-  # it is there, its folder is none of the order, and the count and the run
-  # include it from their folders.
-  "cli/streams/counted_input_source.h cli/system/pipe_peek.h"
-  "cli/program/transform_command.cpp cli/system/pipe_peek.h"
-  "cli/system/posix/pipe_peek.cpp cli/report/cli_failure.h"
 )
 
 # The order: the folder lines of the comment's list ("#   output/ pipeline/

@@ -2,14 +2,19 @@
 // `{ tarvilon-cli encrypt -n N -o out; cat; } < input`: the program reads
 // no byte past the last one it uses, the 26 that ends the data included,
 // so that `cat` gets exactly the rest. From a regular file, where a read
-// past the 26 can be set back, and from a pipe, where it cannot.
+// past the 26 can be set back, and from a pipe or a socket, where it cannot.
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/fast_transform.h"
@@ -40,12 +45,16 @@ constexpr SharedCase kCases[] = {
 
 struct Sharing {
     const char* name;
-    std::vector<std::string> launcher;  // runs the program, then `cat` on the same input
+    // Runs the program, then `cat` on the same input; none: the program's
+    // standard input is a socket, the test writing into its other end and
+    // reading the rest from it after the run.
+    std::vector<std::string> launcher;
 };
 
 const Sharing kSharings[] = {
     {"regular file", {"sh", "-c", "\"$0\" \"$@\" && exec cat"}},
     {"pipe", {"sh", "-c", "cat | { \"$0\" \"$@\" && exec cat; }"}},
+    {"socket", {}},
 };
 
 // Bytes that tell every place from its neighbours, and none of them 26.
@@ -56,13 +65,55 @@ Bytes InputFor(const SharedCase& c) {
     return input;
 }
 
+// The program's run with its standard input one end of a Unix stream
+// socket pair, `input` written into the other end meanwhile (more than the
+// socket holds: the writer waits for the run); then what the run left in the
+// socket, as the next reader gets it.
+ProgramResult RunFromSocket(const std::vector<std::string>& arguments, const Bytes& input) {
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) throw std::runtime_error("no socket pair");
+    const int read = ends[0], written = ends[1];
+    std::thread writer([&] {
+        for (std::size_t done = 0; done < input.size();) {
+            const ssize_t n = send(written, input.data() + done, input.size() - done, MSG_NOSIGNAL);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        close(written);
+    });
+    ProgramIo io;
+    io.standardInputDescriptor = read;
+    ProgramResult run;
+    try {
+        run = RunCliProgram(arguments, io);
+    } catch (...) {
+        shutdown(read, SHUT_RDWR);
+        writer.join();
+        close(read);
+        throw;
+    }
+    Bytes rest;
+    unsigned char chunk[65536];
+    for (ssize_t n; (n = ::read(read, chunk, sizeof chunk)) > 0;) rest.insert(rest.end(), chunk, chunk + n);
+    writer.join();
+    close(read);
+    run.standardOutput = rest;
+    return run;
+}
+
 void ExpectRestAfterTheBytesUsed(const Sharing& sharing, const SharedCase& c) {
     TempDir dir;
     const Bytes input = InputFor(c);
     WriteBytes(dir.File("in"), input);
-    ProgramIo io = InputFrom(dir.File("in"));
-    io.launcher = sharing.launcher;
-    const ProgramResult run = RunCliProgram({"encrypt", "-n", std::to_string(c.count), "-o", dir.File("out")}, io);
+    const std::vector<std::string> arguments{"encrypt", "-n", std::to_string(c.count), "-o", dir.File("out")};
+    ProgramResult run;
+    if (sharing.launcher.empty()) {
+        run = RunFromSocket(arguments, input);
+    } else {
+        ProgramIo io = InputFrom(dir.File("in"));
+        io.launcher = sharing.launcher;
+        run = RunCliProgram(arguments, io);
+    }
     ASSERT_EQ(run.exitCode, 0) << run.standardError;
 
     // The data: up to the count, or up to the 26 before it, which is used too.

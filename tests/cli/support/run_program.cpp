@@ -34,6 +34,7 @@ std::string CommandText(const std::vector<std::string>& arguments) {
 struct SpawnRequest {
     const std::vector<std::string>& arguments;
     std::string input, output, error;
+    int inputDescriptor = -1;
     bool append = false;
     std::vector<int> closed;
     int workingFolder = -1;
@@ -69,7 +70,10 @@ ChildProcess Spawn(const SpawnRequest& request) {
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, request.input.c_str(), O_RDONLY, 0);
+    if (request.inputDescriptor >= 0)
+        posix_spawn_file_actions_adddup2(&actions, request.inputDescriptor, 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 0, request.input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, request.output.c_str(),
                                      O_WRONLY | O_CREAT | (request.append ? O_APPEND : O_TRUNC), 0644);
     posix_spawn_file_actions_addopen(&actions, 2, request.error.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -120,8 +124,9 @@ ProgramResult RunCliProgram(const std::vector<std::string>& arguments, const Pro
     TempDir own;
     const std::string output = io.standardOutput.empty() ? own.File("stdout") : io.standardOutput;
     const std::string error = own.File("stderr");
-    ChildProcess program = Spawn({arguments, io.standardInput, output, error, io.appendToOutput, io.closed,
-                                  io.workingFolder, io.launcher, io.program, io.environment});
+    ChildProcess program = Spawn({arguments, io.standardInput, output, error, io.standardInputDescriptor,
+                                  io.appendToOutput, io.closed, io.workingFolder, io.launcher, io.program,
+                                  io.environment});
     ProgramResult result = Wait(program, io.timeLimit, CommandText(arguments));
     if (io.standardOutput.empty()) result.standardOutput = ReadBytes(output);
     result.standardError = ReadText(error);
@@ -137,8 +142,9 @@ ChildProcess StartCliProgram(const std::vector<std::string>& arguments, const Pr
                              const std::string& outputFolder) {
     // The command waits beside the output for WaitForCliProgram to name it.
     WriteBytes(outputFolder + "/command", ToBytes(CommandText(arguments)));
-    return Spawn({arguments, io.standardInput, outputFolder + "/stdout", outputFolder + "/stderr", false, io.closed,
-                  io.workingFolder, io.launcher, io.program, io.environment});
+    return Spawn({arguments, io.standardInput, outputFolder + "/stdout", outputFolder + "/stderr",
+                  io.standardInputDescriptor, false, io.closed, io.workingFolder, io.launcher, io.program,
+                  io.environment});
 }
 
 ProgramResult WaitForCliProgram(ChildProcess& program, const std::string& outputFolder,

@@ -40,6 +40,9 @@ struct ProgramResult {
 
 struct ProgramIo {
     std::string standardInput = "/dev/null";
+    // A descriptor of the test's as standard input instead (a socket, which
+    // no name opens), or -1.
+    int standardInputDescriptor = -1;
     // Empty: a file of the run's own, returned in standardOutput.
     std::string standardOutput;
     bool appendToOutput = false;  // open standardOutput as >> does, else as >

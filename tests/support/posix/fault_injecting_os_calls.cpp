@@ -72,6 +72,9 @@ int FaultInjectingOsCalls::MakePipe(int ends[2]) {
 ssize_t FaultInjectingOsCalls::Tee(int from, int to, std::size_t size) {
     return ShouldFailOn("tee", from) ? -1 : Ran(real_.Tee(from, to, size));
 }
+ssize_t FaultInjectingOsCalls::Peek(int fd, void* buffer, std::size_t size) {
+    return ShouldFailOn("peek", fd) ? -1 : Ran(real_.Peek(fd, buffer, size));
+}
 int FaultInjectingOsCalls::StatPath(const char* path, struct stat* info) {
     return ShouldFail("stat path", path) ? -1 : Ran(real_.StatPath(path, info));
 }

@@ -30,7 +30,7 @@ public:
     // The kinds of call in CallLog: "open", "create" (an open that makes a
     // file: O_CREAT or O_TMPFILE), "read", "write", "close", "dup", "lock",
     // "truncate", "stat", "seek", "fsync", "fchmod", "fchown", "reserve",
-    // "listxattr", "getxattr", "setxattr", "pipe", "tee", "stat path", "lstat",
+    // "listxattr", "getxattr", "setxattr", "pipe", "tee", "peek", "stat path", "lstat",
     // "readlink", "link", "rename", "unlink".
     int Open(const char* path, int flags, mode_t mode) override;
     ssize_t Read(int fd, void* buffer, std::size_t size) override;
@@ -50,6 +50,7 @@ public:
     int SetAttribute(int fd, const char* name, const void* value, std::size_t size) override;
     int MakePipe(int ends[2]) override;
     ssize_t Tee(int from, int to, std::size_t size) override;
+    ssize_t Peek(int fd, void* buffer, std::size_t size) override;
     int StatPath(const char* path, struct stat* info) override;
     int LinkStatus(const char* path, struct stat* info) override;
     ssize_t ReadLink(const char* path, char* buffer, std::size_t size) override;

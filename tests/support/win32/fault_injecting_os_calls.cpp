@@ -10,6 +10,10 @@ ssize_t FaultInjectingOsCalls::Read(int fd, void* buffer, std::size_t size) {
     return ShouldFailOn("read", fd) ? -1 : Ran(real_.Read(fd, buffer, size));
 }
 
+ssize_t FaultInjectingOsCalls::Peek(int fd, void* buffer, std::size_t size) {
+    return ShouldFailOn("peek", fd) ? -1 : Ran(real_.Peek(fd, buffer, size));
+}
+
 ssize_t FaultInjectingOsCalls::Write(int fd, const void* buffer, std::size_t size) {
     return WriteWithFaults(fd, size, [&](std::size_t bytes) { return real_.Write(fd, buffer, bytes); });
 }

@@ -3,7 +3,7 @@
 // a test picks (see fault_injection.h), failing with a chosen Windows code.
 //
 // The kinds of call in CallLog: "open" (for reading or writing), "create",
-// "read", "write", "close", "describe", "seek", "flush", "reserve", "set length", "delete on close",
+// "read", "peek", "write", "close", "describe", "seek", "flush", "reserve", "set length", "delete on close",
 // "final name", "describe name", "full name", "replace", "attributes", "set attributes", "move",
 // "delete".
 
@@ -16,6 +16,7 @@ namespace tarvilon::test {
 class FaultInjectingOsCalls : public OsCalls, public FaultInjection {
 public:
     ssize_t Read(int fd, void* buffer, std::size_t size) override;
+    ssize_t Peek(int fd, void* buffer, std::size_t size) override;
     ssize_t Write(int fd, const void* buffer, std::size_t size) override;
     int Close(int fd) override;
     int Describe(int fd, FileInformation* information) override;

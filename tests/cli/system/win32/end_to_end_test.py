@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """tarvilon-cli.exe under wine, run as a user runs it from a shell.
 
-    end_to_end_test.py TARVILON-CLI.EXE HOLD_OPEN.EXE FIXTURES
+    end_to_end_test.py TARVILON-CLI.EXE HOLD_OPEN.EXE PIPE_FEED.EXE FIXTURES
 
 Each case runs in a fresh folder, which is the program's current folder
 (wine shows it as Z:\\...), so names are relative. Every run of the program
@@ -12,20 +12,46 @@ import os
 import pty
 import select
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
+import termios
 import threading
 import time
 import unittest
 
-CLI, HOLD_OPEN, FIXTURES = (os.path.abspath(path) for path in sys.argv[1:4])
+CLI, HOLD_OPEN, PIPE_FEED, FIXTURES = (os.path.abspath(path) for path in sys.argv[1:5])
 TIME_LIMIT = 60  # seconds for one run, wine's start included
 
 
 def fixture(name):
     with open(os.path.join(FIXTURES, name), "rb") as f:
         return f.read()
+
+
+def windows_name(path):
+    """An absolute Linux path as a Windows program names it (wine's Z: is /)."""
+    return "Z:" + path.replace("/", "\\")
+
+
+def text_with_end_of_data(size, end_of_data=None):
+    """Bytes that tell every place from its neighbours, none of them 26 but
+    the one at `end_of_data`."""
+    data = bytearray(27 + i % 229 for i in range(size))
+    if end_of_data is not None:
+        data[end_of_data] = 26
+    return bytes(data)
+
+
+def encrypted_count(data, count):
+    """What `encrypt -n count` writes for `data`: the data up to the count or
+    up to its 26, enciphered, padded with 26 to the count."""
+    end = data.find(b"\x1a", 0, count)
+    used = data[:count] if end < 0 else data[:end]
+    plain = bytes(range(0xE0, 0x100)) + b"\xb8., "
+    cipher = b"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+    return used.translate(bytes.maketrans(plain, cipher)) + b"\x1a" * (count - len(used))
 
 
 class EndToEnd(unittest.TestCase):
@@ -51,32 +77,38 @@ class EndToEnd(unittest.TestCase):
         return subprocess.run(["wine", CLI, *arguments], input=stdin, stdout=stdout, stderr=subprocess.PIPE,
                               cwd=self.folder, timeout=TIME_LIMIT)
 
-    def run_in_console(self, *arguments, ready=lambda: True, typing=()):
+    def run_in_console(self, *arguments, ready=lambda: True, typing=(), reading=False):
         """Runs the program with a console (wine's, on a pseudo-terminal):
-        once `ready()` holds, types each piece of `typing` in turn, each after
-        the console has echoed the one before, and returns the exit status
-        and everything the console showed. A run that fails the test is
-        killed and reaped."""
+        once `ready()` holds (and with `reading`, once the program reads the
+        console), types each piece of `typing` in turn, each after the
+        console has echoed the one before, and returns the exit status and
+        everything the console showed. A run that fails the test is killed
+        and reaped."""
         pid, terminal = pty.fork()
         if pid == 0:
             os.chdir(self.folder)
             os.execvp("wine", ["wine", CLI, *arguments])
         try:
-            return self._console_run(pid, terminal, ready, typing)
+            return self._console_run(pid, terminal, ready, typing, reading)
         except BaseException:
             os.kill(pid, signal.SIGKILL)
             os.waitpid(pid, 0)
             os.close(terminal)
             raise
 
-    def _console_run(self, pid, terminal, ready, typing):
+    def _console_run(self, pid, terminal, ready, typing, reading):
         shown = b""
         deadline = time.monotonic() + TIME_LIMIT
         pieces = list(typing)
         echoed = None  # the length of what was shown when the last piece was typed
+        # Wine's console takes the terminal raw when the program first reads
+        # it; typed before, a CR would reach it as the terminal's LF, which
+        # ends no line there.
+        read = lambda: not termios.tcgetattr(terminal)[3] & termios.ICANON
         while True:
-            self.assertLess(time.monotonic(), deadline, "the program did not end in time: " + repr(shown))
-            if pieces and (len(shown) > echoed if echoed is not None else ready()):
+            if time.monotonic() > deadline:  # killed and reaped by the caller
+                self.fail("the program did not end in time: " + repr(shown))
+            if pieces and (len(shown) > echoed if echoed is not None else ready() and (not reading or read())):
                 echoed = len(shown)
                 os.write(terminal, pieces.pop(0))
             # Quick to notice when `ready()` comes true, while a piece waits.
@@ -146,33 +178,94 @@ class EndToEnd(unittest.TestCase):
         decrypted = self.run_cli("decrypt", stdin=encrypted.stdout)
         self.assertEqual(decrypted.stdout, plain)
 
-    def test_a_count_leaves_a_shared_input_right_after_the_last_byte_used(self):
-        # A file is set back by a seek, a pipe read a byte at a time: the
-        # next reader of the same input gets exactly what follows the 26.
-        # The pipe gets more than it holds, so its writer waits for the run.
-        data = bytes(27 + i % 229 for i in range(100_000))
-        data = data[:70_000] + b"\x1a" + data[70_001:]
+    def run_sharing(self, sharing, data, *arguments):
+        """Runs the program with its standard input shared with the test,
+        which reads what the run left after it: a file (set back by a seek),
+        a pipe of Windows' own (tarvilon_pipe_feed: looked into), or a Linux
+        pipe or socket (wine gives either as a pipe it refuses to look into:
+        read a byte at a time). A pipe or socket gets more than it holds, so
+        its writer waits for the run. Returns the run and the rest."""
         self.write("in.txt", data)
-        for sharing in ("file", "pipe"):
-            with self.subTest(sharing):
-                if sharing == "file":
-                    reader = open(self.path("in.txt"), "rb", buffering=0)
-                    writer = None
-                else:
-                    read_end, write_end = os.pipe()
-                    reader = os.fdopen(read_end, "rb", buffering=0)
-                    writer = threading.Thread(target=lambda: (os.write(write_end, data), os.close(write_end)))
-                    writer.start()
-                with reader:
-                    run = subprocess.run(["wine", CLI, "encrypt", "-n", "90000", "-o", "out.txt"], stdin=reader,
-                                         stderr=subprocess.PIPE, cwd=self.folder, timeout=TIME_LIMIT)
-                    rest = reader.read()
-                if writer:
-                    writer.join()
+        if sharing == "pipe of Windows' own":
+            run = subprocess.run(["wine", PIPE_FEED, "in.txt", "rest.txt", windows_name(CLI), *arguments],
+                                 stdin=subprocess.DEVNULL, stderr=subprocess.PIPE, cwd=self.folder,
+                                 timeout=TIME_LIMIT)
+            return run, self.read("rest.txt")
+        writer = None
+        if sharing == "file":
+            reader = open(self.path("in.txt"), "rb", buffering=0)
+        else:
+            if sharing == "Linux pipe":
+                read_end, write_end = os.pipe()
+                reader = os.fdopen(read_end, "rb", buffering=0)
+                send = lambda: (os.write(write_end, data), os.close(write_end))
+            else:
+                ours, theirs = socket.socketpair()
+                reader = theirs.makefile("rb", buffering=0)
+                theirs.close()  # the file keeps it open
+                send = lambda: (ours.sendall(data), ours.close())
+            writer = threading.Thread(target=send)
+            writer.start()
+        with reader:
+            run = subprocess.run(["wine", CLI, *arguments], stdin=reader, stderr=subprocess.PIPE, cwd=self.folder,
+                                 timeout=TIME_LIMIT)
+            rest = reader.read()
+        if writer:
+            writer.join()
+        return run, rest
+
+    def test_a_count_leaves_a_shared_input_right_after_the_last_byte_used(self):
+        # The next reader of the same input gets exactly what follows the
+        # last byte used: the count's last character or the 26. A pipe of
+        # Windows' own is looked into a chunk (256 KiB) at a time: a count
+        # and a 26 at a look's edge, just before and after it; a pipe or
+        # socket read a byte at a time takes some 30 KB a second here, so
+        # its counts are short.
+        chunk = 256 << 10
+        cases = [
+            ("file", 90_000, 70_000),
+            ("file", 5_000, None),
+            ("Linux pipe", 90_000, 70_000),
+            ("Linux pipe", 5_000, None),
+            ("Linux socket", 90_000, 70_000),
+            ("Linux socket", 5_000, None),
+            ("pipe of Windows' own", 90_000, 70_000),
+            ("pipe of Windows' own", 5_000, None),
+            ("pipe of Windows' own", chunk, None),
+            ("pipe of Windows' own", chunk + 1, None),
+            ("pipe of Windows' own", 2 * chunk, chunk - 1),
+            ("pipe of Windows' own", 2 * chunk, chunk),
+        ]
+        for sharing, count, end_of_data in cases:
+            with self.subTest(sharing=sharing, count=count, end_of_data=end_of_data):
+                data = text_with_end_of_data(3 * chunk, end_of_data)
+                run, rest = self.run_sharing(sharing, data, "encrypt", "-n", str(count), "-o", "out.txt")
                 self.assertEqual(run.returncode, 0, run.stderr)
-                self.assertEqual(len(self.read("out.txt")), 90_000)
-                self.assertEqual(self.read("out.txt")[70_000:], b"\x1a" * 20_000)
-                self.assertEqual(rest, data[70_001:])
+                self.assertEqual(self.read("out.txt"), encrypted_count(data, count))
+                used = count if end_of_data is None else min(count, end_of_data + 1)
+                self.assertEqual(len(rest), len(data) - used)
+                self.assertEqual(rest, data[used:])
+
+    def test_a_count_read_a_byte_at_a_time_keeps_its_last_character(self):
+        # A console, and a pipe or socket wine refuses to look into, are
+        # read a byte at a time: the count's last character is kept, also
+        # where the input ends with it or before the count.
+        data = text_with_end_of_data(1_000)
+        for sharing in ("Linux pipe", "Linux socket"):
+            for count in (999, 1_000, 1_001):
+                with self.subTest(sharing=sharing, count=count):
+                    run, rest = self.run_sharing(sharing, data, "encrypt", "-n", str(count), "-o", "out.txt")
+                    self.assertEqual(run.returncode, 0, run.stderr)
+                    self.assertEqual(self.read("out.txt"), encrypted_count(data, count))
+                    self.assertEqual(rest, data[count:])
+        # The console gives a typed line with CR LF.
+        pending = lambda: any(name.startswith(".tarvilon-") for name in self.entries())
+        for count, expected in ((3, b"abc"), (5, b"abc\r\n")):
+            with self.subTest(sharing="console", count=count):
+                status, shown = self.run_in_console("encrypt", "-n", str(count), "-o", "out.txt", ready=pending,
+                                                    typing=[b"abc\r"], reading=True)
+                self.assertEqual(os.WEXITSTATUS(status), 0, shown)
+                self.assertEqual(self.read("out.txt"), encrypted_count(expected, count), shown)
 
     def test_the_input_itself_as_output_is_refused_and_kept(self):
         self.write("letter.txt", fixture("letter-1251.txt"))
