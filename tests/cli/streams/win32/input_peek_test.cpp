@@ -142,8 +142,9 @@ int RunCount(FaultInjectingOsCalls& os, int input, std::size_t count, const Temp
 // What the count writes: the data (up to the count, or up to the 26 before
 // it), enciphered and padded with 26 to the count.
 Bytes CountedOutput(const Bytes& input, std::size_t data, std::size_t count) {
-    Bytes expected(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(std::min(data, count)));
-    FastTransform(expected, TCipherDirection::cdEncrypt);
+    const Bytes plain(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(std::min(data, count)));
+    Bytes expected(plain.size());
+    FastTransform(plain, expected, TCipherDirection::cdEncrypt);
     expected.resize(count, 26);
     return expected;
 }
