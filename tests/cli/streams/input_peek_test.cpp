@@ -32,19 +32,11 @@
 #include "engine/fast_transform.h"
 #include "fault_injecting_os_calls.h"
 #include "tests/cli/support/run_program.h"
+#include "tests/cli/streams/counted_bytes.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvilon::test {
 namespace {
-
-// Bytes that tell every place from its neighbours, none of them 26 but the
-// one at `endOfData`.
-Bytes InputOf(std::size_t size, std::optional<std::size_t> endOfData) {
-    Bytes input(size);
-    for (std::size_t i = 0; i < size; ++i) input[i] = static_cast<unsigned char>(27 + i % 229);
-    if (endOfData) input[*endOfData] = 26;
-    return input;
-}
 
 enum class Kind { kPipe, kSocket };
 
@@ -121,16 +113,6 @@ CountRun RunCount(FaultInjectingOsCalls& os, int input, std::size_t count) {
     run.error.assign(message.begin(), message.end());
     if (run.exitCode == 0) run.output = ReadBytes(dir.File("out"));
     return run;
-}
-
-// What the count writes: the data (up to the count, or up to the 26 before
-// it), enciphered and padded with 26 to the count.
-Bytes CountedOutput(const Bytes& input, std::size_t data, std::size_t count) {
-    const Bytes plain(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(std::min(data, count)));
-    Bytes expected(plain.size());
-    FastTransform(plain, expected, TCipherDirection::cdEncrypt);
-    expected.resize(count, 26);
-    return expected;
 }
 
 // The bytes a count takes: up to the count, the 26 that ends the data
