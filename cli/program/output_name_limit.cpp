@@ -12,11 +12,11 @@
 namespace tarvilon::cli {
 
 void RequireReplaceableFullPath(const std::string& path) {
-    if (const std::optional<std::size_t> limit = FullPathLimitExceeded(path))
+    if (const std::optional<std::size_t> limit = FullPathLimitExceeded(path)) {
         // TRANSLATORS: %s is the system's limit, a number of bytes.
-        throw CliFailure(path, FillIn(Translate("Invalid filename (its full path is longer than %s bytes)"),
-                                      {std::to_string(*limit)}),
-                         ENAMETOOLONG);
+        const char* words = Translate("Invalid filename (its full path is longer than %s bytes)");
+        throw CliFailure(path, FillIn(words, {std::to_string(*limit)}), ENAMETOOLONG);
+    }
 }
 
 }  // namespace tarvilon::cli

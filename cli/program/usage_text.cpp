@@ -9,6 +9,9 @@ namespace tarvilon::cli {
 // piece by piece; the commands of the examples are the same in every
 // language.
 std::string UsageText() {
+    // Each text stands on the line after its note to translators, which is
+    // where xgettext looks for the note.
+    // clang-format off
     std::string text;
     const auto line = [&](const char* words) { text += std::string(words) + "\n"; };
     // TRANSLATORS: the words in capitals may be translated (FILE, INPUT),
@@ -53,6 +56,7 @@ std::string UsageText() {
     line("");
     line(Translate("Exit status: 0 done, 1 a file or the input failed, 2 the command line is wrong."));
     return text;
+    // clang-format on
 }
 
 std::string VersionText() {
