@@ -16,8 +16,8 @@ public:
     tarvilon::toolkit::TButton* Button1 = nullptr;  // encrypt
     tarvilon::toolkit::TBevel* Bevel1 = nullptr;    // the sunken frame around the two buttons
     tarvilon::toolkit::TLabel* Label3 = nullptr;
-    tarvilon::toolkit::TEdit* Edit1 = nullptr;      // the count
-    tarvilon::toolkit::TButton* Button2 = nullptr;  // decrypt
+    tarvilon::toolkit::TEdit* Edit1 = nullptr;              // the count
+    tarvilon::toolkit::TButton* Button2 = nullptr;          // decrypt
     tarvilon::toolkit::TOpenDialog* OpenDialog1 = nullptr;  // the encrypt command's
     tarvilon::toolkit::TOpenDialog* OpenDialog2 = nullptr;  // the decrypt command's
 

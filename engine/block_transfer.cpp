@@ -4,8 +4,8 @@
 
 namespace tarvilon {
 
-void TBlockTransfer::TransferBlocks(const std::string& inputName, const std::string& outputName,
-                                    TCount count, TCipherDirection direction) {
+void TBlockTransfer::TransferBlocks(const std::string& inputName, const std::string& outputName, TCount count,
+                                    TCipherDirection direction) {
     try {
         input_.Reset(inputName);
         const CharMap& map = CipherMap(direction);

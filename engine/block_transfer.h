@@ -42,8 +42,8 @@ public:
     // Opens the input, reads the block, creates the output while the input is
     // still open, closes the input, and writes and closes the output: the
     // whole save. On return both files are closed.
-    void TransferBlocks(const std::string& inputName, const std::string& outputName,
-                        TCount count, TCipherDirection direction);
+    void TransferBlocks(const std::string& inputName, const std::string& outputName, TCount count,
+                        TCipherDirection direction);
 
     // Closes whatever the transfer still has open: after a TransferBlocks
     // that returned, nothing, so nothing can fail after a caller's success

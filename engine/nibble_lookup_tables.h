@@ -28,8 +28,8 @@
 namespace tarvilon {
 
 struct NibbleLookupTables {
-    int rowShift;             // 4 or 3
-    bool columnByLowNibble;   // false: the column index is the byte itself
+    int rowShift;            // 4 or 3
+    bool columnByLowNibble;  // false: the column index is the byte itself
     unsigned char rows[16];
     unsigned char columns[16];
     unsigned char deltas[16];

@@ -80,9 +80,9 @@ private:
     std::unique_ptr<ReplacingFile> output_;  // while writing
     Mode mode_ = Mode::kClosed;
     std::array<unsigned char, kBufferSize> buffer_{};
-    std::size_t position_ = 0;  // next byte to read
-    std::size_t length_ = 0;    // bytes held (read ahead, or waiting to be written)
-    bool fileEnded_ = false;    // a read of the file returned nothing
+    std::size_t position_ = 0;                 // next byte to read
+    std::size_t length_ = 0;                   // bytes held (read ahead, or waiting to be written)
+    bool fileEnded_ = false;                   // a read of the file returned nothing
     std::optional<EInOutError> writeFailure_;  // a failed write: the output is never put in place
 };
 

@@ -12,10 +12,14 @@ namespace {
 
 std::unique_ptr<TControl> NewControl(TForm& form, const TControlLayout& layout) {
     switch (layout.kind) {
-        case TControlKind::kBevel: return std::make_unique<TBevel>(form, layout);
-        case TControlKind::kLabel: return std::make_unique<TLabel>(form, layout);
-        case TControlKind::kButton: return std::make_unique<TButton>(form, layout);
-        case TControlKind::kEdit: return std::make_unique<TEdit>(form, layout);
+        case TControlKind::kBevel:
+            return std::make_unique<TBevel>(form, layout);
+        case TControlKind::kLabel:
+            return std::make_unique<TLabel>(form, layout);
+        case TControlKind::kButton:
+            return std::make_unique<TButton>(form, layout);
+        case TControlKind::kEdit:
+            return std::make_unique<TEdit>(form, layout);
     }
     throw std::logic_error("a control kind the toolkit lacks");
 }

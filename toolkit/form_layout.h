@@ -46,7 +46,7 @@ struct TControlLayout {
     bool ownFont = false;   // false: the form's window font
     TFontLayout font;
     bool handCursor = false;
-    bool autoSize = false;  // a label that sizes itself to its text
+    bool autoSize = false;   // a label that sizes itself to its text
     std::string_view buddy;  // a label: the control it names for a screen reader
 };
 
@@ -65,7 +65,7 @@ struct TFormLayout {
     int top = 0;
     int clientWidth = 0;
     int clientHeight = 0;
-    TFontLayout font;  // the window font
+    TFontLayout font;                          // the window font
     std::span<const TControlLayout> controls;  // in creation order: later ones lie above
     std::span<const std::string_view> tabOrder;
     std::span<const TConnectionLayout> connections;
@@ -73,8 +73,8 @@ struct TFormLayout {
 
 // The control's bounds once the layout scale applies, and for a label that
 // sizes itself, the size of its text as the backend measured it.
-constexpr TBounds PlacedBounds(const TControlLayout& control, const TLayoutScale& scale,
-                               int textWidth, int textHeight) {
+constexpr TBounds PlacedBounds(const TControlLayout& control, const TLayoutScale& scale, int textWidth,
+                               int textHeight) {
     TBounds placed = scale.Apply(control.bounds);
     if (control.autoSize) {
         placed.width = textWidth;
@@ -85,8 +85,7 @@ constexpr TBounds PlacedBounds(const TControlLayout& control, const TLayoutScale
 
 // The character height of a control's font on the screen: its own font
 // grows with the layout; the window font is already at the screen's size.
-constexpr int ControlFontPixelSize(const TControlLayout& control, const TLayoutScale& scale,
-                                   int windowFontPixelSize) {
+constexpr int ControlFontPixelSize(const TControlLayout& control, const TLayoutScale& scale, int windowFontPixelSize) {
     return control.ownFont ? scale.Apply(control.font.pixelSize) : windowFontPixelSize;
 }
 

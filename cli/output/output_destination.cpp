@@ -12,7 +12,6 @@
 namespace tarvilon::cli {
 namespace {
 
-
 CliFailure SameFileRefusal(const std::string& name) {
     return CliFailure(name, Translate("Input and output are the same file"));
 }
@@ -44,7 +43,9 @@ std::unique_ptr<OutputDestination> OpenNamedOutput(OsCalls& os, const OutputRequ
 
 }  // namespace
 
-std::string OutputName(const std::string& path) { return IsStandardStreamName(path) ? std::string(kStandardOutputName) : path; }
+std::string OutputName(const std::string& path) {
+    return IsStandardStreamName(path) ? std::string(kStandardOutputName) : path;
+}
 
 std::unique_ptr<OutputDestination> OpenOutput(OsCalls& os, const OutputRequest& request) {
     const bool direct = IsStandardStreamName(request.path) || request.throughDescriptor;

@@ -43,10 +43,10 @@ struct OutputRequest {
     // (runtime/system/descriptor_name.h) when throughDescriptor is set.
     int standardOutput = 1;
     bool throughDescriptor = false;
-    FileStatus input;             // the opened input
-    bool holdUntilValid = false;  // write a direct output only after success
-    bool sync = true;             // a replaced file reaches the disk before the rename
-    std::string spoolFolder;      // where held output waits, and a result to be copied into -o
+    FileStatus input;                     // the opened input
+    bool holdUntilValid = false;          // write a direct output only after success
+    bool sync = true;                     // a replaced file reaches the disk before the rename
+    std::string spoolFolder;              // where held output waits, and a result to be copied into -o
     TemporaryNameGuard* guard = nullptr;  // told of every temporary name; outlives the output
 };
 

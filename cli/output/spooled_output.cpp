@@ -24,8 +24,8 @@ UniqueFd OpenSpool(OsCalls& os, const std::string& folder, TemporaryNameGuard& g
 
 }  // namespace
 
-SpooledOutput::SpooledOutput(OsCalls& os, std::unique_ptr<OutputDestination> target,
-                             const std::string& folder, TemporaryNameGuard& guard)
+SpooledOutput::SpooledOutput(OsCalls& os, std::unique_ptr<OutputDestination> target, const std::string& folder,
+                             TemporaryNameGuard& guard)
     : os_(os),
       target_(std::move(target)),
       folder_(folder),
@@ -33,7 +33,8 @@ SpooledOutput::SpooledOutput(OsCalls& os, std::unique_ptr<OutputDestination> tar
       spoolSink_(os, spool_.Get(), folder) {}
 
 void SpooledOutput::Commit() {
-    if (RetryOnInterrupt([&] { return Seek(os_, spool_.Get(), 0, SEEK_SET); }) != 0) throw FileCallFailure(folder_, LastCallFailure());
+    if (RetryOnInterrupt([&] { return Seek(os_, spool_.Get(), 0, SEEK_SET); }) != 0)
+        throw FileCallFailure(folder_, LastCallFailure());
     FdSource spool(os_, spool_.Get(), folder_);
     std::vector<unsigned char> buffer(kChunkSize);
     while (const std::size_t got = spool.Read(buffer)) target_->Sink().Write(std::span(buffer).first(got));

@@ -96,7 +96,8 @@ private:
         for (std::size_t i = 0; i < arguments_.size(); ++i) {
             const std::string& argument = arguments_[i];
             if (argument == "--") break;
-            if (argument == "-h" || (!helpSwitch_.empty() && argument == helpSwitch_)) return CommandLine::Action::kHelp;
+            if (argument == "-h" || (!helpSwitch_.empty() && argument == helpSwitch_))
+                return CommandLine::Action::kHelp;
             if (argument.size() < 2 || argument[0] != '-') continue;
             const SpelledOption option = Spelled(argument);
             if (option.hasValue) continue;
@@ -142,7 +143,8 @@ private:
             const auto* known = std::find_if(std::begin(kCommands), std::end(kCommands),
                                              [&](const DirectionName& c) { return argument == c.name; });
             if (known == std::end(kCommands))
-                throw UsageError(FillIn(Translate("unknown command %s: use encrypt or decrypt"), {QuotedWord(argument)}));
+                throw UsageError(
+                    FillIn(Translate("unknown command %s: use encrypt or decrypt"), {QuotedWord(argument)}));
             options_.direction = known->direction;
             command_ = true;
         } else if (!inputSeen_) {
@@ -156,7 +158,8 @@ private:
     }
 
     const std::string& ValueOf(const std::string& name) {
-        if (next_ >= arguments_.size()) throw UsageError(FillIn(Translate("option %s needs a value"), {QuotedWord(name)}));
+        if (next_ >= arguments_.size())
+            throw UsageError(FillIn(Translate("option %s needs a value"), {QuotedWord(name)}));
         return arguments_[next_++];
     }
 
@@ -169,7 +172,8 @@ private:
     std::string_view helpSwitch_;
     std::size_t next_ = 0;
     TransformOptions options_;
-    bool command_ = false, inputSeen_ = false, utf8Seen_ = false, noSyncSeen_ = false, countSeen_ = false, outputSeen_ = false;
+    bool command_ = false, inputSeen_ = false, utf8Seen_ = false, noSyncSeen_ = false, countSeen_ = false,
+         outputSeen_ = false;
 };
 
 }  // namespace
@@ -185,7 +189,8 @@ std::uint64_t ParseCount(const std::string& text) {
             throw UsageError(FillIn(Translate("count %s is too large: at most %s"),
                                     {QuotedWord(text), std::to_string(std::numeric_limits<std::uint64_t>::max())}));
     }
-    if (!digitsOnly || value == 0) throw UsageError(FillIn(Translate("count %s is not a whole number from 1 up"), {QuotedWord(text)}));
+    if (!digitsOnly || value == 0)
+        throw UsageError(FillIn(Translate("count %s is not a whole number from 1 up"), {QuotedWord(text)}));
     return value;
 }
 

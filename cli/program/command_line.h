@@ -23,7 +23,7 @@ struct TransformOptions {
     TCipherDirection direction = TCipherDirection::cdEncrypt;
     std::optional<std::uint64_t> count;  // none: the whole input
     bool utf8 = false;
-    bool sync = true;    // an output file reaches the disk before it replaces the old one
+    bool sync = true;  // an output file reaches the disk before it replaces the old one
     // "-" (also when not given): the standard stream. Any other text is a
     // file's name, the empty one included, which names no file.
     std::string output{kStandardStreamName};
@@ -45,8 +45,7 @@ std::string_view SystemHelpSwitch();
 
 // The arguments after the program's name. Raises UsageError. `helpSwitch`:
 // one more spelling of --help, or empty for none.
-CommandLine ParseCommandLine(std::span<const std::string> arguments,
-                             std::string_view helpSwitch = SystemHelpSwitch());
+CommandLine ParseCommandLine(std::span<const std::string> arguments, std::string_view helpSwitch = SystemHelpSwitch());
 
 // A count: a decimal number from 1 up to 2^64 - 1. Raises UsageError.
 std::uint64_t ParseCount(const std::string& text);

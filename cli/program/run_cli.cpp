@@ -52,7 +52,8 @@ int RunCli(std::span<const std::string> arguments, CliEnvironment& environment) 
         }
         return kExitDone;
     } catch (const UsageError& error) {
-        Report(environment, std::string(error.what()) + "\n" + Translate("Try 'tarvilon-cli --help' for more information."));
+        Report(environment,
+               std::string(error.what()) + "\n" + Translate("Try 'tarvilon-cli --help' for more information."));
         return kExitUsage;
     } catch (const CliFailure& failure) {
         Report(environment, FailureMessage(failure));

@@ -30,7 +30,6 @@
 namespace tarvilon::cli {
 namespace {
 
-
 // The input's bytes a run is expected to read, for the progress line: a count
 // of single-byte characters (the enciphered side of --utf8's decryption too)
 // reads at most that many; UTF-8 being enciphered is read ahead of the
@@ -52,8 +51,10 @@ struct OpenedInput {
 
 OpenedInput OpenInput(const std::string& path, const CliEnvironment& environment) {
     OsCalls& os = environment.os;
-    OpenedInput input{IsStandardStreamName(path) ? std::string(kStandardInputName) : path, UniqueFd(os, -1),
-                      environment.input, {}};
+    OpenedInput input{IsStandardStreamName(path) ? std::string(kStandardInputName) : path,
+                      UniqueFd(os, -1),
+                      environment.input,
+                      {}};
     // A name of a descriptor (/dev/stdin, /dev/fd/N) is read through it, as
     // standard input is: from where it stands, and no further than the run
     // uses, for whoever reads it next.
@@ -103,7 +104,9 @@ void TransformStreams(const TransformOptions& options, FdSource& file, InputPeek
         }
         return;
     }
-    const Drive drive = !regularFile ? Drive::kOneThread : options.utf8 ? Drive::kInTurns : Drive::kReadAheadWriteBehind;
+    const Drive drive = !regularFile   ? Drive::kOneThread
+                        : options.utf8 ? Drive::kInTurns
+                                       : Drive::kReadAheadWriteBehind;
     RunChunkPipeline(file, *stage, output, drive);
 }
 

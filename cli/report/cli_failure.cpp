@@ -11,8 +11,7 @@ namespace tarvilon::cli {
 namespace {
 
 constexpr IoCondition kConditions[] = {IoCondition::kFileNotFound, IoCondition::kPathNotFound,
-                                       IoCondition::kTooManyOpenFiles, IoCondition::kAccessDenied,
-                                       IoCondition::kOther};
+                                       IoCondition::kTooManyOpenFiles, IoCondition::kAccessDenied, IoCondition::kOther};
 
 // The window's words for a condition (runtime/io_error_text.h), as the
 // command line says them in the user's language.

@@ -35,10 +35,10 @@ bool ShouldShowProgress(bool errorIsTerminal, const FileStatus& input) {
 
 std::string FormatProgress(std::uint64_t done, std::uint64_t total, double seconds) {
     const unsigned percent = total == 0 ? 100 : static_cast<unsigned>(std::min(done, total) * 100 / total);
-    std::string text = std::to_string(percent) + "%  " +
-                       // TRANSLATORS: "107.5 MiB of 256.0 MiB": the bytes read, then the input's size.
-                       FillIn(Translate("%s of %s"), {FormatSize(static_cast<double>(done)),
-                                                      FormatSize(static_cast<double>(total))});
+    std::string text =
+        std::to_string(percent) + "%  " +
+        // TRANSLATORS: "107.5 MiB of 256.0 MiB": the bytes read, then the input's size.
+        FillIn(Translate("%s of %s"), {FormatSize(static_cast<double>(done)), FormatSize(static_cast<double>(total))});
     // TRANSLATORS: "1.9 GiB/s": the bytes read in a second.
     if (seconds > 0) text += "  " + FillIn(Translate("%s/s"), {FormatSize(static_cast<double>(done) / seconds)});
     return text;

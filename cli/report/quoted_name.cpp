@@ -30,8 +30,7 @@ bool DrivesTheTerminal(char32_t c) {
 std::size_t Utf8SequenceLength(std::string_view text, char32_t& code) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const Utf8Lead lead = kUtf8Leads[byte(0)];
-    if (lead.length < 2 || text.size() < lead.length || byte(1) < lead.secondLow || byte(1) > lead.secondHigh)
-        return 0;
+    if (lead.length < 2 || text.size() < lead.length || byte(1) < lead.secondLow || byte(1) > lead.secondHigh) return 0;
     code = byte(0) & (0x7F >> lead.length);
     for (std::size_t i = 1; i < lead.length; ++i) {
         if ((byte(i) & 0xC0) != 0x80) return 0;

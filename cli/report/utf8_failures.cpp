@@ -10,7 +10,8 @@ namespace tarvilon::cli {
 
 std::string PositionText(const TextPosition& position) {
     // TRANSLATORS: the line and the column of a character in the input.
-    return FillIn(Translate("line %s, column %s"), {std::to_string(position.Line()), std::to_string(position.Column())});
+    return FillIn(Translate("line %s, column %s"),
+                  {std::to_string(position.Line()), std::to_string(position.Column())});
 }
 
 std::string Utf8FailureText(const Utf8Step& step, unsigned char failing) {

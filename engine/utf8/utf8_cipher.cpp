@@ -39,10 +39,12 @@ constexpr std::array<Utf8Bytes, 256> MakeDecryptToUtf8() {
         else if (c == 0)
             table[b] = {0, {0, 0, 0}};
         else if (c < 0x800)
-            table[b] = {2, {static_cast<unsigned char>(0xC0 | c >> 6), static_cast<unsigned char>(0x80 | (c & 0x3F)), 0}};
+            table[b] = {2,
+                        {static_cast<unsigned char>(0xC0 | c >> 6), static_cast<unsigned char>(0x80 | (c & 0x3F)), 0}};
         else
             table[b] = {3,
-                        {static_cast<unsigned char>(0xE0 | c >> 12), static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F)),
+                        {static_cast<unsigned char>(0xE0 | c >> 12),
+                         static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F)),
                          static_cast<unsigned char>(0x80 | (c & 0x3F))}};
     }
     return table;

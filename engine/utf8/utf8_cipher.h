@@ -26,19 +26,19 @@ namespace tarvilon {
 inline constexpr unsigned char kUtf8ByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
 enum class Utf8Stop : unsigned char {
-    kDone,         // the whole input is converted
-    kOutputFull,   // the next character's bytes do not fit in the output
-    kIncomplete,   // the input ends inside a character, valid so far
-    kInvalid,      // the input at `consumed` is no UTF-8
-    kUnmappable,   // the character at `consumed` (codePoint) has no Windows-1251 form
-    kUnassigned,   // the byte at `consumed` deciphers to 0x98, which Windows-1251 leaves unassigned
+    kDone,        // the whole input is converted
+    kOutputFull,  // the next character's bytes do not fit in the output
+    kIncomplete,  // the input ends inside a character, valid so far
+    kInvalid,     // the input at `consumed` is no UTF-8
+    kUnmappable,  // the character at `consumed` (codePoint) has no Windows-1251 form
+    kUnassigned,  // the byte at `consumed` deciphers to 0x98, which Windows-1251 leaves unassigned
 };
 
 struct Utf8Step {
-    std::size_t consumed;   // input bytes converted: the failing or unfinished character starts here
-    std::size_t produced;   // output bytes written
+    std::size_t consumed;  // input bytes converted: the failing or unfinished character starts here
+    std::size_t produced;  // output bytes written
     Utf8Stop stop;
-    char32_t codePoint;     // for kUnmappable
+    char32_t codePoint;  // for kUnmappable
 };
 
 // UTF-8 in, the enciphered Windows-1251 bytes out (one per character).

@@ -40,7 +40,7 @@ namespace detail {
 
 // Every character of the upper half lies in one of two small ranges; each
 // gets a table from character to byte, 0 meaning none.
-inline constexpr char32_t kLowRangeStart = 0x80, kLowRangeEnd = 0x500;      // Latin-1 signs, Cyrillic
+inline constexpr char32_t kLowRangeStart = 0x80, kLowRangeEnd = 0x500;       // Latin-1 signs, Cyrillic
 inline constexpr char32_t kHighRangeStart = 0x2000, kHighRangeEnd = 0x2140;  // punctuation, €, №, ™
 
 template <char32_t kStart, char32_t kEnd>

@@ -31,8 +31,8 @@ constexpr int kWriteFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
 // Makes the rename itself durable. The new file is complete on disk already,
 // so a folder that cannot be synced is no failure of the run.
 void SyncFolder(OsCalls& os, const std::string& folder) noexcept {
-    UniqueFd opened(os, RetryOnInterrupt(
-                            [&] { return os.Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); }));
+    UniqueFd opened(os,
+                    RetryOnInterrupt([&] { return os.Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); }));
     if (opened.IsOpen()) RetryOnInterrupt([&] { return os.Fsync(opened.Get()); });
 }
 

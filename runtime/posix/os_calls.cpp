@@ -33,9 +33,7 @@ int PosixOsCalls::Fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 int PosixOsCalls::Fchown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
 int PosixOsCalls::Reserve(int fd, off_t length) { return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length); }
 
-ssize_t PosixOsCalls::ListAttributes(int fd, char* names, std::size_t size) {
-    return ::flistxattr(fd, names, size);
-}
+ssize_t PosixOsCalls::ListAttributes(int fd, char* names, std::size_t size) { return ::flistxattr(fd, names, size); }
 ssize_t PosixOsCalls::GetAttribute(int fd, const char* name, void* value, std::size_t size) {
     return ::fgetxattr(fd, name, value, size);
 }

@@ -28,8 +28,8 @@ bool IsOwnDescriptorFolder(OsCalls& os, const std::string& folder) {
     const UniqueFd readEnd(os, ends[0]), writeEnd(os, ends[1]);
     struct stat pipe {};
     if (RetryOnInterrupt([&] { return os.Stat(readEnd.Get(), &pipe); }) != 0) throw EInOutError(errno);
-    const std::string entry = (folder.empty() || folder.ends_with('/') ? folder : folder + "/") +
-                              std::to_string(readEnd.Get());
+    const std::string entry =
+        (folder.empty() || folder.ends_with('/') ? folder : folder + "/") + std::to_string(readEnd.Get());
     // The kernel's own link says "pipe:[<its number>]", a name that leads
     // nowhere when followed as text. A link someone made to our table
     // (a folder of links "5" -> /proc/self/fd/5) says where it leads instead,

@@ -12,9 +12,8 @@
 namespace tarvilon {
 
 std::optional<UniqueFd> CreateNamelessFile(OsCalls& os, const std::string& folder) {
-    UniqueFd fd(os, RetryOnInterrupt([&] {
-                    return os.Open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, kTemporaryFileMode);
-                }));
+    UniqueFd fd(os, RetryOnInterrupt(
+                        [&] { return os.Open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, kTemporaryFileMode); }));
     if (fd.IsOpen()) return fd;
     // EOPNOTSUPP: this file system keeps no unnamed files; EISDIR, EINVAL:
     // this kernel knows none.

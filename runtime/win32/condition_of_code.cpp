@@ -12,7 +12,7 @@ IoCondition WindowsConditionOf(int errorCode) {
             return IoCondition::kFileNotFound;
         case ERROR_PATH_NOT_FOUND:
         case ERROR_INVALID_DRIVE:
-        case ERROR_INVALID_NAME:          // a character no file name may hold
+        case ERROR_INVALID_NAME:  // a character no file name may hold
         case ERROR_BAD_PATHNAME:
         case ERROR_FILENAME_EXCED_RANGE:  // too long even in the \\?\ form
         case ERROR_DIRECTORY:

@@ -11,8 +11,8 @@ namespace {
 FileStatus StatusFrom(const FileInformation& information) {
     FileStatus status;
     status.kind = information.kind != FileKind::kDisk ? FileStatus::Kind::kOther
-                  : information.folder              ? FileStatus::Kind::kFolder
-                                                    : FileStatus::Kind::kRegular;
+                  : information.folder                ? FileStatus::Kind::kFolder
+                                                      : FileStatus::Kind::kRegular;
     status.size = static_cast<std::uint64_t>(information.size);
     status.volume = information.volumeSerial;
     // Wine gives a standard stream redirected to a Linux file no volume.

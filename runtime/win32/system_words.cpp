@@ -16,13 +16,13 @@ std::optional<std::string> WindowsWords(int errorCode) {
                               MAKELANGID(LANG_ENGLISH, SUBLANG_NEUTRAL)};
     for (const WORD language : languages) {
         wchar_t buffer[512];
-        const DWORD length =
-            ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                             static_cast<DWORD>(errorCode), language, buffer, static_cast<DWORD>(std::size(buffer)), nullptr);
+        const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                              static_cast<DWORD>(errorCode), language, buffer,
+                                              static_cast<DWORD>(std::size(buffer)), nullptr);
         if (length == 0) continue;
         std::wstring_view words(buffer, length);
-        while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L' ' ||
-                                  words.back() == L'.'))
+        while (!words.empty() &&
+               (words.back() == L'\n' || words.back() == L'\r' || words.back() == L' ' || words.back() == L'.'))
             words.remove_suffix(1);
         if (words.empty()) return std::nullopt;
         return win32::Utf8FromUtf16(words);

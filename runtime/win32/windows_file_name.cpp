@@ -17,8 +17,7 @@ constexpr std::wstring_view kExtendedUncPrefix = L"\\\\?\\UNC\\";
 std::optional<std::wstring> FullPath(const std::wstring& name) {
     std::wstring full(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length =
-            ::GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        const DWORD length = ::GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
         if (length == 0) return std::nullopt;
         if (length < full.size()) {  // the length without the NUL
             full.resize(length);

@@ -203,18 +203,18 @@ TEST_P(CountTextTest, IsConvertedAndCheckedBeforeAnyFileIsTouched) {
     EXPECT_EQ(ListingOf(Path("a")), Listing{"plain.txt"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, CountTextTest,
-    testing::Values(CountText{"", kEmpty}, CountText{"12a", kNotANumber}, CountText{"  5", 5},
-                    CountText{"5 ", kNotANumber}, CountText{"   ", kNotANumber}, CountText{"$A", 10},
-                    CountText{"$3", 3}, CountText{"x0A", 10}, CountText{"X0a", 10}, CountText{"0x0A", 10},
-                    CountText{"0XA", 10}, CountText{"+7", 7}, CountText{"- 7", kNotANumber}, CountText{"-200", 56},
-                    CountText{"127", 127}, CountText{"300", 44}, CountText{"0", kOutOfRange},
-                    CountText{"200", kOutOfRange}, CountText{"256", kOutOfRange}, CountText{"-1", kOutOfRange},
-                    CountText{"2147483647", kOutOfRange}, CountText{"2147483648", kNotANumber},
-                    CountText{"-2147483648", kOutOfRange}, CountText{"-2147483649", kNotANumber},
-                    CountText{"$80000000", kOutOfRange}, CountText{"$100000000", kNotANumber},
-                    CountText{"$000000007", 7}));
+INSTANTIATE_TEST_SUITE_P(Texts, CountTextTest,
+                         testing::Values(CountText{"", kEmpty}, CountText{"12a", kNotANumber}, CountText{"  5", 5},
+                                         CountText{"5 ", kNotANumber}, CountText{"   ", kNotANumber},
+                                         CountText{"$A", 10}, CountText{"$3", 3}, CountText{"x0A", 10},
+                                         CountText{"X0a", 10}, CountText{"0x0A", 10}, CountText{"0XA", 10},
+                                         CountText{"+7", 7}, CountText{"- 7", kNotANumber}, CountText{"-200", 56},
+                                         CountText{"127", 127}, CountText{"300", 44}, CountText{"0", kOutOfRange},
+                                         CountText{"200", kOutOfRange}, CountText{"256", kOutOfRange},
+                                         CountText{"-1", kOutOfRange}, CountText{"2147483647", kOutOfRange},
+                                         CountText{"2147483648", kNotANumber}, CountText{"-2147483648", kOutOfRange},
+                                         CountText{"-2147483649", kNotANumber}, CountText{"$80000000", kOutOfRange},
+                                         CountText{"$100000000", kNotANumber}, CountText{"$000000007", 7}));
 
 TEST_F(CommandsTest, AChosenFileDeletedBeforeItIsOpenedIsNotFound) {
     const std::string plain = Path("a/plain.txt");
@@ -307,7 +307,8 @@ TEST_P(FailingStepTest, ShowsOnlyTheErrorBoxAndKeepsThePreviousOutput) {
     form_->UseOsCalls(os);
 
     EXPECT_EQ(Encrypt({Choose(plain), ClickOk()}),
-              (Transcript{"file dialog", step.text ? std::string("error tarvilon: ") + step.text : IoError(step.code())}));
+              (Transcript{"file dialog",
+                          step.text ? std::string("error tarvilon: ") + step.text : IoError(step.code())}));
     EXPECT_TRUE(os.Fired());
     EXPECT_EQ(Contents(output), "the previous output");
     EXPECT_EQ(ListingOf(Path("a")), (Listing{"plain.txt", kEncrypted}));

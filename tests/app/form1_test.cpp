@@ -115,19 +115,16 @@ void Form1Test::controlsAsDesigned_data() {
 
     const QString windowFont = QStringLiteral("MS Sans Serif");
     const QString buttonFont = QStringLiteral("Palatino Linotype");
-    QTest::newRow("Bevel1") << "Bevel1" << QRect(8, 8, 297, 49) << "" << windowFont << 11
-                            << false << false << false << Qt::ArrowCursor;
-    QTest::newRow("Label3") << "Label3" << QRect(8, 64, 0, 0)
-                            << QString::fromUtf8("количество шифруемых символов")
+    QTest::newRow("Bevel1") << "Bevel1" << QRect(8, 8, 297, 49) << "" << windowFont << 11 << false << false << false
+                            << Qt::ArrowCursor;
+    QTest::newRow("Label3") << "Label3" << QRect(8, 64, 0, 0) << QString::fromUtf8("количество шифруемых символов")
                             << "Times New Roman" << 16 << true << false << true << Qt::ArrowCursor;
-    QTest::newRow("Button1") << "Button1" << QRect(16, 16, 137, 33)
-                             << QString::fromUtf8("шифровать") << buttonFont << 19 << true << true
-                             << false << Qt::PointingHandCursor;
-    QTest::newRow("Edit1") << "Edit1" << QRect(264, 64, 41, 21) << "" << windowFont << 11
-                           << false << false << false << Qt::IBeamCursor;
-    QTest::newRow("Button2") << "Button2" << QRect(160, 16, 137, 33)
-                             << QString::fromUtf8("дешифровать") << buttonFont << 19 << true
-                             << true << false << Qt::PointingHandCursor;
+    QTest::newRow("Button1") << "Button1" << QRect(16, 16, 137, 33) << QString::fromUtf8("шифровать") << buttonFont
+                             << 19 << true << true << false << Qt::PointingHandCursor;
+    QTest::newRow("Edit1") << "Edit1" << QRect(264, 64, 41, 21) << "" << windowFont << 11 << false << false << false
+                           << Qt::IBeamCursor;
+    QTest::newRow("Button2") << "Button2" << QRect(160, 16, 137, 33) << QString::fromUtf8("дешифровать") << buttonFont
+                             << 19 << true << true << false << Qt::PointingHandCursor;
 }
 
 void Form1Test::controlsAsDesigned() {
@@ -189,8 +186,7 @@ void Form1Test::controlsAreCreatedInOrderAndOwnTheirDialogs() {
 
 void Form1Test::backgroundFollowsThePalette() {
     using tarvilon::toolkit::qt::GradientInactiveCaption;
-    QCOMPARE(Window()->palette().color(QPalette::Window),
-             GradientInactiveCaption(QApplication::palette(Window())));
+    QCOMPARE(Window()->palette().color(QPalette::Window), GradientInactiveCaption(QApplication::palette(Window())));
     // The window is filled with it; the label and the bevel show it through.
     QCOMPARE(Window()->grab().toImage().pixelColor(4, 4), Window()->palette().color(QPalette::Window));
 
@@ -203,13 +199,10 @@ void Form1Test::backgroundFollowsThePalette() {
     QCOMPARE(darkCaption, QColor(28, 43, 63));
     QTRY_COMPARE(Window()->palette().color(QPalette::Window), darkCaption);
     QApplication::setPalette(before);
-    QTRY_COMPARE(Window()->palette().color(QPalette::Window),
-                 GradientInactiveCaption(QApplication::palette(Window())));
+    QTRY_COMPARE(Window()->palette().color(QPalette::Window), GradientInactiveCaption(QApplication::palette(Window())));
 }
 
-void Form1Test::focusStartsOnTheEncryptButton() {
-    QCOMPARE(QApplication::focusWidget(), Control("Button1"));
-}
+void Form1Test::focusStartsOnTheEncryptButton() { QCOMPARE(QApplication::focusWidget(), Control("Button1")); }
 
 void Form1Test::keysMoveTheFocus_data() {
     QTest::addColumn<QString>("from");
@@ -286,9 +279,9 @@ void Form1Test::spaceOrEnterPressesTheFocusedButton() {
     // A press runs the button's command: its file dialog, cancelled here, then
     // the message that no file was chosen.
     const bool pressed = button1Clicks + button2Clicks > 0;
-    tarvilon::test::ModalScript script(pressed ? std::deque<tarvilon::test::ModalStep>{tarvilon::test::Cancel(),
-                                                                                        tarvilon::test::PressEnter()}
-                                               : std::deque<tarvilon::test::ModalStep>{});
+    tarvilon::test::ModalScript script(
+        pressed ? std::deque<tarvilon::test::ModalStep>{tarvilon::test::Cancel(), tarvilon::test::PressEnter()}
+                : std::deque<tarvilon::test::ModalStep>{});
     QTest::keyClick(Control(focused), key);
     QCOMPARE(clicks1.count(), button1Clicks);
     QCOMPARE(clicks2.count(), button2Clicks);
@@ -319,8 +312,7 @@ void Form1Test::countBoxTakesAnyTextWithoutLimit() {
     QCOMPARE(Edit1()->maxLength(), std::numeric_limits<int>::max());
     Edit1()->setFocus(Qt::OtherFocusReason);
     QTest::keyClicks(Edit1(), QStringLiteral(" -12x "));
-    QTest::sendKeyEvent(QTest::Click, Edit1(), Qt::Key_unknown, QString::fromUtf8("ы"),
-                        Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, Edit1(), Qt::Key_unknown, QString::fromUtf8("ы"), Qt::NoModifier);
     QCOMPARE(Edit1()->text(), QString::fromUtf8(" -12x ы"));
 
     // Longer than Qt's usual limit of 32767 characters, pasted in one go.
@@ -335,13 +327,13 @@ void Form1Test::countBoxSelectsAllWhenEnteredWithTheKeyboard() {
     Edit1()->setFocus(Qt::OtherFocusReason);
     QTest::keyClicks(Edit1(), QStringLiteral("25"));
 
-    QTest::keyClick(Edit1(), Qt::Key_Tab);      // to Button2
-    QTest::keyClick(Button2(), Qt::Key_Left);   // back by arrow
+    QTest::keyClick(Edit1(), Qt::Key_Tab);     // to Button2
+    QTest::keyClick(Button2(), Qt::Key_Left);  // back by arrow
     QCOMPARE(QApplication::focusWidget(), Edit1());
     QCOMPARE(Edit1()->selectedText(), QStringLiteral("25"));
 
     QTest::keyClick(Edit1(), Qt::Key_Backtab, Qt::ShiftModifier);  // to Button1
-    QTest::keyClick(Button1(), Qt::Key_Tab);                      // back by Tab
+    QTest::keyClick(Button1(), Qt::Key_Tab);                       // back by Tab
     QCOMPARE(Edit1()->selectedText(), QStringLiteral("25"));
 
     // A click puts the caret where it lands and selects nothing.

@@ -43,8 +43,8 @@ TEST(ReduceCountTest, KeepsTheLowEightBitsAsASignedByte) {
     const struct {
         int typed;
         int count;
-    } cases[] = {{5, 5}, {127, 127}, {128, -128}, {200, -56}, {255, -1},
-                 {256, 0}, {300, 44}, {-200, 56}, {-1, -1}, {INT32_MIN, 0}};
+    } cases[] = {{5, 5},   {127, 127}, {128, -128}, {200, -56}, {255, -1},
+                 {256, 0}, {300, 44},  {-200, 56},  {-1, -1},   {INT32_MIN, 0}};
     for (auto c : cases) EXPECT_EQ(ReduceCount(c.typed), c.count) << c.typed;
 }
 
@@ -61,8 +61,7 @@ TEST_F(BlockTransferTest, ACountOfCharactersFillsTheBlockExactly) {
 
 TEST_F(BlockTransferTest, ByteTwentySixEndsTheInput) {
     const Bytes input{0xE0, 0xE1, 0xE2, 0xE3, 26, 0xE4, 0xE5, 0xE6};
-    const Bytes expected{EncryptChar(0xE0), EncryptChar(0xE1), EncryptChar(0xE2), EncryptChar(0xE3),
-                         26, 26, 26, 26};
+    const Bytes expected{EncryptChar(0xE0), EncryptChar(0xE1), EncryptChar(0xE2), EncryptChar(0xE3), 26, 26, 26, 26};
     EXPECT_EQ(Transfer(input, 8), expected);
 }
 
@@ -72,8 +71,7 @@ TEST_F(BlockTransferTest, OnlyTheFirstCountCharactersOfALongerInputAreTransferre
 }
 
 TEST_F(BlockTransferTest, LineBreaksTakeTwoPositionsAndPassThrough) {
-    EXPECT_EQ(Transfer(Bytes{0xE0, '\r', '\n', 0xE1}, 4),
-              (Bytes{EncryptChar(0xE0), '\r', '\n', EncryptChar(0xE1)}));
+    EXPECT_EQ(Transfer(Bytes{0xE0, '\r', '\n', 0xE1}, 4), (Bytes{EncryptChar(0xE0), '\r', '\n', EncryptChar(0xE1)}));
 }
 
 TEST_F(BlockTransferTest, ACountBelowOneCreatesAnEmptyOutputWhateverTheInput) {

@@ -116,8 +116,7 @@ TEST_P(FastTransformTest, AgreesWithTheMapsForEveryLengthAndOffsetInPlaceOrCopyi
 
                 // From the pattern into another buffer, at another offset.
                 std::vector<unsigned char> target(pattern.size(), 0x55), expectedTarget(pattern.size(), 0x55);
-                std::copy_n(expected.begin() + static_cast<std::ptrdiff_t>(offset), length,
-                            expectedTarget.begin() + 1);
+                std::copy_n(expected.begin() + static_cast<std::ptrdiff_t>(offset), length, expectedTarget.begin() + 1);
                 GetParam().transform(pattern.data() + offset, target.data() + 1, length, direction);
                 ASSERT_EQ(target, expectedTarget) << "copying, offset " << offset << ", length " << length;
             }

@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check("decrypting", variant.name,
               tarvilon::test::CompareWithOracle(variant.decryptToUtf8(input, whole), whole, decrypted, input));
         Check("decrypting in pieces", variant.name,
-              tarvilon::test::CompareWithOracle(InPieces(variant.decryptToUtf8, input, room, pieces), pieces,
-                                                decrypted, input));
+              tarvilon::test::CompareWithOracle(InPieces(variant.decryptToUtf8, input, room, pieces), pieces, decrypted,
+                                                input));
     }
     return 0;
 }

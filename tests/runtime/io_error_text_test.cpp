@@ -33,18 +33,18 @@ TEST_P(IoErrorTextTest, NamesTheCondition) {
     EXPECT_EQ(error.Message(), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Linux, IoErrorTextTest,
-    testing::Values(ErrorTextCase{ENOENT, IoCondition::kFileNotFound, "File not found"},
-                    ErrorTextCase{ENOTDIR, IoCondition::kPathNotFound, "Invalid filename"},
-                    ErrorTextCase{ENAMETOOLONG, IoCondition::kPathNotFound, "Invalid filename"},
-                    ErrorTextCase{EMFILE, IoCondition::kTooManyOpenFiles, "Too many open files"},
-                    ErrorTextCase{ENFILE, IoCondition::kTooManyOpenFiles, "Too many open files"},
-                    ErrorTextCase{EACCES, IoCondition::kAccessDenied, "File access denied"},
-                    ErrorTextCase{EPERM, IoCondition::kAccessDenied, "File access denied"},
-                    ErrorTextCase{EISDIR, IoCondition::kAccessDenied, "File access denied"},  // a folder as a file
-                    ErrorTextCase{ENOSPC, IoCondition::kOther, "I/O error 28"},
-                    ErrorTextCase{EAGAIN, IoCondition::kOther, "I/O error 11"}));
+INSTANTIATE_TEST_SUITE_P(Linux, IoErrorTextTest,
+                         testing::Values(ErrorTextCase{ENOENT, IoCondition::kFileNotFound, "File not found"},
+                                         ErrorTextCase{ENOTDIR, IoCondition::kPathNotFound, "Invalid filename"},
+                                         ErrorTextCase{ENAMETOOLONG, IoCondition::kPathNotFound, "Invalid filename"},
+                                         ErrorTextCase{EMFILE, IoCondition::kTooManyOpenFiles, "Too many open files"},
+                                         ErrorTextCase{ENFILE, IoCondition::kTooManyOpenFiles, "Too many open files"},
+                                         ErrorTextCase{EACCES, IoCondition::kAccessDenied, "File access denied"},
+                                         ErrorTextCase{EPERM, IoCondition::kAccessDenied, "File access denied"},
+                                         ErrorTextCase{EISDIR, IoCondition::kAccessDenied,
+                                                       "File access denied"},  // a folder as a file
+                                         ErrorTextCase{ENOSPC, IoCondition::kOther, "I/O error 28"},
+                                         ErrorTextCase{EAGAIN, IoCondition::kOther, "I/O error 11"}));
 
 // "No such file" is two conditions, told apart by the folder: see
 // name_failure_test.cpp.

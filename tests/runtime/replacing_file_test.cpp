@@ -75,8 +75,8 @@ TEST(ReplacingFileTest, ADeviceIsWrittenDirectly) {
 
 TEST(ReplacingFileTest, WhatCannotBeReplacedIsRefusedBeforeAnythingIsWritten) {
     ExpectEachRefusedBeforeAnythingIsWritten({
-        {"a folder", [](auto& d) { std::filesystem::create_directory(d.File("folder")); }, "folder",
-         FolderAsFile(), "File access denied"},
+        {"a folder", [](auto& d) { std::filesystem::create_directory(d.File("folder")); }, "folder", FolderAsFile(),
+         "File access denied"},
         {"a missing folder", [](auto&) {}, "missing/out", PathNotFound(), "Invalid filename"},
     });
 }
@@ -94,8 +94,7 @@ TEST(ReplacingFileTest, AFileOpenAsAnInputIsNotReplacedAndAPendingOneIsNobodysIn
     }
     ReplacingFile file(SystemOsCalls(), name);
     TextFile input;
-    EXPECT_EQ(CodeOfFailure([&] { input.Reset(name); }), SharingViolation())
-        << "read a file while it is replaced";
+    EXPECT_EQ(CodeOfFailure([&] { input.Reset(name); }), SharingViolation()) << "read a file while it is replaced";
     file.Commit();
     EXPECT_NO_THROW(input.Reset(name));
     input.Close();

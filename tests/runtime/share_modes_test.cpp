@@ -67,14 +67,14 @@ TEST_P(ShareModesTest, TheSecondOpenIsAllowedOrRefusedAndTheFileKeepsItsBytes) {
     again.Discard();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Streams, ShareModesTest,
-    testing::Values(ShareCase{"TwoReaders", Stream::kReader, Stream::kReader, false, false},
-                    ShareCase{"ReaderThenWriter", Stream::kReader, Stream::kWriter, false, true},
-                    ShareCase{"ReaderThenWriterThroughAHardLink", Stream::kReader, Stream::kWriter, true, true},
-                    ShareCase{"WriterThenReader", Stream::kWriter, Stream::kReader, false, true},
-                    ShareCase{"WriterThenWriter", Stream::kWriter, Stream::kWriter, false, true}),
-    [](const testing::TestParamInfo<ShareCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Streams, ShareModesTest,
+                         testing::Values(ShareCase{"TwoReaders", Stream::kReader, Stream::kReader, false, false},
+                                         ShareCase{"ReaderThenWriter", Stream::kReader, Stream::kWriter, false, true},
+                                         ShareCase{"ReaderThenWriterThroughAHardLink", Stream::kReader, Stream::kWriter,
+                                                   true, true},
+                                         ShareCase{"WriterThenReader", Stream::kWriter, Stream::kReader, false, true},
+                                         ShareCase{"WriterThenWriter", Stream::kWriter, Stream::kWriter, false, true}),
+                         [](const testing::TestParamInfo<ShareCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarvilon::test

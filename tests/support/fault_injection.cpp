@@ -68,7 +68,8 @@ int FaultInjection::FirstCallOn(std::string_view kind, std::string_view path) co
 
 std::vector<std::string> FaultInjection::CallsOf(const std::set<std::string>& kinds) const {
     std::vector<std::string> calls;
-    std::copy_if(log_.begin(), log_.end(), std::back_inserter(calls), [&](const std::string& k) { return kinds.contains(k); });
+    std::copy_if(log_.begin(), log_.end(), std::back_inserter(calls),
+                 [&](const std::string& k) { return kinds.contains(k); });
     return calls;
 }
 

@@ -59,8 +59,7 @@ public:
 
     using FaultReport = std::function<void(const QString& fault)>;
 
-    explicit ModalScript(std::deque<ModalStep> steps,
-                         std::source_location where = std::source_location::current())
+    explicit ModalScript(std::deque<ModalStep> steps, std::source_location where = std::source_location::current())
         : steps_(std::move(steps)), where_(where) {
         toolkit::TApplication::Instance().SetBeepHandler([this] { log_ << QStringLiteral("beep"); });
         QObject::connect(&poll_, &QTimer::timeout, &context_, [this] { Poll(); });
@@ -69,8 +68,7 @@ public:
     }
     ~ModalScript() {
         poll_.stop();
-        if (!steps_.empty())
-            Fault(QStringLiteral("%1 expected window(s) never appeared").arg(steps_.size()));
+        if (!steps_.empty()) Fault(QStringLiteral("%1 expected window(s) never appeared").arg(steps_.size()));
         toolkit::TApplication::Instance().SetBeepHandler({});
     }
     ModalScript(const ModalScript&) = delete;
@@ -95,8 +93,7 @@ private:
         if (auto* info = qobject_cast<toolkit::qt::TInformationDialog*>(&window))
             return info->windowTitle() + QStringLiteral(": ") + info->MessageLabel()->text();
         if (auto* box = qobject_cast<QMessageBox*>(&window)) {
-            const bool errorBox = box->icon() == QMessageBox::Critical &&
-                                  box->standardButtons() == QMessageBox::Ok;
+            const bool errorBox = box->icon() == QMessageBox::Critical && box->standardButtons() == QMessageBox::Ok;
             return QStringLiteral("error %1: %2").arg(box->windowTitle(), box->text()) +
                    (errorBox ? QString() : QStringLiteral(" (not an error box)"));
         }
@@ -149,9 +146,8 @@ private:
                 QPointer<QWidget> window = it->window;
                 closing_.erase(it);
                 log_ << QStringLiteral("(left open, closed)");
-                Fault(QStringLiteral("\"%1\" was still open %2 ms after its step")
-                          .arg(Describe(*window))
-                          .arg(patience_));
+                Fault(
+                    QStringLiteral("\"%1\" was still open %2 ms after its step").arg(Describe(*window)).arg(patience_));
                 Close(*window);
                 return;
             } else {
@@ -172,8 +168,7 @@ private:
         if (!window || !window->isVisible()) return;  // closed before its turn
         ++running_;
         window->activateWindow();  // as a window manager would
-        (void)QTest::qWaitFor([&window] { return !window || window->isActiveWindow(); },
-                              static_cast<int>(patience_));
+        (void)QTest::qWaitFor([&window] { return !window || window->isActiveWindow(); }, static_cast<int>(patience_));
         if (window) {
             const QString seen = Describe(*window);
             log_ << seen;

@@ -35,8 +35,7 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             fired_ = true;
             for (QWidget* window : QApplication::topLevelWidgets())
-                if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
-                    dialog->reject();
+                if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible()) dialog->reject();
         });
         timer_.start(4 * patience);
     }

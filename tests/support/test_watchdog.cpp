@@ -28,9 +28,7 @@ TimeoutEnds& Ends() {
 // The program's watchdog while it lives, for the forks.
 TestWatchdog* watching = nullptr;
 
-std::string Name(const testing::TestInfo& test) {
-    return std::string(test.test_suite_name()) + "." + test.name();
-}
+std::string Name(const testing::TestInfo& test) { return std::string(test.test_suite_name()) + "." + test.name(); }
 
 }  // namespace
 
@@ -43,9 +41,7 @@ public:
         watchdog_.Arm(std::string("the set-up of ") + suite.name());
     }
     void OnTestStart(const testing::TestInfo& test) override { watchdog_.Arm(Name(test)); }
-    void OnTestEnd(const testing::TestInfo& test) override {
-        watchdog_.Arm("after " + Name(test));
-    }
+    void OnTestEnd(const testing::TestInfo& test) override { watchdog_.Arm("after " + Name(test)); }
     void OnTestSuiteEnd(const testing::TestSuite&) override { watchdog_.Disarm(); }
 
 private:

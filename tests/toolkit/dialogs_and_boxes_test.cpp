@@ -105,10 +105,10 @@ void DialogsAndBoxesTest::cleanup() {
 
 void DialogsAndBoxesTest::eachAppearsOnItsOwnersScreenOrThePrimaryOne_data() {
     QTest::addColumn<Kind>("kind");
-    QTest::addColumn<bool>("mainShown");     // on the second screen
+    QTest::addColumn<bool>("mainShown");        // on the second screen
     QTest::addColumn<bool>("fileDialogOwned");  // by the main form, else by a hidden one
-    QTest::addColumn<bool>("onSecond");      // else on the primary screen
-    QTest::addColumn<bool>("thirdDown");     // else in the middle
+    QTest::addColumn<bool>("onSecond");         // else on the primary screen
+    QTest::addColumn<bool>("thirdDown");        // else in the middle
 
     QTest::newRow("file dialog of a form on the second screen") << Kind::kFileDialog << true << true << true << true;
     QTest::newRow("file dialog of a hidden form, without an owner")
@@ -117,7 +117,8 @@ void DialogsAndBoxesTest::eachAppearsOnItsOwnersScreenOrThePrimaryOne_data() {
         << Kind::kInformationMessage << true << false << true << false;
     QTest::newRow("information message, main form hidden")
         << Kind::kInformationMessage << false << false << false << false;
-    QTest::newRow("error box, main form shown on the second screen") << Kind::kErrorBox << true << false << true << false;
+    QTest::newRow("error box, main form shown on the second screen")
+        << Kind::kErrorBox << true << false << true << false;
     QTest::newRow("error box, main form hidden") << Kind::kErrorBox << false << false << false << false;
 }
 

@@ -105,15 +105,13 @@ void ErrorHandlerTest::aFailureShowsTheErrorBoxAndTheWindowGoesOn_data() {
     QTest::addColumn<Failure>("failure");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("file failure") << Failure([] { throw tarvilon::EInOutError(ENOENT); })
-                                  << "File not found.";
+    QTest::newRow("file failure") << Failure([] { throw tarvilon::EInOutError(ENOENT); }) << "File not found.";
     QTest::newRow("conversion failure, UTF-8 text")
         << Failure([] { throw tarvilon::EConvertError("'12ы' is not a valid integer value"); })
         << QString::fromUtf8("'12ы' is not a valid integer value.");
     QTest::newRow("text ending in !") << Failure([] { throw tarvilon::Exception("Стоп!"); })
                                       << QString::fromUtf8("Стоп!");
-    QTest::newRow("markup is shown as text")
-        << Failure([] { throw std::runtime_error("<b>x</b>"); }) << "<b>x</b>.";
+    QTest::newRow("markup is shown as text") << Failure([] { throw std::runtime_error("<b>x</b>"); }) << "<b>x</b>.";
     QTest::newRow("not a std::exception") << Failure([] { throw 42; }) << "Unknown exception.";
 }
 

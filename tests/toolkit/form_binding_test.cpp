@@ -57,23 +57,22 @@ TEST_P(FormBindingMismatchTest, IsALogicError) {
 
 INSTANTIATE_TEST_SUITE_P(
     SmallTable, FormBindingMismatchTest,
-    testing::Values(
-        MismatchCase{"AConnectionWithoutItsHandler",
-                     [](TSmallTableForm& f) { f.BindHandlers({f.Counting("MadeFirstClick")}); },
-                     "SmallTableForm has no handler MadeLastClick"},
-        // A handler nothing runs: a misspelt or stale name in the program,
-        // or a connection lost from the layout.
-        MismatchCase{"AHandlerNoConnectionNames",
-                     [](TSmallTableForm& f) {
-                         f.BindHandlers({f.Counting("MadeFirstClick"), f.Counting("MadeSecondClick"),
-                                         f.Counting("MadeLastClick")});
-                     },
-                     "no connection of SmallTableForm names the handler MadeSecondClick"},
-        MismatchCase{"AMisspeltHandler",
-                     [](TSmallTableForm& f) {
-                         f.BindHandlers({f.Counting("MadeFirstClick"), f.Counting("MadelastClick")});
-                     },
-                     "no connection of SmallTableForm names the handler MadelastClick"}),
+    testing::Values(MismatchCase{"AConnectionWithoutItsHandler",
+                                 [](TSmallTableForm& f) { f.BindHandlers({f.Counting("MadeFirstClick")}); },
+                                 "SmallTableForm has no handler MadeLastClick"},
+                    // A handler nothing runs: a misspelt or stale name in the program,
+                    // or a connection lost from the layout.
+                    MismatchCase{"AHandlerNoConnectionNames",
+                                 [](TSmallTableForm& f) {
+                                     f.BindHandlers({f.Counting("MadeFirstClick"), f.Counting("MadeSecondClick"),
+                                                     f.Counting("MadeLastClick")});
+                                 },
+                                 "no connection of SmallTableForm names the handler MadeSecondClick"},
+                    MismatchCase{"AMisspeltHandler",
+                                 [](TSmallTableForm& f) {
+                                     f.BindHandlers({f.Counting("MadeFirstClick"), f.Counting("MadelastClick")});
+                                 },
+                                 "no connection of SmallTableForm names the handler MadelastClick"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

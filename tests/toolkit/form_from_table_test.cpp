@@ -96,7 +96,8 @@ TEST_P(ControlFromTableTest, PlaceSizeFontAndCursorAreTheLayouts) {
     EXPECT_EQ(test::ShowsHandCursor(*control), layout.handCursor);
 }
 
-INSTANTIATE_TEST_SUITE_P(Unit1, ControlFromTableTest, testing::Range<std::size_t>(0, form_Unit1::kLayout.controls.size()),
+INSTANTIATE_TEST_SUITE_P(Unit1, ControlFromTableTest,
+                         testing::Range<std::size_t>(0, form_Unit1::kLayout.controls.size()),
                          [](const auto& info) { return std::string(form_Unit1::kLayout.controls[info.param].name); });
 
 }  // namespace

@@ -37,7 +37,7 @@ private slots:
 };
 
 void FormIconTest::theWindowShowsTheImageItsLayoutNames_data() {
-    QTest::addColumn<QString>("name");    // in a fresh folder, the program's icon copied to it; or a resource
+    QTest::addColumn<QString>("name");  // in a fresh folder, the program's icon copied to it; or a resource
     QTest::addColumn<bool>("hasIcon");
 
     QTest::newRow("a resource named by its format") << ":/tarvilon.png" << true;

@@ -26,8 +26,7 @@ struct ControlCase {
 
 void PrintTo(const ControlCase& c, std::ostream* out) { *out << c.name; }
 
-constexpr TFontLayout kWindowFont{"MS Sans Serif", 11, false, false, false, TCharset::kDefault,
-                                  TFontKind::kSansSerif};
+constexpr TFontLayout kWindowFont{"MS Sans Serif", 11, false, false, false, TCharset::kDefault, TFontKind::kSansSerif};
 constexpr TFontLayout kButtonFont{"Palatino Linotype", 19, true, true, false, TCharset::kRussian, TFontKind::kSerif};
 constexpr TFontLayout kLabelFont{"Times New Roman", 16, true, false, true, TCharset::kRussian, TFontKind::kSerif};
 
@@ -50,16 +49,26 @@ TEST_P(FormTableControlTest, AsDesignedInCreationOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Unit1, FormTableControlTest,
     testing::Values(
-        std::pair{0u, ControlCase{TControlKind::kBevel, "Bevel1", {8, 8, 297, 49}, "", kWindowFont, false, false,
-                                  false}},
-        std::pair{1u, ControlCase{TControlKind::kLabel, "Label3", {8, 64, 251, 19}, "количество шифруемых символов",
-                                  kLabelFont, true, false, true}},
-        std::pair{2u, ControlCase{TControlKind::kButton, "Button1", {16, 16, 137, 33}, "шифровать", kButtonFont,
-                                  true, true, false}},
-        std::pair{3u, ControlCase{TControlKind::kEdit, "Edit1", {264, 64, 41, 21}, "", kWindowFont, false, false,
-                                  false}},
-        std::pair{4u, ControlCase{TControlKind::kButton, "Button2", {160, 16, 137, 33}, "дешифровать", kButtonFont,
-                                  true, true, false}}),
+        std::pair{0u,
+                  ControlCase{TControlKind::kBevel, "Bevel1", {8, 8, 297, 49}, "", kWindowFont, false, false, false}},
+        std::pair{1u, ControlCase{TControlKind::kLabel,
+                                  "Label3",
+                                  {8, 64, 251, 19},
+                                  "количество шифруемых символов",
+                                  kLabelFont,
+                                  true,
+                                  false,
+                                  true}},
+        std::pair{
+            2u,
+            ControlCase{
+                TControlKind::kButton, "Button1", {16, 16, 137, 33}, "шифровать", kButtonFont, true, true, false}},
+        std::pair{3u,
+                  ControlCase{TControlKind::kEdit, "Edit1", {264, 64, 41, 21}, "", kWindowFont, false, false, false}},
+        std::pair{
+            4u,
+            ControlCase{
+                TControlKind::kButton, "Button2", {160, 16, 137, 33}, "дешифровать", kButtonFont, true, true, false}}),
     [](const auto& info) { return std::string(info.param.second.name); });
 
 TEST(FormTable, TheWindowAsDesigned) {
@@ -83,8 +92,8 @@ TEST(FormTable, TabOrderAndConnections) {
     EXPECT_EQ(tabOrder, (std::vector<std::string_view>{"Button1", "Edit1", "Button2"}));
     std::vector<std::pair<std::string_view, std::string_view>> connections;
     for (const TConnectionLayout& c : form_Unit1::kLayout.connections) connections.emplace_back(c.sender, c.handler);
-    EXPECT_EQ(connections, (std::vector<std::pair<std::string_view, std::string_view>>{
-                               {"Button1", "Button1Click"}, {"Button2", "Button2Click"}}));
+    EXPECT_EQ(connections, (std::vector<std::pair<std::string_view, std::string_view>>{{"Button1", "Button1Click"},
+                                                                                       {"Button2", "Button2Click"}}));
 }
 
 TEST(FormTable, ALabelThatSizesItselfTakesItsTextsSizeAtItsScaledPlace) {

@@ -12,9 +12,9 @@ struct ScaleCase {
     int pixelsPerInch;
     int zeroHeightOnScreen;  // what the font measures at the scaled size
     int windowFontPixelSize;
-    TBounds button;          // Button1 at 16,16,137,33 after scaling
-    int clientWidth;         // of 313
-    int buttonFontPixelSize; // of 19
+    TBounds button;           // Button1 at 16,16,137,33 after scaling
+    int clientWidth;          // of 313
+    int buttonFontPixelSize;  // of 19
 };
 
 void PrintTo(const ScaleCase& c, std::ostream* out) { *out << c.name; }
@@ -31,19 +31,18 @@ TEST_P(LayoutScaleTest, ScalesFontThenLayoutByTextHeight) {
     EXPECT_EQ(scale.Changes(), c.zeroHeightOnScreen != 13);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, LayoutScaleTest,
-    testing::Values(
-        // The designed screen: nothing changes.
-        ScaleCase{"at96", 96, 13, 11, {16, 16, 137, 33}, 313, 19},
-        // 120 ppi: the 14-px font measures 16, so everything grows by 16/13.
-        ScaleCase{"at120", 120, 16, 14, {20, 20, 168, 40}, 385, 23},
-        // 144 ppi: 17 px measuring 20.
-        ScaleCase{"at144", 144, 20, 17, {25, 25, 210, 50}, 482, 29},
-        // A screen so close to 96 that the text keeps its height.
-        ScaleCase{"at100", 100, 13, 11, {16, 16, 137, 33}, 313, 19},
-        // A coarser screen shrinks the layout.
-        ScaleCase{"at72", 72, 10, 8, {12, 12, 106, 26}, 241, 15}));
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutScaleTest,
+                         testing::Values(
+                             // The designed screen: nothing changes.
+                             ScaleCase{"at96", 96, 13, 11, {16, 16, 137, 33}, 313, 19},
+                             // 120 ppi: the 14-px font measures 16, so everything grows by 16/13.
+                             ScaleCase{"at120", 120, 16, 14, {20, 20, 168, 40}, 385, 23},
+                             // 144 ppi: 17 px measuring 20.
+                             ScaleCase{"at144", 144, 20, 17, {25, 25, 210, 50}, 482, 29},
+                             // A screen so close to 96 that the text keeps its height.
+                             ScaleCase{"at100", 100, 13, 11, {16, 16, 137, 33}, 313, 19},
+                             // A coarser screen shrinks the layout.
+                             ScaleCase{"at72", 72, 10, 8, {12, 12, 106, 26}, 241, 15}));
 
 TEST(LayoutScale, ScalesEdgesSoTouchingControlsStillTouch) {
     // Three controls side by side, 137 wide each. By 3/2 a width on its own

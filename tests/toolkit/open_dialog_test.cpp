@@ -105,9 +105,15 @@ void OpenDialogTest::okStoresTheFullPathAndMakesItsFolderCurrent_data() {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("folder");
 
-    QTest::newRow("existing file, full path") << "$/sub/plain.txt" << "sub/plain.txt" << "sub";
-    QTest::newRow("missing file, full path") << "$/sub/new.txt" << "sub/new.txt" << "sub";
-    QTest::newRow("name without the filter's suffix") << "$/sub/notes" << "sub/notes" << "sub";
+    QTest::newRow("existing file, full path") << "$/sub/plain.txt"
+                                              << "sub/plain.txt"
+                                              << "sub";
+    QTest::newRow("missing file, full path") << "$/sub/new.txt"
+                                             << "sub/new.txt"
+                                             << "sub";
+    QTest::newRow("name without the filter's suffix") << "$/sub/notes"
+                                                      << "sub/notes"
+                                                      << "sub";
 }
 
 void OpenDialogTest::okStoresTheFullPathAndMakesItsFolderCurrent() {
@@ -253,8 +259,8 @@ void OpenDialogTest::aNameThatIsNotUtf8IsNotListed() {
         // on a busy machine; where Qt stops at the name, the list stays
         // short, and the wait ends without it.
         const int patience = QLibraryInfo::version() < QVersionNumber(6, 8) ? 20000 : 3000;
-        [[maybe_unused]] const bool whole = QTest::qWaitFor(
-            [&] { return view->model()->rowCount(view->rootIndex()) == readable.size(); }, patience);
+        [[maybe_unused]] const bool whole =
+            QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == readable.size(); }, patience);
         for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
             listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
         ClickCancel(d);

@@ -34,7 +34,8 @@ bool Russian() { return qgetenv("TARVILON_EXPECTED_LANGUAGE") == "ru"; }
 QString Shown(QString text) { return text.remove(QLatin1Char('&')); }
 
 bool HasCyrillic(const QString& text) {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0400 && c.unicode() <= 0x04FF; });
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0x0400 && c.unicode() <= 0x04FF; });
 }
 
 // The words of the file dialog a user reads first.
@@ -88,8 +89,9 @@ void QtWordsTest::theFileDialogSpeaksTheUsersLanguage() {
         // Not a word left in English.
         QVERIFY(!all.contains(QStringLiteral("Open")) && !all.contains(QStringLiteral("Cancel")));
     } else {
-        QCOMPARE(all, (QStringList{QStringLiteral("Look in:"), QStringLiteral("File name:"),
-                                   QStringLiteral("Files of type:"), QStringLiteral("Open"), QStringLiteral("Cancel")}));
+        QCOMPARE(all,
+                 (QStringList{QStringLiteral("Look in:"), QStringLiteral("File name:"),
+                              QStringLiteral("Files of type:"), QStringLiteral("Open"), QStringLiteral("Cancel")}));
     }
 }
 

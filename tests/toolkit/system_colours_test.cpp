@@ -14,11 +14,9 @@ QPalette Scheme(QColor window, QColor inactiveHighlight) {
 
 TEST(GradientInactiveCaption, IsAPaleTintOfTheInactiveSelectionOverTheWindow) {
     // A light scheme with a blue selection gives a pale blue.
-    EXPECT_EQ(GradientInactiveCaption(Scheme(QColor(240, 240, 240), QColor(48, 140, 198))),
-              QColor(192, 215, 230));
+    EXPECT_EQ(GradientInactiveCaption(Scheme(QColor(240, 240, 240), QColor(48, 140, 198))), QColor(192, 215, 230));
     // A grey classic scheme with a grey selection stays grey.
-    EXPECT_EQ(GradientInactiveCaption(Scheme(QColor(192, 192, 192), QColor(128, 128, 128))),
-              QColor(176, 176, 176));
+    EXPECT_EQ(GradientInactiveCaption(Scheme(QColor(192, 192, 192), QColor(128, 128, 128))), QColor(176, 176, 176));
 }
 
 TEST(GradientInactiveCaption, FollowsADarkScheme) {

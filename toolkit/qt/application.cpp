@@ -29,9 +29,7 @@ bool MessagesInTheCLocale() {
 
 }  // namespace qt
 
-
-TApplicationPeer::TApplicationPeer(TApplication& owner, int& argc, char** argv)
-    : application(owner), qt(argc, argv) {
+TApplicationPeer::TApplicationPeer(TApplication& owner, int& argc, char** argv) : application(owner), qt(argc, argv) {
     // Qt's own widget-based dialogs, not the desktop's: they look and behave
     // the same on every desktop and tests can drive them.
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
@@ -47,9 +45,8 @@ TApplicationPeer::TApplicationPeer(TApplication& owner, int& argc, char** argv)
     // stay as they are. Qt chooses by LANGUAGE and the locale, as gettext
     // does for the command line; none found for the language keeps Qt's
     // English.
-    if (!qt::MessagesInTheCLocale() &&
-        qtWords.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (!qt::MessagesInTheCLocale() && qtWords.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                                                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtWords);
 }
 

@@ -60,9 +60,12 @@ QIcon IconOf(std::string_view name) {
 // names for it is there, Qt falls back on a face of the same kind.
 QFont::StyleHint StyleHintOf(TFontKind kind) {
     switch (kind) {
-        case TFontKind::kSerif: return QFont::Serif;
-        case TFontKind::kSansSerif: return QFont::SansSerif;
-        case TFontKind::kAny: break;
+        case TFontKind::kSerif:
+            return QFont::Serif;
+        case TFontKind::kSansSerif:
+            return QFont::SansSerif;
+        case TFontKind::kAny:
+            break;
     }
     return QFont::AnyStyle;
 }

@@ -21,8 +21,7 @@ public:
 
     QAccessibleInterface* child(int index) const override {
         const QList<QWidget*> controls = Controls();
-        return index >= 0 && index < controls.size() ? QAccessible::queryAccessibleInterface(controls[index])
-                                                     : nullptr;
+        return index >= 0 && index < controls.size() ? QAccessible::queryAccessibleInterface(controls[index]) : nullptr;
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override {

@@ -78,15 +78,14 @@ TInformationDialog::TInformationDialog(QWidget* owner, const QString& message)
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("iconLabel"));
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, this)
-                        .pixmap(iconSize, iconSize));
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, this).pixmap(iconSize, iconSize));
     icon->setAlignment(Qt::AlignTop);
 
     message_ = new QLabel(message, this);
     message_->setObjectName(QStringLiteral("messageLabel"));
     message_->setTextFormat(Qt::PlainText);
     message_->setFont(QApplication::font("QMessageBoxLabel"));  // the system's message font
-    message_->setWordWrap(true);  // at the width the layout gives it
+    message_->setWordWrap(true);                                // at the width the layout gives it
 
     yes_ = new QPushButton(QStringLiteral("&Yes"), this);
     yes_->setObjectName(QStringLiteral("yesButton"));

@@ -37,8 +37,7 @@ void RemoveFolder() noexcept {
     const int savedErrno = errno;
     const int folder = openat(parent, sweep.name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat status {};
-    if (folder >= 0 && fstat(folder, &status) == 0 && status.st_dev == sweep.device &&
-        status.st_ino == sweep.inode) {
+    if (folder >= 0 && fstat(folder, &status) == 0 && status.st_dev == sweep.device && status.st_ino == sweep.inode) {
         // Removing entries while the folder is read may hide some from the
         // read: each pass reads it from its start, until one removes nothing.
         for (int pass = 0; pass < 8; ++pass) {

@@ -34,8 +34,8 @@ private:
 bool SetAccessibleName(HWND control, const std::wstring& name) {
     const TPropServices services;
     if (!services) return false;
-    return SUCCEEDED(services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                              PROPID_ACC_NAME, name.c_str()));
+    return SUCCEEDED(services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
+                                              name.c_str()));
 }
 
 void ClearAccessibleName(HWND control) {

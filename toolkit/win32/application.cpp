@@ -81,8 +81,8 @@ TPeerPtr<TApplicationPeer> NewApplicationPeer(TApplication& application, int&, c
     const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
     const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
     peer->window = CreateWindowExW(0, kApplicationClass, L"",
-                                   WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0,
-                                   0, nullptr, nullptr, instance, nullptr);
+                                   WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
+                                   nullptr, nullptr, instance, nullptr);
     return peer;
 }
 

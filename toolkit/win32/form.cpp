@@ -45,9 +45,12 @@ int ScreenPixelsPerInch(HWND window) {
 // mapper goes by them when the face itself is missing.
 BYTE PitchAndFamily(TFontKind kind) {
     switch (kind) {
-        case TFontKind::kSerif: return VARIABLE_PITCH | FF_ROMAN;
-        case TFontKind::kSansSerif: return VARIABLE_PITCH | FF_SWISS;
-        case TFontKind::kAny: break;
+        case TFontKind::kSerif:
+            return VARIABLE_PITCH | FF_ROMAN;
+        case TFontKind::kSansSerif:
+            return VARIABLE_PITCH | FF_SWISS;
+        case TFontKind::kAny:
+            break;
     }
     return DEFAULT_PITCH | FF_DONTCARE;
 }
@@ -149,8 +152,7 @@ void NameBuddies(TFormPeer& form) {
         if (!label->layout.buddy.empty())
             for (TControlPeer* named : form.controls)
                 if (named->layout.name == label->layout.buddy)
-                    named->accessibleName =
-                        win32::SetAccessibleName(named->window, win32::Utf16(label->layout.text));
+                    named->accessibleName = win32::SetAccessibleName(named->window, win32::Utf16(label->layout.text));
 }
 
 void ForgetNames(TFormPeer& form) {
@@ -168,8 +170,8 @@ void ApplyLayout(TFormPeer& form, int pixelsPerInch, int left, int top) {
     form.windowFont = TFontHandle(MakeFont(windowFont, WindowFontPixelSize(windowFont.pixelSize, pixelsPerInch)));
     {
         const TFontHandle designed(MakeFont(windowFont, windowFont.pixelSize));
-        form.scale = TLayoutScale(ZeroHeight(form.window, form.windowFont.Get()),
-                                  ZeroHeight(form.window, designed.Get()));
+        form.scale =
+            TLayoutScale(ZeroHeight(form.window, form.windowFont.Get()), ZeroHeight(form.window, designed.Get()));
     }
     SendMessageW(form.window, WM_SETFONT, reinterpret_cast<WPARAM>(form.windowFont.Get()), FALSE);
 
@@ -274,9 +276,9 @@ void RegisterFormClass(const std::wstring& name, HINSTANCE instance) {
     formClass.cbWndExtra = DLGWINDOWEXTRA;  // a dialog class: DefDlgProc keeps its state there
     formClass.hInstance = instance;
     formClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-    formClass.hIconSm = static_cast<HICON>(
-        LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                   GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    formClass.hIconSm =
+        static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                      GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
     formClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     // System colour 28, the light end of the inactive caption's gradient; a
     // class brush of a system colour follows the user's scheme by itself.
@@ -293,10 +295,14 @@ struct TNativeControl {
 
 TNativeControl NativeControl(TControlKind kind) {
     switch (kind) {
-        case TControlKind::kBevel: return {L"STATIC", SS_SUNKEN, 0};  // one line: dark above, light below
-        case TControlKind::kLabel: return {L"STATIC", SS_LEFT | SS_NOPREFIX, 0};
-        case TControlKind::kButton: return {L"BUTTON", BS_PUSHBUTTON, 0};
-        case TControlKind::kEdit: return {L"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+        case TControlKind::kBevel:
+            return {L"STATIC", SS_SUNKEN, 0};  // one line: dark above, light below
+        case TControlKind::kLabel:
+            return {L"STATIC", SS_LEFT | SS_NOPREFIX, 0};
+        case TControlKind::kButton:
+            return {L"BUTTON", BS_PUSHBUTTON, 0};
+        case TControlKind::kEdit:
+            return {L"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
     }
     return {L"STATIC", 0, 0};
 }
@@ -324,9 +330,8 @@ TPeerPtr<TFormPeer> NewFormPeer(TForm& form, const TFormLayout& layout) {
     RegisterFormClass(className, instance);
     TPeerPtr<TFormPeer> peer(new TFormPeer(form, layout));
     const HWND owner = TApplication::Instance().Peer().window;
-    CreateWindowExW(kFormExStyle, className.c_str(), win32::Utf16(layout.caption).c_str(), kFormStyle,
-                    layout.left, layout.top, layout.clientWidth, layout.clientHeight, owner, nullptr, instance,
-                    peer.get());
+    CreateWindowExW(kFormExStyle, className.c_str(), win32::Utf16(layout.caption).c_str(), kFormStyle, layout.left,
+                    layout.top, layout.clientWidth, layout.clientHeight, owner, nullptr, instance, peer.get());
     if (!peer->window) throw std::runtime_error("the window of " + std::string(layout.name) + " was not created");
     const HMENU systemMenu = GetSystemMenu(peer->window, FALSE);
     EnableMenuItem(systemMenu, SC_MAXIMIZE, MF_BYCOMMAND | MF_GRAYED);

@@ -41,9 +41,9 @@ SIZE DrawnSize(HWND window, HFONT font, const std::wstring& text, int width, UIN
 }
 
 HWND AddChild(HWND dialog, const wchar_t* windowClass, const wchar_t* text, DWORD style, int id, HFONT font) {
-    const HWND child = CreateWindowExW(0, windowClass, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, dialog,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
-                                       nullptr);
+    const HWND child =
+        CreateWindowExW(0, windowClass, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, dialog,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     SetWindowTheme(child, L"", L"");
     if (font) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return child;
@@ -94,8 +94,8 @@ void Layout(HWND dialog, TMessageDialog& state) {
                              static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_EXSTYLE)), static_cast<UINT>(dpi));
     const int width = outer.right - outer.left;
     const int height = outer.bottom - outer.top;
-    const TPoint topLeft = layout.TopLeft(win32::WorkAreaOf(GetWindow(dialog, GW_OWNER)),
-                                          width - layout.client.width, height - layout.client.height);
+    const TPoint topLeft = layout.TopLeft(win32::WorkAreaOf(GetWindow(dialog, GW_OWNER)), width - layout.client.width,
+                                          height - layout.client.height);
     SetWindowPos(dialog, nullptr, topLeft.x, topLeft.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 
     SendMessageW(dialog, DM_SETDEFID, IDYES, 0);

@@ -37,8 +37,8 @@ UINT_PTR CALLBACK PlaceWhenReady(HWND child, UINT message, WPARAM, LPARAM lParam
         RECT r{};
         GetWindowRect(dialog, &r);
         const HWND owner = GetWindow(dialog, GW_OWNER);
-        const TPoint place = DialogTopLeft(win32::WorkAreaOf(owner ? owner : dialog), r.right - r.left,
-                                           r.bottom - r.top);
+        const TPoint place =
+            DialogTopLeft(win32::WorkAreaOf(owner ? owner : dialog), r.right - r.left, r.bottom - r.top);
         SetWindowPos(dialog, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     return 0;

@@ -64,7 +64,7 @@ public:
     const TControlLayout& layout;
     HWND window = nullptr;
     int id = 0;
-    TFontHandle ownFont;  // only for a control that sets its own font
+    TFontHandle ownFont;          // only for a control that sets its own font
     bool accessibleName = false;  // named for screen readers by an annotation, cleared before the window goes
 };
 

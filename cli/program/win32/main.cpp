@@ -26,7 +26,8 @@ int wmain(int argc, wchar_t** argv) {
                 // TRANSLATORS: %s is the argument's place on the command line, from 1.
                 tarvilon::WriteMessage(environment->error,
                                        "tarvilon-cli: " +
-                                           tarvilon::cli::FillIn(tarvilon::cli::Translate("argument %s is not Unicode text"),
+                                           tarvilon::cli::FillIn(tarvilon::cli::Translate(
+                                                                     "argument %s is not Unicode text"),
                                                                  {std::to_string(i)}) +
                                            "\n");
             return tarvilon::cli::kExitUsage;

@@ -14,7 +14,7 @@ struct CatalogueEntry {
 };
 
 struct Catalogue {
-    const char* language;  // ISO 639 code, as its .po is named: "ru"
+    const char* language;                     // ISO 639 code, as its .po is named: "ru"
     std::span<const CatalogueEntry> entries;  // sorted by the English text's bytes
 };
 

@@ -32,7 +32,8 @@ std::vector<std::wstring> UsersLanguages() {
     }
     if (languages.empty()) {
         wchar_t name[LOCALE_NAME_MAX_LENGTH];
-        if (::LCIDToLocaleName(MAKELCID(::GetUserDefaultUILanguage(), SORT_DEFAULT), name, LOCALE_NAME_MAX_LENGTH, 0) > 0)
+        if (::LCIDToLocaleName(MAKELCID(::GetUserDefaultUILanguage(), SORT_DEFAULT), name, LOCALE_NAME_MAX_LENGTH, 0) >
+            0)
             languages.emplace_back(name);
     }
     return languages;
@@ -51,8 +52,9 @@ bool IsLanguage(std::wstring_view name, const char* language) {
 }  // namespace
 
 const char* LookUp(const Catalogue& catalogue, const char* text) {
-    const auto entry = std::lower_bound(catalogue.entries.begin(), catalogue.entries.end(), text,
-                                        [](const CatalogueEntry& e, const char* t) { return std::strcmp(e.english, t) < 0; });
+    const auto entry =
+        std::lower_bound(catalogue.entries.begin(), catalogue.entries.end(), text,
+                         [](const CatalogueEntry& e, const char* t) { return std::strcmp(e.english, t) < 0; });
     if (entry == catalogue.entries.end() || std::strcmp(entry->english, text) != 0) return text;
     return entry->translated;
 }

@@ -91,12 +91,13 @@ TEST_P(OutputNamedAsStandardOutputTest, GoesThroughIt) {
     EXPECT_TRUE(std::filesystem::is_symlink(Path("a/" + kEncrypted)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Links, OutputNamedAsStandardOutputTest,
-    testing::Values(StandardOutputLink{"DevStdout", "/dev/stdout", nullptr},
-                    StandardOutputLink{"Relative", "UP/proc/self/fd/1", nullptr},
-                    StandardOutputLink{"ToALinkToTheFolder", "fds/1", "UP/proc/self/fd"}),
-    [](const testing::TestParamInfo<StandardOutputLink>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Links, OutputNamedAsStandardOutputTest,
+                         testing::Values(StandardOutputLink{"DevStdout", "/dev/stdout", nullptr},
+                                         StandardOutputLink{"Relative", "UP/proc/self/fd/1", nullptr},
+                                         StandardOutputLink{"ToALinkToTheFolder", "fds/1", "UP/proc/self/fd"}),
+                         [](const testing::TestParamInfo<StandardOutputLink>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The new file is made unnamed (O_TMPFILE) and named once it is complete;
 // Windows makes it under its temporary name.

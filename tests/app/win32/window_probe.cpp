@@ -45,8 +45,8 @@ using tarvilon::test::win32::IsDialogWindow;
 using tarvilon::test::win32::KindOf;
 using tarvilon::test::win32::ModalKind;
 using tarvilon::test::win32::TextOf;
-using tarvilon::toolkit::win32::Utf8;
 using tarvilon::toolkit::win32::Utf16;
+using tarvilon::toolkit::win32::Utf8;
 
 constexpr wchar_t kMainFormClass[] = L"TForm1";  // the layout's class name
 constexpr wchar_t kApplicationClass[] = L"TApplication";
@@ -251,8 +251,9 @@ int ShortNames(const std::string& folder) {
 }
 
 int Usage() {
-    PrintError("usage: window_probe main MS | modal file|error|information MS | idle MS | "
-               "file-name TEXT MS | edit TEXT MS | short-names FOLDER");
+    PrintError(
+        "usage: window_probe main MS | modal file|error|information MS | idle MS | "
+        "file-name TEXT MS | edit TEXT MS | short-names FOLDER");
     return 2;
 }
 

@@ -49,8 +49,11 @@ const LocaleRow kLocales[] = {
     // gettext takes no LANGUAGE in the C locale.
     {"C_with_LANGUAGE_ru", {"LANG=C", "LANGUAGE=ru"}, nullptr, Language::kEnglish, "UTF-8"},
     {"LANGUAGE_ru_with_LANG_en_US", {"LANG=en_US.UTF-8", "LANGUAGE=ru"}, "en_US.UTF-8", Language::kRussian, "UTF-8"},
-    {"LC_MESSAGES_ru_with_LANG_en_US", {"LANG=en_US.UTF-8", "LC_MESSAGES=ru_RU.UTF-8"}, "ru_RU.UTF-8",
-     Language::kRussian, "UTF-8"},
+    {"LC_MESSAGES_ru_with_LANG_en_US",
+     {"LANG=en_US.UTF-8", "LC_MESSAGES=ru_RU.UTF-8"},
+     "ru_RU.UTF-8",
+     Language::kRussian,
+     "UTF-8"},
     {"LC_ALL_C_with_LANG_ru_RU", {"LANG=ru_RU.UTF-8", "LC_ALL=C"}, "ru_RU.UTF-8", Language::kEnglish, "UTF-8"},
     {"ru_RU_KOI8R", {"LANG=ru_RU.KOI8-R"}, "ru_RU.KOI8-R", Language::kRussian, "KOI8-R"},
     {"ru_RU_CP1251", {"LANG=ru_RU.CP1251"}, "ru_RU.CP1251", Language::kRussian, "CP1251"},
@@ -60,9 +63,7 @@ void PrintTo(const LocaleRow& row, std::ostream* out) { *out << row.name; }
 
 std::string Locales() { return TARVILON_TEST_LOCALES; }
 
-bool Made(const LocaleRow& row) {
-    return !row.needs || Exists(Locales() + "/" + row.needs + "/LC_CTYPE");
-}
+bool Made(const LocaleRow& row) { return !row.needs || Exists(Locales() + "/" + row.needs + "/LC_CTYPE"); }
 
 std::vector<std::string> RunEnvironment(const LocaleRow& row) {
     std::vector<std::string> environment = row.environment;
@@ -151,38 +152,114 @@ const std::string kRussianHint = "По команде «tarvilon-cli --help» м
 // holds "текст" (a text with "ā", which Windows-1251 lacks), the folder
 // "папка" and the link "петля" to itself.
 const MessageCase kMessages[] = {
-    {"UnknownOption", {"encrypt", "--frob"}, 2, "tarvilon-cli: unknown option {0}\n" + kEnglishHint,
-     "tarvilon-cli: неизвестный параметр {0}\n" + kRussianHint, {"'--frob'"}, 0, "", {}},
-    {"TwoInputsInAnotherOrder", {"encrypt", "первый файл", "второй"}, 2,
+    {"UnknownOption",
+     {"encrypt", "--frob"},
+     2,
+     "tarvilon-cli: unknown option {0}\n" + kEnglishHint,
+     "tarvilon-cli: неизвестный параметр {0}\n" + kRussianHint,
+     {"'--frob'"},
+     0,
+     "",
+     {}},
+    {"TwoInputsInAnotherOrder",
+     {"encrypt", "первый файл", "второй"},
+     2,
      "tarvilon-cli: one input file at most, but {1} follows {0}\n" + kEnglishHint,
      "tarvilon-cli: допускается не более одного входного файла, а после {0} указан ещё {1}\n" + kRussianHint,
-     {"'первый файл'", "'второй'"}, 0, "", {}},
-    {"CountTooLarge", {"decrypt", "-n", "123456789012345678901234567890"}, 2,
+     {"'первый файл'", "'второй'"},
+     0,
+     "",
+     {}},
+    {"CountTooLarge",
+     {"decrypt", "-n", "123456789012345678901234567890"},
+     2,
      "tarvilon-cli: count {0} is too large: at most 18446744073709551615\n" + kEnglishHint,
      "tarvilon-cli: количество {0} слишком велико: допустимо не более 18446744073709551615\n" + kRussianHint,
-     {"'123456789012345678901234567890'"}, 0, "", {}},
-    {"MissingCommand", {"-n", "5"}, 2, "tarvilon-cli: missing command: encrypt or decrypt\n" + kEnglishHint,
-     "tarvilon-cli: не указана команда: encrypt или decrypt\n" + kRussianHint, {}, 0, "", {}},
-    {"FileNotFoundByAWindows1251Name", {"encrypt", "\xef\xe8\xf1\xfc\xec\xee.txt"}, 1,
-     "tarvilon-cli: {0}: File not found\n", "tarvilon-cli: {0}: Файл не найден\n",
-     {"''$'\\357\\350\\361\\374\\354\\356''.txt'"}, 0, "", {}},
-    {"FileNotFoundByAUtf8Name", {"decrypt", "нет файла.txt"}, 1, "tarvilon-cli: {0}: File not found\n",
-     "tarvilon-cli: {0}: Файл не найден\n", {"'нет файла.txt'"}, 0, "", {}},
-    {"FolderAsInput", {"encrypt", "папка"}, 1, "tarvilon-cli: {0}: File access denied\n",
-     "tarvilon-cli: {0}: Доступ к файлу запрещён\n", {"папка"}, 0, "", {}},
-    {"ErrorNumberWithTheSystemsWords", {"encrypt", "петля"}, 1, "tarvilon-cli: {0}: I/O error 40 ({words})\n",
-     "tarvilon-cli: {0}: Ошибка ввода-вывода 40 ({words})\n", {"петля"}, ELOOP, "", {}},
-    {"ClosedStandardOutput", {"encrypt"}, 1, "tarvilon-cli: standard output: {words}\n",
-     "tarvilon-cli: стандартный вывод: {words}\n", {}, EBADF, "", {1}},
-    {"SameFile", {"encrypt", "-o", "текст", "текст"}, 1, "tarvilon-cli: {0}: Input and output are the same file\n",
-     "tarvilon-cli: {0}: Входной и выходной файлы совпадают\n", {"текст"}, 0, "", {}},
-    {"InvalidUtf8", {"encrypt", "--utf8"}, 1,
+     {"'123456789012345678901234567890'"},
+     0,
+     "",
+     {}},
+    {"MissingCommand",
+     {"-n", "5"},
+     2,
+     "tarvilon-cli: missing command: encrypt or decrypt\n" + kEnglishHint,
+     "tarvilon-cli: не указана команда: encrypt или decrypt\n" + kRussianHint,
+     {},
+     0,
+     "",
+     {}},
+    {"FileNotFoundByAWindows1251Name",
+     {"encrypt", "\xef\xe8\xf1\xfc\xec\xee.txt"},
+     1,
+     "tarvilon-cli: {0}: File not found\n",
+     "tarvilon-cli: {0}: Файл не найден\n",
+     {"''$'\\357\\350\\361\\374\\354\\356''.txt'"},
+     0,
+     "",
+     {}},
+    {"FileNotFoundByAUtf8Name",
+     {"decrypt", "нет файла.txt"},
+     1,
+     "tarvilon-cli: {0}: File not found\n",
+     "tarvilon-cli: {0}: Файл не найден\n",
+     {"'нет файла.txt'"},
+     0,
+     "",
+     {}},
+    {"FolderAsInput",
+     {"encrypt", "папка"},
+     1,
+     "tarvilon-cli: {0}: File access denied\n",
+     "tarvilon-cli: {0}: Доступ к файлу запрещён\n",
+     {"папка"},
+     0,
+     "",
+     {}},
+    {"ErrorNumberWithTheSystemsWords",
+     {"encrypt", "петля"},
+     1,
+     "tarvilon-cli: {0}: I/O error 40 ({words})\n",
+     "tarvilon-cli: {0}: Ошибка ввода-вывода 40 ({words})\n",
+     {"петля"},
+     ELOOP,
+     "",
+     {}},
+    {"ClosedStandardOutput",
+     {"encrypt"},
+     1,
+     "tarvilon-cli: standard output: {words}\n",
+     "tarvilon-cli: стандартный вывод: {words}\n",
+     {},
+     EBADF,
+     "",
+     {1}},
+    {"SameFile",
+     {"encrypt", "-o", "текст", "текст"},
+     1,
+     "tarvilon-cli: {0}: Input and output are the same file\n",
+     "tarvilon-cli: {0}: Входной и выходной файлы совпадают\n",
+     {"текст"},
+     0,
+     "",
+     {}},
+    {"InvalidUtf8",
+     {"encrypt", "--utf8"},
+     1,
      "tarvilon-cli: standard input: line 2, column 2: invalid UTF-8 (byte 0xF2)\n",
-     "tarvilon-cli: стандартный ввод: строка 2, столбец 2: недопустимые данные UTF-8 (байт 0xF2)\n", {}, 0,
-     "аб\nв\xf2x", {}},
-    {"CharacterWithoutAWindows1251Form", {"encrypt", "--utf8", "текст"}, 1,
+     "tarvilon-cli: стандартный ввод: строка 2, столбец 2: недопустимые данные UTF-8 (байт 0xF2)\n",
+     {},
+     0,
+     "аб\nв\xf2x",
+     {}},
+    {"CharacterWithoutAWindows1251Form",
+     {"encrypt", "--utf8", "текст"},
+     1,
      "tarvilon-cli: {0}: line 1, column 3: character U+0101 has no Windows-1251 form\n",
-     "tarvilon-cli: {0}: строка 1, столбец 3: символ U+0101 не представим в Windows-1251\n", {"текст"}, 0, "", {}},
+     "tarvilon-cli: {0}: строка 1, столбец 3: символ U+0101 не представим в Windows-1251\n",
+     {"текст"},
+     0,
+     "",
+     {}},
 };
 
 std::string Replaced(std::string text, const std::string& place, const std::string& by) {
@@ -296,9 +373,9 @@ TEST_P(OutputLanguageTest, HelpIsInTheLocalesLanguageWithEveryOptionExampleAndEx
     for (const char* option : {"\n  -o, --output ", "\n  -n, --count N ", "\n      --utf8 ", "\n      --no-sync ",
                                "\n  -h, --help ", "\n      --version "})
         EXPECT_NE(help.find(option), std::string::npos) << option << " missing from\n" << help;
-    for (const char* example : {"\n  tarvilon-cli encrypt --utf8 -o letter.enc letter.txt\n",
-                                "\n  tarvilon-cli decrypt --utf8 letter.enc\n",
-                                "\n  tarvilon-cli decrypt -n 100 < message.enc > message.txt\n"})
+    for (const char* example :
+         {"\n  tarvilon-cli encrypt --utf8 -o letter.enc letter.txt\n", "\n  tarvilon-cli decrypt --utf8 letter.enc\n",
+          "\n  tarvilon-cli decrypt -n 100 < message.enc > message.txt\n"})
         EXPECT_NE(help.find(example), std::string::npos) << example << " missing from\n" << help;
     EXPECT_NE(help.find(InCharset("\nКод возврата: 0 — выполнено, 1 — ", GetParam().charset)), std::string::npos)
         << help;
@@ -345,7 +422,8 @@ std::string ProgressWordsIn(const LocaleRow& row) {
     close(pipe_[1]);
     std::string text;
     char buffer[256];
-    for (ssize_t got; (got = read(pipe_[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = read(pipe_[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(got));
     close(pipe_[0]);
     int status = 0;
     waitpid(child, &status, 0);

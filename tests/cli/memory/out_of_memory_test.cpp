@@ -56,8 +56,7 @@ std::string TextOf(const std::string& path) {
 
 // The run with allocations failing from the given one on; -1 when the
 // failure escaped it.
-int RunFailingFrom(std::size_t allocations, const std::vector<std::string>& args,
-                   cli::CliEnvironment& environment) {
+int RunFailingFrom(std::size_t allocations, const std::vector<std::string>& args, cli::CliEnvironment& environment) {
     struct Stop {
         ~Stop() { StopFailingAllocations(); }
     };
@@ -100,7 +99,8 @@ TEST(OutOfMemoryTest, EveryAllocationThatFailsEndsTheRunInWordsAndKeepsTheOldOut
             EXPECT_EQ(TextOf(messages.File("err")), "tarvilon-cli: not enough memory\n")
                 << "allocation " << allocations;
             EXPECT_TRUE(ReadBytes(dir.File("out")) == previous) << "allocation " << allocations;
-            EXPECT_EQ(FolderEntries(dir.path()), (std::vector<std::string>{"in", "out"})) << "allocation " << allocations;
+            EXPECT_EQ(FolderEntries(dir.path()), (std::vector<std::string>{"in", "out"}))
+                << "allocation " << allocations;
             EXPECT_EQ(FolderEntries(spool.path()), std::vector<std::string>{}) << "allocation " << allocations;
             if (HasFailure()) break;  // one allocation's failure tells; the next would say the same
         }

@@ -37,7 +37,7 @@ constexpr auto kPatience = kProgramTimeLimit;
 
 // No core files from the signals that would dump one.
 void NoCoreFiles() {
-    const struct rlimit none {0, 0};
+    const struct rlimit none { 0, 0 };
     setrlimit(RLIMIT_CORE, &none);
 }
 
@@ -66,8 +66,8 @@ TEST(EndedRunTest, ASignalWhileTheProgramWritesLeavesTheOldOutputAndNoName) {
         WriteBytes(dir.File("out"), kPrevious);
         ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
         FileEvents opened(dir.path(), IN_OPEN);
-        ChildProcess program = StartCliProgram({"encrypt", "-o", dir.File("out"), dir.File("fifo")}, "/dev/null",
-                                               logs.path());
+        ChildProcess program =
+            StartCliProgram({"encrypt", "-o", dir.File("out"), dir.File("fifo")}, "/dev/null", logs.path());
         const int writer = open(dir.File("fifo").c_str(), O_WRONLY);
         ASSERT_GE(writer, 0);
         ASSERT_EQ(write(writer, kPlain.data(), kPlain.size()), static_cast<ssize_t>(kPlain.size()));
@@ -106,9 +106,9 @@ ChildProcess StartRunWithoutUnnamedFiles(const TempDir& dir, const std::string& 
 }
 
 TEST(EndedRunTest, WithoutUnnamedFilesEverySignalThatEndsTheRunRemovesTheNamedFile) {
-    const int signals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGPIPE, SIGQUIT, SIGXFSZ,  SIGUSR1,  SIGUSR2,
-                           SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGABRT, SIGIO,    SIGSYS,   SIGTRAP,
-                           SIGBUS,  SIGSEGV, SIGFPE,    SIGILL,  SIGPWR,  SIGSTKFLT, SIGRTMIN, SIGRTMAX};
+    const int signals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGPIPE, SIGQUIT, SIGXFSZ,   SIGUSR1,  SIGUSR2,
+                           SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGABRT, SIGIO,     SIGSYS,   SIGTRAP,
+                           SIGBUS,  SIGSEGV,   SIGFPE,  SIGILL,  SIGPWR,  SIGSTKFLT, SIGRTMIN, SIGRTMAX};
     for (int signal : signals) {
         SCOPED_TRACE(std::to_string(signal) + " " + strsignal(signal));
         TempDir dir, spool;
@@ -138,7 +138,8 @@ public:
     SignalWhenNamed(const char* call, int signal) : call_(call), signal_(signal) {}
     int Open(const char* path, int flags, mode_t mode) override {
         const int fd = FaultInjectingOsCalls::Open(path, flags, mode);
-        if (fd >= 0 && call_ == "create" && (flags & O_CREAT) && std::string(path).find("/.tarvilon-") != std::string::npos)
+        if (fd >= 0 && call_ == "create" && (flags & O_CREAT) &&
+            std::string(path).find("/.tarvilon-") != std::string::npos)
             raise(signal_);
         return fd;
     }
@@ -161,9 +162,9 @@ TEST(EndedRunTest, ASignalInTheInstantATemporaryFileIsNamedLeavesNoName) {
     const struct {
         const char* what;
         const char* call;
-        bool unnamedFiles;  // whether the file system keeps them
+        bool unnamedFiles;          // whether the file system keeps them
         bool utf8ToStandardOutput;  // else -o out
-        bool replaced;  // out holds the new result afterwards
+        bool replaced;              // out holds the new result afterwards
     } instants[] = {
         {"the new output's file made with a name", "create", false, false, false},
         {"the held-back result's file made with a name", "create", false, true, false},
@@ -243,7 +244,7 @@ TEST(EndedRunTest, AFileSizeLimitNeverGivesACutFileAndSuccess) {
         args.push_back(dir.File("in"));
         struct rlimit before {};
         getrlimit(RLIMIT_FSIZE, &before);
-        const struct rlimit limited {100 * 1024, before.rlim_max};
+        const struct rlimit limited { 100 * 1024, before.rlim_max };
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);  // the program inherits it
         const ProgramResult run = RunCliProgram(args, c.toFile ? ProgramIo{} : OutputTo(dir.File("out")));
         setrlimit(RLIMIT_FSIZE, &before);

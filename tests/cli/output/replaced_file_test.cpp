@@ -47,8 +47,11 @@ Bytes AclForNobody() {
         for (int i = 0; i < bytes; ++i) acl.push_back(static_cast<unsigned char>(value >> (8 * i)));
     };
     put(2, 4);
-    for (const auto& e : std::vector<std::array<std::uint32_t, 3>>{
-             {0x01, 6, 0xFFFFFFFF}, {0x02, 6, kNobody}, {0x04, 4, 0xFFFFFFFF}, {0x10, 6, 0xFFFFFFFF}, {0x20, 4, 0xFFFFFFFF}}) {
+    for (const auto& e : std::vector<std::array<std::uint32_t, 3>>{{0x01, 6, 0xFFFFFFFF},
+                                                                   {0x02, 6, kNobody},
+                                                                   {0x04, 4, 0xFFFFFFFF},
+                                                                   {0x10, 6, 0xFFFFFFFF},
+                                                                   {0x20, 4, 0xFFFFFFFF}}) {
         put(e[0], 2);
         put(e[1], 2);
         put(e[2], 4);
@@ -60,8 +63,8 @@ TEST(ReplacedFileTest, LinksAndAttributesAreKeptAsTheShellKeepsThem) {
     const struct {
         const char* what;
         std::function<bool(const TempDir&)> setUp;  // false: this system cannot
-        const char* output;                          // the name given to -o
-        const char* written;                         // the file that gets the bytes
+        const char* output;                         // the name given to -o
+        const char* written;                        // the file that gets the bytes
         std::function<void(const TempDir&, const struct stat& before)> check;
     } cases[] = {
         {"a file with several hard links keeps them, and every name sees the new bytes",

@@ -45,8 +45,7 @@ TEST(SafeOutputTest, TheInputIsNeverItsOwnOutputByAnyName) {
         {"standard input redirected from it", {"-o", "in"}, true, false, "in"},
         {"standard output appending to it", {"in"}, false, true, "standard output"},
         {"standard output appending to it, --utf8", {"--utf8", "in"}, false, true, "standard output"},
-        {"standard output appending to it, named /dev/stdout", {"-o", "/dev/stdout", "in"}, false, true,
-         "/dev/stdout"},
+        {"standard output appending to it, named /dev/stdout", {"-o", "/dev/stdout", "in"}, false, true, "/dev/stdout"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -144,8 +143,11 @@ TEST(SafeOutputTest, ANameOfADescriptorIsWrittenThroughTheDescriptor) {
         {"", "exec \"$0\" -o /proc/$$/fd/1 \"$@\" >> DIR/log", {"encrypt"}, kCipher},
         // A file removed while open: what the system shows for it is
         // "DIR/log (deleted)", a name that must never be made.
-        {"/dev/stdout", "exec 3>>DIR/log; rm DIR/log; \"$0\" \"$@\" >&3; cat /proc/$$/fd/3 > DIR/kept",
-         {"encrypt"}, kCipher, "kept"},
+        {"/dev/stdout",
+         "exec 3>>DIR/log; rm DIR/log; \"$0\" \"$@\" >&3; cat /proc/$$/fd/3 > DIR/kept",
+         {"encrypt"},
+         kCipher,
+         "kept"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.output) + " with " + c.redirection);
@@ -206,7 +208,8 @@ TEST(SafeOutputTest, AReplacedFileKeepsItsPermissionsAndALinkToItStaysALink) {
     ASSERT_EQ(symlink("target", dir.File("link").c_str()), 0);
     const ProgramResult run = RunCliProgram({"encrypt", "-o", dir.File("link"), dir.File("in")});
     ASSERT_EQ(run.exitCode, 0) << run.standardError;
-    struct stat link {}, target {};
+    struct stat link {
+    }, target{};
     ASSERT_EQ(lstat(dir.File("link").c_str(), &link), 0);
     ASSERT_EQ(stat(dir.File("target").c_str(), &target), 0);
     EXPECT_TRUE(S_ISLNK(link.st_mode));
@@ -262,8 +265,7 @@ TEST(SafeOutputTest, AFailureInTheLastStepsIsReportedAndKeepsTheOldOutput) {
         int errorCode;
     } cases[] = {
         {"closing a device", {}, "/dev/null", "close", "/dev/null", EIO},
-        {"closing a device written after the result was held back", {"--utf8"}, "/dev/null", "close", "/dev/null",
-         EIO},
+        {"closing a device written after the result was held back", {"--utf8"}, "/dev/null", "close", "/dev/null", EIO},
         {"closing a FIFO", {}, "dir/fifo", "close", "dir/fifo", EIO},
         {"syncing the new file before its rename", {}, "dir/out", "fsync", "dir", EIO},
         {"closing the new file before its rename", {}, "dir/out", "close", "dir", ENOSPC},
@@ -309,8 +311,8 @@ TEST(SafeOutputTest, AWriteThatTakesNothingFailsTheRunAndKeepsTheOldOutput) {
     const struct {
         const char* what;
         bool utf8;
-        bool toFile;  // -o out, else standard output (the file "stdout")
-        bool linked;  // out has another hard link: the result is copied into it
+        bool toFile;          // -o out, else standard output (the file "stdout")
+        bool linked;          // out has another hard link: the result is copied into it
         const char* writeOn;  // whose write takes nothing: "dir", the folder of an unnamed file, or a file in it
         const char* named;    // in the message
     } cases[] = {
@@ -351,8 +353,8 @@ TEST(SafeOutputTest, AWriteThatTakesNothingFailsTheRunAndKeepsTheOldOutput) {
                   "tarvilon-cli: " + shown(c.named) + ": " + cli::CommandLineErrorText(EIO) + "\n");
         EXPECT_EQ(ReadBytes(dir.File("out")), kPrevious);
         EXPECT_EQ(ReadBytes(dir.File("stdout")), Bytes{});
-        EXPECT_EQ(FolderEntries(dir.path()), c.linked ? (Names{"err", "in", "other", "out", "stdout"})
-                                                      : (Names{"err", "in", "out", "stdout"}));
+        EXPECT_EQ(FolderEntries(dir.path()),
+                  c.linked ? (Names{"err", "in", "other", "out", "stdout"}) : (Names{"err", "in", "out", "stdout"}));
         EXPECT_EQ(FolderEntries(spool.path()), Names{});
         EXPECT_TRUE(os.OpenDescriptors().empty());
     }
@@ -550,24 +552,26 @@ TEST_P(OutputFaultSweepTest, EveryFailedCallLeavesTheOldOutputOrTheNewOneAndNoth
     for (std::size_t n = 0; n < calls.size(); ++n) {
         const FaultInjection::NamedCall& call = calls[n];
         SCOPED_TRACE("failing " + call.kind + " " + std::to_string(call.occurrence) + " on " +
-                     testing::PrintToString(call.path) + " (call " + std::to_string(n + 1) + " of the run without failures)");
+                     testing::PrintToString(call.path) + " (call " + std::to_string(n + 1) +
+                     " of the run without failures)");
         FaultInjectingOsCalls os;
         os.FailNamedCall(call, c.errorCode, c.forGood);
         const auto [exitCode, text, result] = run(os);
         EXPECT_TRUE(os.Fired()) << "the run made other calls than the one without failures";
 
-        const bool firedAfterReplacing = os.Fired() && os.LastSuccessOf("rename") != 0 &&
-                                         os.FiredAt() > os.LastSuccessOf("rename");
+        const bool firedAfterReplacing =
+            os.Fired() && os.LastSuccessOf("rename") != 0 && os.FiredAt() > os.LastSuccessOf("rename");
         if (os.Fired() && !firedAfterReplacing) {
-            EXPECT_NE(exitCode, 0) << "a failure fired (call " << os.FiredAt() << ", "
-                                   << os.CallLog()[os.FiredAt() - 1] << ") and was not reported" << testing::PrintToString(os.CallLog());
+            EXPECT_NE(exitCode, 0) << "a failure fired (call " << os.FiredAt() << ", " << os.CallLog()[os.FiredAt() - 1]
+                                   << ") and was not reported" << testing::PrintToString(os.CallLog());
         }
         if (exitCode == 0) {
             EXPECT_TRUE(result == expected) << result.size() << " bytes";
         } else {
             EXPECT_EQ(exitCode, 1);
             EXPECT_TRUE(os.Fired());
-            EXPECT_TRUE(text.starts_with("tarvilon-cli: ") && text.ends_with(": " + cli::CommandLineErrorText(c.errorCode) + "\n"))
+            EXPECT_TRUE(text.starts_with("tarvilon-cli: ") &&
+                        text.ends_with(": " + cli::CommandLineErrorText(c.errorCode) + "\n"))
                 << text;
             // Copied into a file with several links, the old bytes are kept
             // until the copy begins (it is not atomic); renamed, always.
@@ -592,16 +596,16 @@ TEST_P(OutputFaultSweepTest, EveryFailedCallLeavesTheOldOutputOrTheNewOneAndNoth
     EXPECT_GT(calls.size(), 10u) << "the sweep must have covered the calls of a run";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, OutputFaultSweepTest,
-    // A call that fails for good fails the clean-up too (a temporary file that
-    // cannot be removed stays), so only runs without one use it.
-    testing::Values(SweepCase{false, 0, false, ENOSPC, false}, SweepCase{false, 0, false, EIO, false},
-                    SweepCase{true, 0, false, EIO, false}, SweepCase{false, 4u << 20, false, ENOSPC, false},
-                    SweepCase{true, 0, true, ENOSPC, false}, SweepCase{true, 0, true, EIO, true},
-                    SweepCase{false, 0, false, EIO, false, OldOutput::kLinked},
-                    SweepCase{false, 4u << 20, false, ENOSPC, false, OldOutput::kLinked},
-                    SweepCase{false, 0, false, ENOSPC, false, OldOutput::kWithAttributes}));
+INSTANTIATE_TEST_SUITE_P(Runs, OutputFaultSweepTest,
+                         // A call that fails for good fails the clean-up too (a temporary file that
+                         // cannot be removed stays), so only runs without one use it.
+                         testing::Values(SweepCase{false, 0, false, ENOSPC, false},
+                                         SweepCase{false, 0, false, EIO, false}, SweepCase{true, 0, false, EIO, false},
+                                         SweepCase{false, 4u << 20, false, ENOSPC, false},
+                                         SweepCase{true, 0, true, ENOSPC, false}, SweepCase{true, 0, true, EIO, true},
+                                         SweepCase{false, 0, false, EIO, false, OldOutput::kLinked},
+                                         SweepCase{false, 4u << 20, false, ENOSPC, false, OldOutput::kLinked},
+                                         SweepCase{false, 0, false, ENOSPC, false, OldOutput::kWithAttributes}));
 
 }  // namespace
 }  // namespace tarvilon::test

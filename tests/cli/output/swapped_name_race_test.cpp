@@ -72,7 +72,8 @@ class ThrowawayUser {
 public:
     ThrowawayUser(const std::string& useradd, std::string userdel)
         : name_("tvrace" + std::to_string(getpid())), userdel_(std::move(userdel)) {
-        failure_ = RunTool(useradd, {"--system", "--no-create-home", "--user-group", "--shell", "/usr/sbin/nologin", name_});
+        failure_ =
+            RunTool(useradd, {"--system", "--no-create-home", "--user-group", "--shell", "/usr/sbin/nologin", name_});
         if (!failure_.empty()) return;
         made_ = true;
         const passwd* entry = getpwnam(name_.c_str());

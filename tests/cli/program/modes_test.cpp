@@ -51,10 +51,13 @@ TEST(ModesTest, EachModeTurnsItsFixtureIntoTheOtherFromFileToFile) {
 }
 
 // The file at `path`, `times` over.
-Bytes RepeatedFile(const std::string& path, int times) { return Repeated(ReadBytes(path), static_cast<std::size_t>(times)); }
+Bytes RepeatedFile(const std::string& path, int times) {
+    return Repeated(ReadBytes(path), static_cast<std::size_t>(times));
+}
 
 TEST(ModesTest, WhereNoThreadMayStartEachModeStillRunsOnOne) {
-    if (geteuid() != 0) GTEST_SKIP() << "limits the program's processes as nobody, which needs the suite to run as root";
+    if (geteuid() != 0)
+        GTEST_SKIP() << "limits the program's processes as nobody, which needs the suite to run as root";
     for (const ModeCase& c : kModes) {
         TempDir dir;
         ProgramIo io = AsNobody(dir);
@@ -72,7 +75,8 @@ TEST(ModesTest, WhereNoThreadMayStartEachModeStillRunsOnOne) {
         args.push_back(dir.File("in"));
         const ProgramResult run = RunCliProgram(args, io);
         EXPECT_EQ(run.exitCode, 0) << Describe(c) << run.standardError;
-        EXPECT_TRUE(run.standardOutput == RepeatedFile(c.expected, times)) << Describe(c) << run.standardOutput.size() << " bytes";
+        EXPECT_TRUE(run.standardOutput == RepeatedFile(c.expected, times))
+            << Describe(c) << run.standardOutput.size() << " bytes";
     }
 }
 
@@ -135,9 +139,11 @@ TEST(ModesTest, ExitCodesAndMessagesTellUsageErrorsFromFailures) {
         std::string error;  // standard error, whole
     } cases[] = {
         {{}, 2, "tarvilon-cli: missing command: encrypt or decrypt\nTry 'tarvilon-cli --help' for more information.\n"},
-        {{"encrypt", "-n", "0"}, 2,
+        {{"encrypt", "-n", "0"},
+         2,
          "tarvilon-cli: count '0' is not a whole number from 1 up\nTry 'tarvilon-cli --help' for more information.\n"},
-        {{"cipher", "x"}, 2,
+        {{"cipher", "x"},
+         2,
          "tarvilon-cli: unknown command 'cipher': use encrypt or decrypt\nTry 'tarvilon-cli --help' for more "
          "information.\n"},
         {{"encrypt", "/nonexistent-input.txt"}, 1, "tarvilon-cli: /nonexistent-input.txt: File not found\n"},

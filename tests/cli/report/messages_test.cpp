@@ -42,12 +42,16 @@ TEST(QuotedNameTest, QuotesAsCoreutilsDoesOnlyWhereANameNeedsIt) {
         {"\x01", "''$'\\001'"},
         {"\n'x", "''$'\\n'\\''x'"},
         {"a\x7f", "'a'$'\\177'"},
-        {"\xc2\x9b", "''$'\\302\\233'"},  // U+009B, the 8-bit control sequence introducer
-        {"\xe0\xe1", "''$'\\340\\341'"},  // not UTF-8: a name in Windows-1251
+        {"\xc2\x9b", "''$'\\302\\233'"},           // U+009B, the 8-bit control sequence introducer
+        {"\xe0\xe1", "''$'\\340\\341'"},           // not UTF-8: a name in Windows-1251
         {"\xe0\x80\xaf", "''$'\\340\\200\\257'"},  // an overlong '/'
         {"\xed\xa0\x80", "''$'\\355\\240\\200'"},  // a surrogate
-        {"a\xe2\x80\xa8" "b", "'a'$'\\342\\200\\250''b'"},  // U+2028, line separator
-        {"a\xe2\x80\xae" "b", "'a'$'\\342\\200\\256''b'"},  // U+202E: coreutils shows it raw
+        {"a\xe2\x80\xa8"
+         "b",
+         "'a'$'\\342\\200\\250''b'"},  // U+2028, line separator
+        {"a\xe2\x80\xae"
+         "b",
+         "'a'$'\\342\\200\\256''b'"},  // U+202E: coreutils shows it raw
         {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9"},
         {"\xd0\xbf\xd1\x80\xd0\xb8 \xd0\xbc\xd0\xb8\xd1\x80", "'\xd0\xbf\xd1\x80\xd0\xb8 \xd0\xbc\xd0\xb8\xd1\x80'"},
         {"~x", "'~x'"},
@@ -82,8 +86,8 @@ TEST(QuotedNameTest, TheShellReadsBackEveryNameAndTheTerminalGetsNoControlCharac
         names.push_back(std::string(1, static_cast<char>(b)));
         names.push_back("a" + std::string(1, static_cast<char>(b)) + "'b");
     }
-    names.insert(names.end(), {"", "''", "'", "\\'", "$'\\n'", "\xd1\x8f\n\xd1\x8f", "\xd1", "\xf4\x90\x80\x80", "\xc2\x9b[2J",
-                         "a\xc2\x80"});
+    names.insert(names.end(), {"", "''", "'", "\\'", "$'\\n'", "\xd1\x8f\n\xd1\x8f", "\xd1", "\xf4\x90\x80\x80",
+                               "\xc2\x9b[2J", "a\xc2\x80"});
     test::TempDir dir;
     std::string script = "set -e\n";
     for (const std::string& name : names) {

@@ -91,7 +91,7 @@ TEST_F(ProgressLineDrawTest, AQuickRunLeavesNoTrace) {
 // the last one drawn is where the run ended.
 TEST(ProgressLineRunTest, TheLineCountsTheBytesTheRunReads) {
     constexpr std::size_t kSize = 24u << 20;  // large enough for a line
-    const std::string kCount = "10000000";     // 9.5 MiB: short of the file
+    const std::string kCount = "10000000";    // 9.5 MiB: short of the file
     test::TempDir dir;
     test::Bytes utf8;
     for (std::size_t i = 0; i < kSize / 2; ++i) utf8.insert(utf8.end(), {0xD0, 0xB0});  // "а", two bytes each

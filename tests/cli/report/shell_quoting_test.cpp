@@ -70,7 +70,9 @@ TEST(ShellQuotingTest, EachSystemQuotesWhatItsShellNeedsQuoted) {
         {"\x1b]0;x\a", "''$'\\033'']0;x'$'\\a'", "\"<U+001B>]0;x<U+0007>\""},
         {"a\x7f", "'a'$'\\177'", "\"a<U+007F>\""},
         {"\xc2\x9b", "''$'\\302\\233'", "\"<U+009B>\""},
-        {"a\xe2\x80\xae" "b", "'a'$'\\342\\200\\256''b'", "\"a<U+202E>b\""},
+        {"a\xe2\x80\xae"
+         "b",
+         "'a'$'\\342\\200\\256''b'", "\"a<U+202E>b\""},
         {"\xe0\xe1", "''$'\\340\\341'", "\"<0xE0><0xE1>\""},  // not UTF-8: a name in Windows-1251
     };
     for (const QuotingCase& c : cases) {

@@ -60,8 +60,7 @@ const Spelling kSpellings[] = {
      [](const std::string& dir, int fd, Names& made) {
          return Linked(dir, "folder", UpToTheRoot(dir) + "proc/self/fd", made) + "/" + Fd(fd);
      }},
-    {"SecondProc", "", [](const std::string& dir, int fd, Names&) { return dir + "/proc/self/fd/" + Fd(fd); },
-     true},
+    {"SecondProc", "", [](const std::string& dir, int fd, Names&) { return dir + "/proc/self/fd/" + Fd(fd); }, true},
     {"SecondProcFromItsFolder", "DIR",
      [](const std::string&, int fd, Names&) { return "proc/thread-self/fd/" + Fd(fd); }, true},
 };
@@ -69,9 +68,7 @@ const Spelling kSpellings[] = {
 enum class Direction { kInput, kOutput };
 
 void PrintTo(const Spelling& spelling, std::ostream* out) { *out << spelling.what; }
-void PrintTo(Direction direction, std::ostream* out) {
-    *out << (direction == Direction::kInput ? "input" : "output");
-}
+void PrintTo(Direction direction, std::ostream* out) { *out << (direction == Direction::kInput ? "input" : "output"); }
 
 class DescriptorNamesTest : public testing::TestWithParam<std::tuple<Spelling, Direction>> {
 protected:
@@ -117,8 +114,8 @@ TEST_P(DescriptorNamesTest, IsTheDescriptorItself) {
         // The shell writes around the run into the file the run writes to.
         WriteBytes(dir_.File("log"), ToBytes("old\n"));
         const std::string log = "'" + dir_.File("log") + "'";
-        const ProgramResult run =
-            Run({"encrypt", "-o", "NAME", dir_.File("in")}, 1, "{ echo before; \"$0\" \"$@\"; echo after; } >> " + log, "/dev/null");
+        const ProgramResult run = Run({"encrypt", "-o", "NAME", dir_.File("in")}, 1,
+                                      "{ echo before; \"$0\" \"$@\"; echo after; } >> " + log, "/dev/null");
         EXPECT_EQ(run.exitCode, 0) << run.standardError;
         Bytes expected = ToBytes("old\nbefore\n");
         expected.insert(expected.end(), kCipher.begin(), kCipher.end());

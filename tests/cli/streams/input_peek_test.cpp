@@ -296,7 +296,10 @@ TEST(InputPeekTest, ReadByteByByteTheLastCharacterUsedIsKept) {
         {"the count ends with the line", "abcd\nnext\n", 5, "abcd\n", "next\n"},
         {"the count ends inside the line", "abcdef\n", 3, "abc", "def\n"},
         {"the input ends before the count", "ab\n\x04later line\n", 10, "ab\n", "later line\n"},
-        {"a 26 ends the data", std::string("ab\x1a" "cd\n"), 10, "ab", "cd\n"},
+        {"a 26 ends the data",
+         std::string("ab\x1a"
+                     "cd\n"),
+         10, "ab", "cd\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("terminal: ") + c.what);
@@ -331,8 +334,10 @@ TEST(InputPeekTest, ReadByteByByteTheLastCharacterUsedIsKept) {
             ASSERT_TRUE(channel.Write(input.data(), input.size()));
             channel.CloseWriteEnd();
             FaultInjectingOsCalls os;
-            if (kind == Kind::kPipe) os.FailCall("tee", EINVAL);
-            else os.FailCall("peek", ENOTSOCK);
+            if (kind == Kind::kPipe)
+                os.FailCall("tee", EINVAL);
+            else
+                os.FailCall("peek", ENOTSOCK);
             const CountRun run = RunCount(os, channel.ReadEnd(), c.count);
             ASSERT_EQ(run.exitCode, 0) << run.error;
             EXPECT_TRUE(run.output == CountedOutput(input, c.size, c.count));

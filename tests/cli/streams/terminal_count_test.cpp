@@ -81,7 +81,10 @@ TEST(TerminalCountTest, ACountTakesEveryCharacterItUsesAndLeavesTheRestOnTheTerm
         std::string output;
         std::string rest;  // still to be read from the terminal
     } cases[] = {
-        {"the count ends inside a line", {"encrypt", "-n", "5"}, "\xE0\xE1\xE2\xE3\xE4\xE5\xE6\n", "ABCDE",
+        {"the count ends inside a line",
+         {"encrypt", "-n", "5"},
+         "\xE0\xE1\xE2\xE3\xE4\xE5\xE6\n",
+         "ABCDE",
          "\xE5\xE6\n"},
         {"the count ends at the line's end", {"encrypt", "-n", "3"}, "\xE0\xE1\n\xE2\n", "AB\n", "\xE2\n"},
         {"the count goes on past a line", {"encrypt", "-n", "5"}, "\xE0\xE1\n\xE2\xE3\n", "AB\nCD", "\n"},
@@ -91,10 +94,16 @@ TEST(TerminalCountTest, ACountTakesEveryCharacterItUsesAndLeavesTheRestOnTheTerm
         // Ctrl+D twice after a part of a line, as `cat` takes it: the first
         // hands over the part, the second ends the typing (once: a read
         // after it waits for more).
-        {"the end of the typing inside a line", {"encrypt", "-n", "4"},
-         std::string("\xE0\xE1") + kEndOfFile + kEndOfFile, "AB\x1A\x1A", ""},
-        {"the end of the typing after a line", {"encrypt", "-n", "4"}, std::string("\xE0\n") + kEndOfFile,
-         "A\n\x1A\x1A", ""},
+        {"the end of the typing inside a line",
+         {"encrypt", "-n", "4"},
+         std::string("\xE0\xE1") + kEndOfFile + kEndOfFile,
+         "AB\x1A\x1A",
+         ""},
+        {"the end of the typing after a line",
+         {"encrypt", "-n", "4"},
+         std::string("\xE0\n") + kEndOfFile,
+         "A\n\x1A\x1A",
+         ""},
         {"deciphering", {"decrypt", "-n", "3"}, "ABCD\n", "\xE0\xE1\xE2", "D\n"},
         {"deciphering to UTF-8", {"decrypt", "--utf8", "-n", "3"}, "ABCD\n", "\xD0\xB0\xD0\xB1\xD0\xB2", "D\n"},
     };

@@ -91,8 +91,8 @@ ChildProcess Spawn(const SpawnRequest& request) {
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
     pid_t pid = -1;
-    const int failed = posix_spawnp(&pid, argv[0].c_str(), &actions, &attributes, pointers.data(),
-                                    environmentPointers.data());
+    const int failed =
+        posix_spawnp(&pid, argv[0].c_str(), &actions, &attributes, pointers.data(), environmentPointers.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (failed) throw std::runtime_error("cannot start " + argv[0]);
@@ -124,9 +124,9 @@ ProgramResult RunCliProgram(const std::vector<std::string>& arguments, const Pro
     TempDir own;
     const std::string output = io.standardOutput.empty() ? own.File("stdout") : io.standardOutput;
     const std::string error = own.File("stderr");
-    ChildProcess program = Spawn({arguments, io.standardInput, output, error, io.standardInputDescriptor,
-                                  io.appendToOutput, io.closed, io.workingFolder, io.launcher, io.program,
-                                  io.environment});
+    ChildProcess program =
+        Spawn({arguments, io.standardInput, output, error, io.standardInputDescriptor, io.appendToOutput, io.closed,
+               io.workingFolder, io.launcher, io.program, io.environment});
     ProgramResult result = Wait(program, io.timeLimit, CommandText(arguments));
     if (io.standardOutput.empty()) result.standardOutput = ReadBytes(output);
     result.standardError = ReadText(error);

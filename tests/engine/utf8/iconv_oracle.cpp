@@ -96,8 +96,8 @@ bool IconvCompletesACharacter(std::span<const unsigned char> start) {
     return false;
 }
 
-std::string CompareWithOracle(const Utf8Step& step, std::span<const unsigned char> output,
-                              const OracleStep& oracle, std::span<const unsigned char> input) {
+std::string CompareWithOracle(const Utf8Step& step, std::span<const unsigned char> output, const OracleStep& oracle,
+                              std::span<const unsigned char> input) {
     const auto got = output.first(step.produced);
     char text[200];
     if (step.consumed != oracle.consumed || step.codePoint != oracle.codePoint) {

@@ -34,7 +34,7 @@ bool IconvCompletesACharacter(std::span<const unsigned char> start);
 // its first byte announces more bytes, even where no byte could follow (E0
 // 80, F5); the converter calls those invalid, which is accepted when iconv
 // itself completes no character from them.
-std::string CompareWithOracle(const Utf8Step& step, std::span<const unsigned char> output,
-                              const OracleStep& oracle, std::span<const unsigned char> input);
+std::string CompareWithOracle(const Utf8Step& step, std::span<const unsigned char> output, const OracleStep& oracle,
+                              std::span<const unsigned char> input);
 
 }  // namespace tarvilon::test

@@ -35,8 +35,8 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 // "привет, мир" in UTF-8 and its encipherment's source, Windows-1251.
-const Bytes kUtf8Words = {0xD0, 0xBF, 0xD1, 0x80, 0xD0, 0xB8, 0xD0, 0xB2, 0xD0, 0xB5, 0xD1, 0x82,
-                          ',',  ' ',  0xD0, 0xBC, 0xD0, 0xB8, 0xD1, 0x80, ' '};
+const Bytes kUtf8Words = {0xD0, 0xBF, 0xD1, 0x80, 0xD0, 0xB8, 0xD0, 0xB2, 0xD0, 0xB5, 0xD1,
+                          0x82, ',',  ' ',  0xD0, 0xBC, 0xD0, 0xB8, 0xD1, 0x80, ' '};
 const Bytes kPlainWords = {0xEF, 0xF0, 0xE8, 0xE2, 0xE5, 0xF2, ',', ' ', 0xEC, 0xE8, 0xF0, ' '};
 
 Bytes Concat(std::initializer_list<Bytes> parts) {
@@ -97,7 +97,8 @@ TEST_P(Utf8CipherTest, EveryWindows1251CharacterBothWaysAtEveryLane) {
         const Bytes character = Convert("UTF-8", "CP1251", {plain});  // none for 0x98
         for (std::size_t lane = 0; lane < 40; ++lane) {
             SCOPED_TRACE("byte " + std::to_string(b) + " after " + std::to_string(lane) + " bytes");
-            const Bytes cipher = Concat({Enciphered(Text(kPlainWords, lane, false)), {EncryptChar(plain)},
+            const Bytes cipher = Concat({Enciphered(Text(kPlainWords, lane, false)),
+                                         {EncryptChar(plain)},
                                          Enciphered(Text(kPlainWords, 40, false))});
             ASSERT_EQ(DecryptAgainstOracle(cipher), "");
             if (character.empty()) continue;
@@ -121,12 +122,39 @@ TEST_P(Utf8CipherTest, EveryCharacterOfTheBasicPlaneAndASampleAboveIt) {
 // in: bytes no character starts with, continuation bytes alone, characters
 // cut short, overlong forms, surrogates.
 Bytes RandomText(std::mt19937& random, std::size_t size) {
-    static const std::vector<Bytes> kPieces = {
-        {'a'},  {' '},  {'.'},  {'\n'}, {0x1A},      {0xD0, 0x90}, {0xD0, 0xBF}, {0xD1, 0x8F}, {0xD0, 0x81},
-        {0xD1, 0x91}, {0xD0, 0x80}, {0xD1, 0x90}, {0xD1, 0x9F}, {0xD2, 0x90}, {0xC2, 0xAB}, {0xC2, 0xA0},
-        {0xC2, 0x98}, {0xE2, 0x80, 0x94}, {0xE2, 0x84, 0x96}, {0xE2, 0x82, 0xAC}, {0xE4, 0xB8, 0xAD},
-        {0xF0, 0x9F, 0x98, 0x80}, {0xD0}, {0xD1}, {0x80}, {0xBF}, {0xC0, 0xAF}, {0xE0, 0x80, 0xAF},
-        {0xED, 0xA0, 0x80}, {0xF4, 0x90, 0x80, 0x80}, {0xFF}, {0xE2, 0x80}, {0xF0, 0x9F}};
+    static const std::vector<Bytes> kPieces = {{'a'},
+                                               {' '},
+                                               {'.'},
+                                               {'\n'},
+                                               {0x1A},
+                                               {0xD0, 0x90},
+                                               {0xD0, 0xBF},
+                                               {0xD1, 0x8F},
+                                               {0xD0, 0x81},
+                                               {0xD1, 0x91},
+                                               {0xD0, 0x80},
+                                               {0xD1, 0x90},
+                                               {0xD1, 0x9F},
+                                               {0xD2, 0x90},
+                                               {0xC2, 0xAB},
+                                               {0xC2, 0xA0},
+                                               {0xC2, 0x98},
+                                               {0xE2, 0x80, 0x94},
+                                               {0xE2, 0x84, 0x96},
+                                               {0xE2, 0x82, 0xAC},
+                                               {0xE4, 0xB8, 0xAD},
+                                               {0xF0, 0x9F, 0x98, 0x80},
+                                               {0xD0},
+                                               {0xD1},
+                                               {0x80},
+                                               {0xBF},
+                                               {0xC0, 0xAF},
+                                               {0xE0, 0x80, 0xAF},
+                                               {0xED, 0xA0, 0x80},
+                                               {0xF4, 0x90, 0x80, 0x80},
+                                               {0xFF},
+                                               {0xE2, 0x80},
+                                               {0xF0, 0x9F}};
     Bytes text;
     std::uniform_int_distribution<int> byte(0, 255), piece(0, static_cast<int>(kPieces.size()) - 1), kind(0, 99);
     while (text.size() < size) {
@@ -177,7 +205,8 @@ TEST_P(Utf8CipherTest, AFullOutputStopsBeforeTheNextCharacterAndTheRestConvertsF
                 at += step.consumed;
                 ASSERT_TRUE(step.stop == Utf8Stop::kDone || step.stop == Utf8Stop::kOutputFull) << int(step.stop);
                 ASSERT_TRUE(step.stop == Utf8Stop::kDone || step.produced > 0 || room < 3) << "no progress";
-                if (step.stop == Utf8Stop::kOutputFull && step.produced == 0) break;  // a character longer than the room
+                if (step.stop == Utf8Stop::kOutputFull && step.produced == 0)
+                    break;  // a character longer than the room
             }
             if (at == in.size()) {
                 EXPECT_EQ(got, expected) << "case " << n << ", room " << room;
@@ -296,7 +325,8 @@ Bytes Prefix(const Bytes& text, std::size_t size) {
     while (start > 0 && (prefix[start - 1] & 0xC0) == 0x80) --start;
     if (start > 0 && prefix[start - 1] >= 0xC0) {
         const std::size_t length = kUtf8Leads[prefix[start - 1]].length;
-        if (size - (start - 1) < length) std::fill(prefix.begin() + static_cast<std::ptrdiff_t>(start - 1), prefix.end(), ' ');
+        if (size - (start - 1) < length)
+            std::fill(prefix.begin() + static_cast<std::ptrdiff_t>(start - 1), prefix.end(), ' ');
     }
     return prefix;
 }
@@ -307,15 +337,43 @@ Bytes Prefix(const Bytes& text, std::size_t size) {
 TEST_P(Utf8CipherTest, EveryPieceAtEveryLaneOfTwoVectors) {
     static const std::vector<Bytes> kPieces = {
         // What the vectors take.
-        Utf8(u8"x"), Utf8(u8"А"), Utf8(u8"п"), Utf8(u8"р"), Utf8(u8"я"), Utf8(u8"Ё"), Utf8(u8"ё"), Utf8(u8"«"),
-        Utf8(u8"»"), Utf8(u8"«Ё»"), Utf8(u8"ёa"),
+        Utf8(u8"x"),
+        Utf8(u8"А"),
+        Utf8(u8"п"),
+        Utf8(u8"р"),
+        Utf8(u8"я"),
+        Utf8(u8"Ё"),
+        Utf8(u8"ё"),
+        Utf8(u8"«"),
+        Utf8(u8"»"),
+        Utf8(u8"«Ё»"),
+        Utf8(u8"ёa"),
         // Their neighbours, for the tables: Ѐ, Ђ, Џ, ѐ, ђ (D0 80, 82, 8F, D1
         // 90, 92), ª, ¬, ± (C2 AA, AC, B1: ± lands where Ё does), Ґ (D2 90).
-        Utf8(u8"Ѐ"), Utf8(u8"Ђ"), Utf8(u8"Џ"), Utf8(u8"ѐ"), Utf8(u8"ђ"), Utf8(u8"ª"), Utf8(u8"¬"), Utf8(u8"±"),
-        Utf8(u8"Ґ"), Utf8(u8"—"), Utf8(u8"№"), Utf8(u8"€"), Utf8(u8"😀"),
+        Utf8(u8"Ѐ"),
+        Utf8(u8"Ђ"),
+        Utf8(u8"Џ"),
+        Utf8(u8"ѐ"),
+        Utf8(u8"ђ"),
+        Utf8(u8"ª"),
+        Utf8(u8"¬"),
+        Utf8(u8"±"),
+        Utf8(u8"Ґ"),
+        Utf8(u8"—"),
+        Utf8(u8"№"),
+        Utf8(u8"€"),
+        Utf8(u8"😀"),
         // No UTF-8: a lead and no continuation (D1 41 and D0 D1 give the
         // sums of Ё and ё), a continuation alone, an overlong form, FF.
-        {0xD1, 'A'}, {0xD0, 0xD1}, {0xD0, 0xC0}, {0xD1, 0x20}, {0x80}, {0xBF}, {0xC0, 0xAF}, {0xC2, 0x20}, {0xFF},
+        {0xD1, 'A'},
+        {0xD0, 0xD1},
+        {0xD0, 0xC0},
+        {0xD1, 0x20},
+        {0x80},
+        {0xBF},
+        {0xC0, 0xAF},
+        {0xC2, 0x20},
+        {0xFF},
     };
     for (std::size_t kind = 0; kind < KindsOfText().size(); ++kind) {
         const Bytes& text = KindsOfText()[kind];
@@ -324,14 +382,16 @@ TEST_P(Utf8CipherTest, EveryPieceAtEveryLaneOfTwoVectors) {
             // Enciphered, the characters a piece has a Windows-1251 form
             // for; no UTF-8 stands for a byte that deciphers to 0x98.
             const auto enciphered = OracleEncryptFromUtf8(kPieces[p]);
-            const Bytes cipherPiece = enciphered.stop == Utf8Stop::kInvalid ? Bytes{EncryptChar(0x98)} : enciphered.output;
+            const Bytes cipherPiece =
+                enciphered.stop == Utf8Stop::kInvalid ? Bytes{EncryptChar(0x98)} : enciphered.output;
             for (std::size_t lane = 0; lane <= 64 + 1; ++lane) {
                 SCOPED_TRACE("text " + std::to_string(kind) + ", piece " + std::to_string(p) + " after " +
                              std::to_string(lane) + " bytes");
                 const Bytes utf8 = Concat({Prefix(text, lane), kPieces[p], text});
                 ASSERT_EQ(EncryptAgainstOracle(utf8), "");
                 ASSERT_EQ(EncryptAgainstOracle(std::span(utf8).first(lane + 1)), "");
-                const Bytes before(cipher.begin(), cipher.begin() + static_cast<std::ptrdiff_t>(std::min(lane, cipher.size())));
+                const Bytes before(cipher.begin(),
+                                   cipher.begin() + static_cast<std::ptrdiff_t>(std::min(lane, cipher.size())));
                 ASSERT_EQ(DecryptAgainstOracle(Concat({before, cipherPiece, cipher})), "");
             }
         }
@@ -352,8 +412,8 @@ TEST(Utf8CipherChoiceTest, TheWidestVariantTheProcessorRunsIsUsed) {
     EXPECT_EQ(a, b);
 #if defined(__x86_64__)
     EXPECT_STREQ(Utf8CipherVariants().back().name, __builtin_cpu_supports("avx2")    ? "avx2"
-                                                        : __builtin_cpu_supports("ssse3") ? "ssse3"
-                                                                                          : "scalar");
+                                                   : __builtin_cpu_supports("ssse3") ? "ssse3"
+                                                                                     : "scalar");
 #endif
 }
 

@@ -44,8 +44,7 @@ private:
 
 // In a child process: copies `fresh` into `path`, sending itself the signal
 // during the copy. Its exit status.
-int ReplaceInAChild(const std::string& path, const std::string& aside, const Bytes& fresh, int signal,
-                    bool ignored) {
+int ReplaceInAChild(const std::string& path, const std::string& aside, const Bytes& fresh, int signal, bool ignored) {
     struct stat old {};
     EXPECT_EQ(stat(path.c_str(), &old), 0);
     ChildProcess child = ChildProcess::Fork();
@@ -80,7 +79,7 @@ TEST(CopyUnderSignalsTest, ASignalDuringTheCopyTakesEffectOnlyOnceTheFileIsWhole
         int signal;
         bool ignored;  // as under nohup: the run goes on
     } cases[] = {
-        {SIGTERM, false}, {SIGINT, false}, {SIGHUP, false}, {SIGPIPE, false},
+        {SIGTERM, false}, {SIGINT, false},       {SIGHUP, false}, {SIGPIPE, false},
         {SIGUSR1, false}, {SIGRTMIN + 1, false}, {SIGHUP, true},
     };
     for (const auto& c : cases) {

@@ -32,9 +32,15 @@ const Bytes kNew = ToBytes("new bytes");
 std::vector<std::string> SpellingsOf(int fd, const TempDir& dir) {
     const std::string n = std::to_string(fd), pid = std::to_string(getpid());
     std::vector<std::string> names{
-        "/dev/fd/" + n,         "/dev//fd/" + n,           "/dev/./fd/" + n,
-        "//dev/fd/" + n,        "/dev/../dev/fd/" + n,     "/proc/self/fd//" + n,
-        "/proc/self/fd/" + n,   "/proc/thread-self/fd/" + n, "/proc/" + pid + "/fd/" + n,
+        "/dev/fd/" + n,
+        "/dev//fd/" + n,
+        "/dev/./fd/" + n,
+        "//dev/fd/" + n,
+        "/dev/../dev/fd/" + n,
+        "/proc/self/fd//" + n,
+        "/proc/self/fd/" + n,
+        "/proc/thread-self/fd/" + n,
+        "/proc/" + pid + "/fd/" + n,
         "/proc/" + pid + "/task/" + pid + "/fd/" + n,
     };
     // A link to one, and a relative link to a link to one.
@@ -67,14 +73,9 @@ TEST(DescriptorNameTest, EverySpellingLeadsToTheDescriptorAndNothingElseDoes) {
     ASSERT_EQ(mkdir(dir.File("fd").c_str(), 0700), 0);
     WriteBytes(dir.File("fd/1"), kNew);
     const std::string others[] = {
-        dir.File("log"),
-        dir.File("fd/1"),
-        UpToTheRoot(CurrentFolder()) + dir.File("fd/1").substr(1),
-        dir.File("new"),
-        dir.File("new/1"),
-        "/proc/self/fd",
-        "/proc/self/fd/1/",
-        "/proc/self/fdinfo/1",
+        dir.File("log"),    dir.File("fd/1"),      UpToTheRoot(CurrentFolder()) + dir.File("fd/1").substr(1),
+        dir.File("new"),    dir.File("new/1"),     "/proc/self/fd",
+        "/proc/self/fd/1/", "/proc/self/fdinfo/1",
     };
     for (const std::string& name : others) {
         EXPECT_EQ(DescriptorNamed(SystemOsCalls(), name), std::nullopt) << name;
@@ -106,7 +107,8 @@ TEST(DescriptorNameTest, AnotherProcesssDescriptorIsNoneOfOurs) {
     if (child == 0) {
         char byte;
         close(gate[1]);
-        while (read(gate[0], &byte, 1) < 0 && errno == EINTR) {}
+        while (read(gate[0], &byte, 1) < 0 && errno == EINTR) {
+        }
         _exit(0);
     }
     close(gate[0]);

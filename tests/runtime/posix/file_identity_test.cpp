@@ -51,7 +51,8 @@ TEST(FileIdentityTest, TheSameInodeNumberOnAnotherFileSystemIsAnotherFile) {
         TempDir dir;
         WriteBytes(dir.File("in"), ToBytes("input"));
         WriteBytes(dir.File("out"), ToBytes("output"));
-        struct stat in {}, out {};
+        struct stat in {
+        }, out{};
         ASSERT_EQ(stat(dir.File("in").c_str(), &in), 0);
         ASSERT_EQ(stat(dir.File("out").c_str(), &out), 0);
         SameInodeNumber os(in, out, sameFileSystem);

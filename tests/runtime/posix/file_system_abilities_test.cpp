@@ -35,7 +35,8 @@ const Bytes kOld = ToBytes("old bytes, longer than the new");
 struct OldOutputFile {
     explicit OldOutputFile(const TempDir& dir) : path(dir.File("out")) {
         WriteBytes(path, kOld);
-        const Bytes acl = AclBytes({{kAclUserObj, 6}, {kAclUser, 6, 65534}, {kAclGroupObj, 4}, {kAclMask, 6}, {kAclOther, 4}});
+        const Bytes acl =
+            AclBytes({{kAclUserObj, 6}, {kAclUser, 6, 65534}, {kAclGroupObj, 4}, {kAclMask, 6}, {kAclOther, 4}});
         attributes = setxattr(path.c_str(), "user.note", "kept", 4, 0) == 0 &&
                      setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
         if (attributes) storedAcl = AttributeOf(path, "system.posix_acl_access");

@@ -33,7 +33,8 @@ std::string NameOfFullLength(std::size_t length, bool absolute) {
 TEST(FullPathLimitTest, AFullPathOfTheSystemsLimitIsRefusedAndOneByteShorterIsNot) {
     for (const bool absolute : {true, false}) {
         SCOPED_TRACE(absolute ? "an absolute name" : "a name relative to the current folder");
-        const std::string longest = NameOfFullLength(PATH_MAX - 1, absolute), over = NameOfFullLength(PATH_MAX, absolute);
+        const std::string longest = NameOfFullLength(PATH_MAX - 1, absolute),
+                          over = NameOfFullLength(PATH_MAX, absolute);
         EXPECT_EQ(over.size(), longest.size() + 1);
         EXPECT_EQ(FullPathLimitExceeded(longest), std::nullopt);
         EXPECT_EQ(FullPathLimitExceeded(over), std::optional<std::size_t>(PATH_MAX - 1));

@@ -76,8 +76,7 @@ TEST(KeptByReplacementTest, AnOldOutputKeepsItsGroup) {
         bool copiedIn;  // a group the caller may not give: the file is copied into
     } cases[] = {
         {"root's file of another group", Who::kRoot, [] { return std::optional<gid_t>(65534); }, false},
-        {"the user's file of a second group of theirs", Who::kOrdinary, [] { return TheOrdinaryUser().other; },
-         false},
+        {"the user's file of a second group of theirs", Who::kOrdinary, [] { return TheOrdinaryUser().other; }, false},
         {"the user's file of a group they are not in", Who::kOrdinary,
          []() -> std::optional<gid_t> {
              if (geteuid() != 0) return std::nullopt;  // only root gives a file such a group
@@ -130,8 +129,8 @@ TEST(KeptByReplacementTest, SetuidSetgidAndStickyBitsAreKeptAsTheShellsRedirecti
                 if (!m.groupOfTheirs && (geteuid() != 0 || who == Who::kRoot)) continue;  // root is in every group
                 TempDir dir;
                 const std::string out = dir.File("out"), twin = dir.File("twin");
-                const gid_t group = m.groupOfTheirs ? (who == Who::kRoot ? 0 : TheOrdinaryUser().group)
-                                                    : kAGroupOfNobodysElse;
+                const gid_t group =
+                    m.groupOfTheirs ? (who == Who::kRoot ? 0 : TheOrdinaryUser().group) : kAGroupOfNobodysElse;
                 for (const std::string& path : {out, twin}) {
                     WriteBytes(path, kOld);
                     if (who == Who::kOrdinary) {

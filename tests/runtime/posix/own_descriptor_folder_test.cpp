@@ -37,10 +37,11 @@ bool IsOurs(const std::string& folder) {
 // Another thread of this process, waiting until the test lets it go.
 class WaitingThread {
 public:
-    WaitingThread() : thread_([this] {
-        id_.set_value(gettid());
-        gone_.get_future().wait();
-    }) {}
+    WaitingThread()
+        : thread_([this] {
+              id_.set_value(gettid());
+              gone_.get_future().wait();
+          }) {}
     ~WaitingThread() {
         gone_.set_value();
         thread_.join();
@@ -63,7 +64,8 @@ public:
         if (pid_ == 0) {
             char byte;
             close(ends[1]);
-            while (read(ends[0], &byte, 1) < 0 && errno == EINTR) {}
+            while (read(ends[0], &byte, 1) < 0 && errno == EINTR) {
+            }
             _exit(0);
         }
         close(ends[0]);
@@ -133,7 +135,8 @@ TEST(OwnDescriptorFolderTest, ASecondProcIsTheSameTable) {
     ASSERT_EQ(mkdir(dir.File("proc").c_str(), 0755), 0);
     SecondProcMount proc(dir.File("proc"));
     if (!proc.mounted()) GTEST_SKIP() << proc.Why();
-    struct stat first {}, second {};
+    struct stat first {
+    }, second{};
     ASSERT_EQ(stat("/proc/self/fd", &first), 0);
     ASSERT_EQ(stat(dir.File("proc/self/fd").c_str(), &second), 0);
     EXPECT_FALSE(first.st_dev == second.st_dev && first.st_ino == second.st_ino)

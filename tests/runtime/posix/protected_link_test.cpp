@@ -184,7 +184,8 @@ TEST(ProtectedLinkTest, ANameSwappedBetweenTheLookAndTheOpenIsLookedAtAnew) {
                 EXPECT_EQ(error.Condition(), IoCondition::kAccessDenied);
             }
             EXPECT_GE(os.swaps, 1) << "the name was swapped";
-            struct stat after {}, there {};
+            struct stat after {
+            }, there{};
             ASSERT_EQ(stat(passwd.c_str(), &after), 0);
             EXPECT_EQ(ReadBytes(passwd), kOld);
             EXPECT_EQ(after.st_ino, before.st_ino);

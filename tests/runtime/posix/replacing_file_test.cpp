@@ -67,27 +67,47 @@ TEST(ReplacingFileTest, EachKindOfNameLeadsToTheFileReplacedInItsOwnFolder) {
              WriteBytes(d.File("out"), kOld);
              chmod(d.File("out").c_str(), 0604);
          },
-         "out", "out", 0604, {"out", "sub"}, {}},
+         "out",
+         "out",
+         0604,
+         {"out", "sub"},
+         {}},
         {"a link to a file in another folder",
          [](auto& d) {
              WriteBytes(d.File("sub/target"), kOld);
              chmod(d.File("sub/target").c_str(), 0600);
              Link("sub/target", d.File("link"));
          },
-         "link", "sub/target", 0600, {"link", "sub"}, {"target"}},
+         "link",
+         "sub/target",
+         0600,
+         {"link", "sub"},
+         {"target"}},
         {"a link to a link",
          [](auto& d) {
              WriteBytes(d.File("sub/target"), kOld);
              Link("target", d.File("sub/inner"));
              Link("sub/inner", d.File("link"));
          },
-         "link", "sub/target", 0640, {"link", "sub"}, {"inner", "target"}},
+         "link",
+         "sub/target",
+         0640,
+         {"link", "sub"},
+         {"inner", "target"}},
         {"a link that leads nowhere: the file it names is made",
-         [](auto& d) { Link("sub/made", d.File("link")); }, "link", "sub/made", 0640, {"link", "sub"},
+         [](auto& d) { Link("sub/made", d.File("link")); },
+         "link",
+         "sub/made",
+         0640,
+         {"link", "sub"},
          {"made"}},
         {"an absolute link that leads nowhere",
-         [](auto& d) { Link(d.File("sub/made"), d.File("link")); }, "link", "sub/made", 0640,
-         {"link", "sub"}, {"made"}},
+         [](auto& d) { Link(d.File("sub/made"), d.File("link")); },
+         "link",
+         "sub/made",
+         0640,
+         {"link", "sub"},
+         {"made"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -136,11 +156,7 @@ TEST(ReplacingFileTest, WhatALinkOrAFileOnTheWayLeadsToIsRefusedBeforeAnythingIs
 // An ACL as the kernel stores it in system.posix_acl_access: version 2, then
 // (tag, permissions, id) entries. This one gives user 65534 read and write.
 Bytes AclGivingNobodyReadWrite() {
-    return AclBytes({{kAclUserObj, 6},
-                     {kAclUser, 6, 65534},
-                     {kAclGroupObj, 4},
-                     {kAclMask, 6},
-                     {kAclOther, 4}});
+    return AclBytes({{kAclUserObj, 6}, {kAclUser, 6, 65534}, {kAclGroupObj, 4}, {kAclMask, 6}, {kAclOther, 4}});
 }
 
 // An owner the user cannot give a new file would change hands by a rename:

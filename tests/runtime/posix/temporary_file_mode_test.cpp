@@ -51,7 +51,8 @@ public:
     };
     int Fchmod(int fd, mode_t mode) override { return Recorded("fchmod", fd, FaultInjectingOsCalls::Fchmod(fd, mode)); }
     int SetAttribute(int fd, const char* name, const void* value, std::size_t size) override {
-        return Recorded(std::string("setxattr ") + name, fd, FaultInjectingOsCalls::SetAttribute(fd, name, value, size));
+        return Recorded(std::string("setxattr ") + name, fd,
+                        FaultInjectingOsCalls::SetAttribute(fd, name, value, size));
     }
     std::vector<State> states;
 
@@ -97,17 +98,20 @@ void GiveFolderDefaultAcl(const TempDir& d, const Bytes& acl) {
 // A mask that lets the group read only, where the group's own entry lets it
 // read and run: a new file's group bits are the mask's.
 void GiveDefaultAcl(const TempDir& d) {
-    GiveFolderDefaultAcl(d, AclBytes({{kAclUserObj, 7}, {kAclUser, 6, 65534}, {kAclGroupObj, 5}, {kAclMask, 4}, {kAclOther, 5}}));
+    GiveFolderDefaultAcl(
+        d, AclBytes({{kAclUserObj, 7}, {kAclUser, 6, 65534}, {kAclGroupObj, 5}, {kAclMask, 4}, {kAclOther, 5}}));
 }
 
 // A mask wider than the group's own entry, whose write the mode of 0666 keeps.
 void GiveDefaultAclOfAWideMask(const TempDir& d) {
-    GiveFolderDefaultAcl(d, AclBytes({{kAclUserObj, 6}, {kAclUser, 6, 65534}, {kAclGroupObj, 4}, {kAclMask, 6}, {kAclOther, 0}}));
+    GiveFolderDefaultAcl(
+        d, AclBytes({{kAclUserObj, 6}, {kAclUser, 6, 65534}, {kAclGroupObj, 4}, {kAclMask, 6}, {kAclOther, 0}}));
 }
 
 // A mask narrower than the group's own entry in what 0666 keeps of it.
 void GiveDefaultAclOfANarrowMask(const TempDir& d) {
-    GiveFolderDefaultAcl(d, AclBytes({{kAclUserObj, 6}, {kAclUser, 4, 65534}, {kAclGroupObj, 6}, {kAclMask, 4}, {kAclOther, 4}}));
+    GiveFolderDefaultAcl(
+        d, AclBytes({{kAclUserObj, 6}, {kAclUser, 4, 65534}, {kAclGroupObj, 6}, {kAclMask, 4}, {kAclOther, 4}}));
 }
 
 // No mask at all (only the three entries a mode has): the group's own entry.
@@ -190,7 +194,8 @@ TEST(TemporaryFileModeTest, ATemporaryIsNoWiderThanTheOldOutputsAclBeforeTheAclI
             if (setxattr(out.c_str(), "system.posix_acl_access", c.acl.data(), c.acl.size(), 0) != 0)
                 GTEST_SKIP() << "this file system holds no ACLs";
             const Permissions expected = PermissionsOf(out);
-            const unsigned group = AclPermissionsOf(expected.acl, kAclGroupObj) & AclPermissionsOf(expected.acl, kAclMask);
+            const unsigned group =
+                AclPermissionsOf(expected.acl, kAclGroupObj) & AclPermissionsOf(expected.acl, kAclMask);
             const mode_t allowed = static_cast<mode_t>((group << 3) | AclPermissionsOf(expected.acl, kAclOther));
             ASSERT_NE(expected.mode & 070, allowed & 070) << "a case where the mode shows more than the group may";
             PermissionsAfterEachGift os;

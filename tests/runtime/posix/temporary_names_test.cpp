@@ -147,9 +147,9 @@ private:
 TEST(TemporaryNamesTest, ANameThatCouldNotBeRemovedOnceIsRemovedAgain) {
     const struct {
         const char* what;
-        bool commit;    // else the replacement is dropped, as after a failure
-        bool linked;    // the old file has another link: the result is copied in, its name removed at once
-        bool refused;   // the folder takes no new file: the result waits aside, its name removed at once
+        bool commit;   // else the replacement is dropped, as after a failure
+        bool linked;   // the old file has another link: the result is copied in, its name removed at once
+        bool refused;  // the folder takes no new file: the result waits aside, its name removed at once
     } cases[] = {
         {"a dropped replacement's temporary file", false, false, false},
         {"a result to copy in, named beside the file", true, true, false},

@@ -24,8 +24,7 @@ namespace tarvilon::test {
 namespace {
 
 void WriteAll(ReplacingFile& file, const std::string& text) {
-    ASSERT_EQ(SystemOsCalls().Write(file.Descriptor(), text.data(), text.size()),
-              static_cast<ssize_t>(text.size()));
+    ASSERT_EQ(SystemOsCalls().Write(file.Descriptor(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
 }
 
 TEST(ReplacingFileTest, AnExistingFileIsReplacedAndANewNameMoved) {
@@ -45,8 +44,7 @@ TEST(ReplacingFileTest, AnExistingFileIsReplacedAndANewNameMoved) {
                   1);
         file.Commit();
         EXPECT_EQ(ReadBytes(name), ToBytes("result"));
-        EXPECT_EQ(os.CallsOf({"replace", "move", "flush"}),
-                  (Names{"flush", name == old ? "replace" : "move"}));
+        EXPECT_EQ(os.CallsOf({"replace", "move", "flush"}), (Names{"flush", name == old ? "replace" : "move"}));
         EXPECT_TRUE(os.OpenDescriptors().empty());
     }
     EXPECT_EQ(FolderEntries(dir.path()), (Names{"new.txt", "old.txt"}));
@@ -60,8 +58,8 @@ TEST(ReplacingFileTest, AFileOpenedElsewhereMeanwhileKeepsItsBytesAndNothingNewR
     WriteAll(file, "new");
     // A reader that lets others write (as an editor does) passes the share
     // check; it does not let the file be replaced under it.
-    HANDLE reader = ::CreateFileW(win32::Utf16FromUtf8(name)->c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE reader = ::CreateFileW(win32::Utf16FromUtf8(name)->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
     try {
         file.Commit();
@@ -167,12 +165,13 @@ TEST_P(AttributeFailureTest, FailsOnlyBeforeTheNewBytesAreInPlace) {
     EXPECT_TRUE(os.OpenDescriptors().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Calls, AttributeFailureTest,
-    testing::Values(AttributeFailureCase{"ReadingTheOldOnes", "attributes", 1, false},
-                    AttributeFailureCase{"ReadingTheNewOnes", "attributes", 2, true},
-                    AttributeFailureCase{"GivingThemBack", "set attributes", 1, true}),
-    [](const testing::TestParamInfo<AttributeFailureCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Calls, AttributeFailureTest,
+                         testing::Values(AttributeFailureCase{"ReadingTheOldOnes", "attributes", 1, false},
+                                         AttributeFailureCase{"ReadingTheNewOnes", "attributes", 2, true},
+                                         AttributeFailureCase{"GivingThemBack", "set attributes", 1, true}),
+                         [](const testing::TestParamInfo<AttributeFailureCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Refused as before: on Windows by the open for writing, under wine as root
 // (which may open it) by ReplaceFileW.

@@ -20,12 +20,16 @@ std::string Drain(int fd) {
 }
 
 // Bytes that text mode would change: CR/LF pairs, a lone LF, a byte 26 inside.
-const std::string kBinary = std::string("a\r\nb\nc\x1A" "d", 8);
+const std::string kBinary = std::string(
+    "a\r\nb\nc\x1A"
+    "d",
+    8);
 
 TEST(StandardStreamsTest, StandardInputReadsEveryByteAsItIs) {
     int pipe[2];
     ASSERT_EQ(::_pipe(pipe, 256, _O_BINARY), 0);
-    ASSERT_EQ(::_write(pipe[1], kBinary.data(), static_cast<unsigned>(kBinary.size())), static_cast<int>(kBinary.size()));
+    ASSERT_EQ(::_write(pipe[1], kBinary.data(), static_cast<unsigned>(kBinary.size())),
+              static_cast<int>(kBinary.size()));
     ::_close(pipe[1]);
     const int savedInput = ::_dup(0);
     ASSERT_EQ(::_dup2(pipe[0], 0), 0);

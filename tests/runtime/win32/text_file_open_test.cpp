@@ -60,16 +60,16 @@ TEST_P(TextFileOpenTest, FailsWithTheSystemsCodeAndTheTablesText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Opens, TextFileOpenTest,
-    testing::Values(
-        OpenCase{"MissingFile", "missing.txt", false, ERROR_FILE_NOT_FOUND, "File not found"},
-        OpenCase{"MissingFolder", "missing/in.txt", false, ERROR_PATH_NOT_FOUND, "Invalid filename"},
-        OpenCase{"FileAsFolder", "plain/in.txt", false, ERROR_PATH_NOT_FOUND, "Invalid filename"},
-        OpenCase{"Folder", "folder", false, ERROR_ACCESS_DENIED, "File access denied"},
-        OpenCase{"ForbiddenCharacter", "a?b.txt", false, ERROR_INVALID_NAME, "Invalid filename"},
-        OpenCase{"NotUtf8", "\xF8\xE8\xF4\xF0.txt", false, ERROR_INVALID_NAME, "Invalid filename"},
-        OpenCase{"OutputInAMissingFolder", "missing/out.txt", true, ERROR_PATH_NOT_FOUND, "Invalid filename"},
-        OpenCase{"OutputOverAFolder", "folder", true, ERROR_ACCESS_DENIED, "File access denied"},
-        OpenCase{"OutputOverAReadOnlyFile", "kept", true, ERROR_ACCESS_DENIED, "File access denied", true}),
+    testing::Values(OpenCase{"MissingFile", "missing.txt", false, ERROR_FILE_NOT_FOUND, "File not found"},
+                    OpenCase{"MissingFolder", "missing/in.txt", false, ERROR_PATH_NOT_FOUND, "Invalid filename"},
+                    OpenCase{"FileAsFolder", "plain/in.txt", false, ERROR_PATH_NOT_FOUND, "Invalid filename"},
+                    OpenCase{"Folder", "folder", false, ERROR_ACCESS_DENIED, "File access denied"},
+                    OpenCase{"ForbiddenCharacter", "a?b.txt", false, ERROR_INVALID_NAME, "Invalid filename"},
+                    OpenCase{"NotUtf8", "\xF8\xE8\xF4\xF0.txt", false, ERROR_INVALID_NAME, "Invalid filename"},
+                    OpenCase{"OutputInAMissingFolder", "missing/out.txt", true, ERROR_PATH_NOT_FOUND,
+                             "Invalid filename"},
+                    OpenCase{"OutputOverAFolder", "folder", true, ERROR_ACCESS_DENIED, "File access denied"},
+                    OpenCase{"OutputOverAReadOnlyFile", "kept", true, ERROR_ACCESS_DENIED, "File access denied", true}),
     [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
 TEST(TextFileDeviceTest, ADeviceIsWrittenAsItIsAndNothingIsMadeBesideIt) {

@@ -28,13 +28,13 @@ TEST_P(ExtendedLengthPathTest, PrefixesWhatNeedsIt) {
     EXPECT_EQ(ExtendedLengthPath(GetParam().fullPath), GetParam().extended);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, ExtendedLengthPathTest,
-    testing::Values(PathCase{"Drive", L"C:\\a\\b.txt", L"\\\\?\\C:\\a\\b.txt"},
-                    PathCase{"Share", L"\\\\server\\share\\b.txt", L"\\\\?\\UNC\\server\\share\\b.txt"},
-                    PathCase{"Device", L"\\\\.\\NUL", L"\\\\.\\NUL"},
-                    PathCase{"AlreadyExtended", L"\\\\?\\C:\\a", L"\\\\?\\C:\\a"}),
-    [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, ExtendedLengthPathTest,
+                         testing::Values(PathCase{"Drive", L"C:\\a\\b.txt", L"\\\\?\\C:\\a\\b.txt"},
+                                         PathCase{"Share", L"\\\\server\\share\\b.txt",
+                                                  L"\\\\?\\UNC\\server\\share\\b.txt"},
+                                         PathCase{"Device", L"\\\\.\\NUL", L"\\\\.\\NUL"},
+                                         PathCase{"AlreadyExtended", L"\\\\?\\C:\\a", L"\\\\?\\C:\\a"}),
+                         [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
 std::wstring Backslashed(std::string name) {
     for (char& c : name)

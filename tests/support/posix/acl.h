@@ -23,8 +23,8 @@ enum AclTag : std::uint16_t {
 
 struct AclEntry {
     AclTag tag;
-    std::uint16_t permissions;          // rwx as 4, 2, 1
-    std::uint32_t id = 0xFFFFFFFF;      // a user's, for kAclUser
+    std::uint16_t permissions;      // rwx as 4, 2, 1
+    std::uint32_t id = 0xFFFFFFFF;  // a user's, for kAclUser
 };
 
 // The stored form: a version, then each entry, little-endian.

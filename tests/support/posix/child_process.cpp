@@ -83,7 +83,8 @@ bool ChildProcess::EndsWithin(std::chrono::milliseconds limit) const {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     int got = 0;
     do {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         got = poll(&ready, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
     } while (got < 0 && errno == EINTR);
     close(pidfd);

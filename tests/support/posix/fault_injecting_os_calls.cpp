@@ -31,20 +31,24 @@ int FaultInjectingOsCalls::Close(int fd) {
     return CloseWithFaults(fd, [&] { return real_.Close(fd); });
 }
 
-int FaultInjectingOsCalls::Duplicate(int fd) {
-    return ShouldFailOn("dup", fd) ? -1 : Ran(Opened(real_.Duplicate(fd)));
-}
+int FaultInjectingOsCalls::Duplicate(int fd) { return ShouldFailOn("dup", fd) ? -1 : Ran(Opened(real_.Duplicate(fd))); }
 
-int FaultInjectingOsCalls::Lock(int fd, short type) { return ShouldFailOn("lock", fd) ? -1 : Ran(real_.Lock(fd, type)); }
+int FaultInjectingOsCalls::Lock(int fd, short type) {
+    return ShouldFailOn("lock", fd) ? -1 : Ran(real_.Lock(fd, type));
+}
 int FaultInjectingOsCalls::Truncate(int fd, off_t length) {
     return ShouldFailOn("truncate", fd) ? -1 : Ran(real_.Truncate(fd, length));
 }
-int FaultInjectingOsCalls::Stat(int fd, struct stat* info) { return ShouldFailOn("stat", fd) ? -1 : Ran(real_.Stat(fd, info)); }
+int FaultInjectingOsCalls::Stat(int fd, struct stat* info) {
+    return ShouldFailOn("stat", fd) ? -1 : Ran(real_.Stat(fd, info));
+}
 off_t FaultInjectingOsCalls::Seek(int fd, off_t offset, int whence) {
     return ShouldFailOn("seek", fd) ? -1 : Ran(real_.Seek(fd, offset, whence));
 }
 int FaultInjectingOsCalls::Fsync(int fd) { return ShouldFailOn("fsync", fd) ? -1 : Ran(real_.Fsync(fd)); }
-int FaultInjectingOsCalls::Fchmod(int fd, mode_t mode) { return ShouldFailOn("fchmod", fd) ? -1 : Ran(real_.Fchmod(fd, mode)); }
+int FaultInjectingOsCalls::Fchmod(int fd, mode_t mode) {
+    return ShouldFailOn("fchmod", fd) ? -1 : Ran(real_.Fchmod(fd, mode));
+}
 int FaultInjectingOsCalls::Fchown(int fd, uid_t owner, gid_t group) {
     return ShouldFailOn("fchown", fd) ? -1 : Ran(real_.Fchown(fd, owner, group));
 }
@@ -84,10 +88,14 @@ int FaultInjectingOsCalls::LinkStatus(const char* path, struct stat* info) {
 ssize_t FaultInjectingOsCalls::ReadLink(const char* path, char* buffer, std::size_t size) {
     return ShouldFail("readlink", path) ? -1 : Ran(real_.ReadLink(path, buffer, size));
 }
-int FaultInjectingOsCalls::Link(int fd, const char* path) { return ShouldFailOn("link", fd) ? -1 : Ran(real_.Link(fd, path)); }
+int FaultInjectingOsCalls::Link(int fd, const char* path) {
+    return ShouldFailOn("link", fd) ? -1 : Ran(real_.Link(fd, path));
+}
 int FaultInjectingOsCalls::Rename(const char* from, const char* to) {
     return ShouldFail("rename", to) ? -1 : Ran(real_.Rename(from, to));
 }
-int FaultInjectingOsCalls::Unlink(const char* path) { return ShouldFail("unlink", path) ? -1 : Ran(real_.Unlink(path)); }
+int FaultInjectingOsCalls::Unlink(const char* path) {
+    return ShouldFail("unlink", path) ? -1 : Ran(real_.Unlink(path));
+}
 
 }  // namespace tarvilon::test

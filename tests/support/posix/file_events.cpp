@@ -20,12 +20,12 @@ FileEvents::FileEvents(const std::string& path, std::uint32_t mask) : fd_(inotif
 
 FileEvents::~FileEvents() { close(fd_); }
 
-bool FileEvents::WaitFor(const std::function<bool(const std::string& name)>& wanted,
-                         std::chrono::milliseconds limit) {
+bool FileEvents::WaitFor(const std::function<bool(const std::string& name)>& wanted, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     alignas(inotify_event) char buffer[4096];
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd ready{fd_, POLLIN, 0};
         const int got = poll(&ready, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
         if (got < 0 && errno == EINTR) continue;

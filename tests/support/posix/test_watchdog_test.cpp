@@ -30,7 +30,7 @@ using std::chrono::milliseconds;
     const int error = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int nowhere = open("/dev/null", O_WRONLY);
     if (error < 0 || nowhere < 0 || dup2(error, 2) < 0 || dup2(nowhere, 1) < 0) _exit(10);
-    const struct rlimit none {0, 0};
+    const struct rlimit none { 0, 0 };
     setrlimit(RLIMIT_CORE, &none);  // no core file from the abort
     setenv("TARVILON_TEST_TIME_LIMIT", "1", 1);
     const ChildProcess started = ChildProcess::Fork();

@@ -39,8 +39,9 @@ std::thread StartWatchdogThread(std::function<void()> body) {
 void StopTheWatchdogAroundForks() {
     static std::once_flag registered;
     std::call_once(registered, [] {
-        pthread_atfork(TestWatchdog::StopForFork, [] { TestWatchdog::StartAfterFork(false); },
-                       [] { TestWatchdog::StartAfterFork(true); });
+        pthread_atfork(
+            TestWatchdog::StopForFork, [] { TestWatchdog::StartAfterFork(false); },
+            [] { TestWatchdog::StartAfterFork(true); });
     });
 }
 

@@ -16,9 +16,12 @@ namespace {
 
 toolkit::TFontKind KindOf(QFont::StyleHint hint) {
     switch (hint) {
-        case QFont::Serif: return toolkit::TFontKind::kSerif;
-        case QFont::SansSerif: return toolkit::TFontKind::kSansSerif;
-        default: return toolkit::TFontKind::kAny;
+        case QFont::Serif:
+            return toolkit::TFontKind::kSerif;
+        case QFont::SansSerif:
+            return toolkit::TFontKind::kSansSerif;
+        default:
+            return toolkit::TFontKind::kAny;
     }
 }
 

@@ -68,6 +68,8 @@ int FaultInjectingOsCalls::SetAttributes(const char* name, std::uint32_t attribu
 int FaultInjectingOsCalls::Move(const char* from, const char* to) {
     return ShouldFail("move", to) ? -1 : Ran(real_.Move(from, to));
 }
-int FaultInjectingOsCalls::Delete(const char* name) { return ShouldFail("delete", name) ? -1 : Ran(real_.Delete(name)); }
+int FaultInjectingOsCalls::Delete(const char* name) {
+    return ShouldFail("delete", name) ? -1 : Ran(real_.Delete(name));
+}
 
 }  // namespace tarvilon::test

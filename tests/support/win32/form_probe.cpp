@@ -14,9 +14,12 @@ namespace {
 toolkit::TFontKind KindOf(BYTE pitchAndFamily) {
     if ((pitchAndFamily & 0x0F) != VARIABLE_PITCH) return toolkit::TFontKind::kAny;
     switch (pitchAndFamily & 0xF0) {
-        case FF_ROMAN: return toolkit::TFontKind::kSerif;
-        case FF_SWISS: return toolkit::TFontKind::kSansSerif;
-        default: return toolkit::TFontKind::kAny;
+        case FF_ROMAN:
+            return toolkit::TFontKind::kSerif;
+        case FF_SWISS:
+            return toolkit::TFontKind::kSansSerif;
+        default:
+            return toolkit::TFontKind::kAny;
     }
 }
 
@@ -24,8 +27,12 @@ TShownFont FontOf(HWND window) {
     const auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
     LOGFONTW logical{};
     if (!font || !GetObjectW(font, sizeof logical, &logical)) return {};
-    return {toolkit::win32::Utf8(logical.lfFaceName), -logical.lfHeight, logical.lfWeight >= FW_BOLD,
-            logical.lfItalic != 0, logical.lfUnderline != 0, KindOf(logical.lfPitchAndFamily)};
+    return {toolkit::win32::Utf8(logical.lfFaceName),
+            -logical.lfHeight,
+            logical.lfWeight >= FW_BOLD,
+            logical.lfItalic != 0,
+            logical.lfUnderline != 0,
+            KindOf(logical.lfPitchAndFamily)};
 }
 
 std::wstring TextOf(HWND window) {

@@ -119,7 +119,8 @@ private:
 inline ModalStep Choose(const std::string& path) {
     return [path](HWND dialog) {
         SetWindowTextW(FileNameBox(dialog), toolkit::win32::Utf16(path).c_str());
-        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
     };
 }
 

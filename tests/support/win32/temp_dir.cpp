@@ -31,9 +31,8 @@ std::wstring Extended(const std::string& name) {
 }
 
 HANDLE Open(const std::string& name, DWORD access, DWORD disposition) {
-    HANDLE file = ::CreateFileW(Extended(name).c_str(), access,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = ::CreateFileW(Extended(name).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + name);
     return file;
 }
@@ -67,9 +66,8 @@ TempDir::TempDir() {
     const DWORD length = ::GetTempPathW(MAX_PATH + 1, base);
     if (length == 0 || length > MAX_PATH) throw std::runtime_error("GetTempPathW failed");
     for (unsigned attempt = 0;; ++attempt) {
-        const std::wstring folder = std::wstring(base) + L"tarvilon-test-" +
-                                    std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                                    std::to_wstring(::GetTickCount64()) + L"-" + std::to_wstring(attempt);
+        const std::wstring folder = std::wstring(base) + L"tarvilon-test-" + std::to_wstring(::GetCurrentProcessId()) +
+                                    L"-" + std::to_wstring(::GetTickCount64()) + L"-" + std::to_wstring(attempt);
         if (::CreateDirectoryW(folder.c_str(), nullptr)) {
             path_ = *win32::Utf8FromUtf16(folder);
             return;
@@ -85,7 +83,8 @@ Bytes ReadBytes(const std::string& name) {
     Bytes bytes;
     unsigned char chunk[65536];
     DWORD got = 0;
-    while (::ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    while (::ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
     ::CloseHandle(file);
     return bytes;
 }
@@ -93,18 +92,16 @@ Bytes ReadBytes(const std::string& name) {
 void WriteBytes(const std::string& name, const Bytes& bytes) {
     HANDLE file = Open(name, GENERIC_WRITE, CREATE_ALWAYS);
     DWORD written = 0;
-    const bool ok = bytes.empty() ||
-                    (::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                     written == bytes.size());
+    const bool ok =
+        bytes.empty() || (::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                          written == bytes.size());
     ::CloseHandle(file);
     if (!ok) throw std::runtime_error("cannot write " + name);
 }
 
 Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
-bool Exists(const std::string& name) {
-    return ::GetFileAttributesW(Extended(name).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+bool Exists(const std::string& name) { return ::GetFileAttributesW(Extended(name).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::string WithSystemSeparators(std::string name) {
     for (char& c : name)

@@ -29,8 +29,8 @@ inline std::string TextOf(HWND window) {
     if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kAnswerWithin, &length)) return {};
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     DWORD_PTR copied = 0;
-    if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                             SMTO_ABORTIFHUNG, kAnswerWithin, &copied))
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                             kAnswerWithin, &copied))
         return {};
     text.resize(static_cast<std::size_t>(copied));
     return toolkit::win32::Utf8(text);
@@ -60,11 +60,14 @@ inline ModalKind KindOf(HWND window) {
 
 inline std::string Describe(HWND window) {
     switch (KindOf(window)) {
-        case ModalKind::kFileDialog: return "file dialog";
+        case ModalKind::kFileDialog:
+            return "file dialog";
         case ModalKind::kErrorBox:
             return "error " + TextOf(window) + ": " + TextOf(GetDlgItem(window, kMessageBoxTextId));
-        case ModalKind::kInformation: return TextOf(window) + ": " + TextOf(GetDlgItem(window, kInformationTextId));
-        case ModalKind::kOther: break;
+        case ModalKind::kInformation:
+            return TextOf(window) + ": " + TextOf(GetDlgItem(window, kInformationTextId));
+        case ModalKind::kOther:
+            break;
     }
     return "window " + TextOf(window);
 }

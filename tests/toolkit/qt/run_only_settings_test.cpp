@@ -22,7 +22,7 @@ private slots:
     void cleanup() { qunsetenv("TMPDIR"); }
 
     void theFolderIsInAUsableTemporaryFolder_data() {
-        QTest::addColumn<QString>("tmpdir");   // "" unset; "scratch" a folder of the test's
+        QTest::addColumn<QString>("tmpdir");  // "" unset; "scratch" a folder of the test's
         QTest::addColumn<bool>("inScratch");  // else in /tmp
         QTest::newRow("TMPDIR a folder") << "scratch" << true;
         QTest::newRow("TMPDIR unset") << "" << false;

@@ -32,9 +32,9 @@ struct TAnnotation {
     HWND window;
     DWORD object;
     DWORD child;
-    bool nameOnly;       // the property set, or the only one cleared, is the name
-    std::string text;    // set: the name
-    bool windowAlive;    // whether the window still existed at the call
+    bool nameOnly;     // the property set, or the only one cleared, is the name
+    std::string text;  // set: the name
+    bool windowAlive;  // whether the window still existed at the call
 };
 
 // The system's annotation service as the toolkit calls it, keeping a log.
@@ -53,10 +53,9 @@ public:
     ULONG WINAPI AddRef() override { return 2; }  // lives as long as the test
     ULONG WINAPI Release() override { return 1; }
 
-    HRESULT WINAPI SetHwndPropStr(HWND window, DWORD object, DWORD child, MSAAPROPID property,
-                                  LPCWSTR text) override {
-        log.push_back({true, window, object, child, property == PROPID_ACC_NAME, win32::Utf8(text),
-                       IsWindow(window) != FALSE});
+    HRESULT WINAPI SetHwndPropStr(HWND window, DWORD object, DWORD child, MSAAPROPID property, LPCWSTR text) override {
+        log.push_back(
+            {true, window, object, child, property == PROPID_ACC_NAME, win32::Utf8(text), IsWindow(window) != FALSE});
         return S_OK;
     }
     HRESULT WINAPI ClearHwndProps(HWND window, DWORD object, DWORD child, const MSAAPROPID* properties,
@@ -73,8 +72,7 @@ public:
     }
     HRESULT WINAPI ClearProps(const BYTE*, DWORD, const MSAAPROPID*, int) override { return Unexpected(); }
     HRESULT WINAPI SetHwndProp(HWND, DWORD, DWORD, MSAAPROPID, VARIANT) override { return Unexpected(); }
-    HRESULT WINAPI SetHwndPropServer(HWND, DWORD, DWORD, const MSAAPROPID*, int, IAccPropServer*,
-                                     AnnoScope) override {
+    HRESULT WINAPI SetHwndPropServer(HWND, DWORD, DWORD, const MSAAPROPID*, int, IAccPropServer*, AnnoScope) override {
         return Unexpected();
     }
     HRESULT WINAPI ComposeHwndIdentityString(HWND, DWORD, DWORD, BYTE**, DWORD*) override { return Unexpected(); }
@@ -88,9 +86,7 @@ public:
     }
     HRESULT WINAPI ClearHmenuProps(HMENU, DWORD, const MSAAPROPID*, int) override { return Unexpected(); }
     HRESULT WINAPI ComposeHmenuIdentityString(HMENU, DWORD, BYTE**, DWORD*) override { return Unexpected(); }
-    HRESULT WINAPI DecomposeHmenuIdentityString(const BYTE*, DWORD, HMENU*, DWORD*) override {
-        return Unexpected();
-    }
+    HRESULT WINAPI DecomposeHmenuIdentityString(const BYTE*, DWORD, HMENU*, DWORD*) override { return Unexpected(); }
 
 private:
     HRESULT Unexpected() {

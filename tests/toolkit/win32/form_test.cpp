@@ -132,7 +132,8 @@ TEST_F(Win32FormTest, WindowHasItsDesignedFrame) {
 TEST_F(Win32FormTest, BackgroundIsSystemColour28) {
     EXPECT_EQ(GetClassLongPtrW(window_, GCLP_HBRBACKGROUND), COLOR_GRADIENTINACTIVECAPTION + 1);
     const HDC dc = GetDC(window_);
-    const auto brush = SendMessageW(window_, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window_));
+    const auto brush =
+        SendMessageW(window_, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window_));
     EXPECT_EQ(brush, reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_GRADIENTINACTIVECAPTION)));
     RedrawWindow(window_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_EQ(GetPixel(dc, 4, 4), GetSysColor(COLOR_GRADIENTINACTIVECAPTION));  // wine's differs from Windows'
@@ -276,14 +277,12 @@ TEST_P(Win32PressTest, SpaceOrEnterPressesTheFocusedButton) {
     EXPECT_EQ(Focused(), GetParam().focused);
 }
 
-INSTANTIATE_TEST_SUITE_P(Unit1, Win32PressTest,
-                         testing::Values(PressCase{"Button1", VK_SPACE, L' ', 1, 0},
-                                         PressCase{"Button1", VK_RETURN, L'\r', 1, 0},
-                                         PressCase{"Button2", VK_RETURN, L'\r', 0, 1},
-                                         PressCase{"Button2", VK_SPACE, L' ', 0, 1},
-                                         PressCase{"Edit1", VK_RETURN, L'\r', 0, 0},
-                                         PressCase{"Button1", VK_ESCAPE, 0x1B, 0, 0}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Unit1, Win32PressTest,
+    testing::Values(PressCase{"Button1", VK_SPACE, L' ', 1, 0}, PressCase{"Button1", VK_RETURN, L'\r', 1, 0},
+                    PressCase{"Button2", VK_RETURN, L'\r', 0, 1}, PressCase{"Button2", VK_SPACE, L' ', 0, 1},
+                    PressCase{"Edit1", VK_RETURN, L'\r', 0, 0}, PressCase{"Button1", VK_ESCAPE, 0x1B, 0, 0}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(Win32FormTest, AFocusedButtonIsDrawnAsTheDefault) {
     const auto isDefault = [this](const char* name) {
@@ -349,7 +348,10 @@ TEST_F(Win32FormTest, ALoneSurrogateInTheCountBoxReadsAsTheReplacementCharacter)
         std::string read;
     } cases[] = {
         {L"12\xD800", "12\xEF\xBF\xBD"},
-        {L"\xDC00" L"7", "\xEF\xBF\xBD" "7"},
+        {L"\xDC00"
+         L"7",
+         "\xEF\xBF\xBD"
+         "7"},
         {L"\xD83D\xDE00", "\xF0\x9F\x98\x80"},  // a pair: U+1F600
     };
     for (const auto& c : cases) {
@@ -482,7 +484,8 @@ TEST_P(Win32InformationTest, OneYesButtonThatHasTheFocus) {
     EXPECT_EQ(yesText, "&Yes");
     EXPECT_EQ(yesStyle & BS_TYPEMASK, BS_DEFPUSHBUTTON);
     EXPECT_EQ(stillOpen, !GetParam().dismissed);
-    const TPoint middle = MessageTopLeft(win32::WorkAreaOf(nullptr), place.right - place.left, place.bottom - place.top);
+    const TPoint middle =
+        MessageTopLeft(win32::WorkAreaOf(nullptr), place.right - place.left, place.bottom - place.top);
     EXPECT_EQ(place.left, middle.x);
     EXPECT_EQ(place.top, middle.y);
 }

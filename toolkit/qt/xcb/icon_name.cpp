@@ -40,8 +40,9 @@ xcb_intern_atom_cookie_t AskForAtom(xcb_connection_t* connection, const char* na
 }
 
 xcb_atom_t AtomOf(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie) {
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(xcb_intern_atom_reply(connection, cookie,
+                                                                                                     nullptr),
+                                                                               &std::free);
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
@@ -52,8 +53,8 @@ struct TIconNameAtoms {
     xcb_atom_t compoundText = XCB_ATOM_NONE;  // for WM_NAME
 };
 
-void SetTextProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
-                     xcb_atom_t type, const QByteArray& text) {
+void SetTextProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                     const QByteArray& text) {
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, type, 8,
                         static_cast<uint32_t>(text.size()), text.constData());
 }
@@ -118,7 +119,8 @@ public:
         // Qt writes WM_NAME at a new caption and again as it shows the window,
         // after these events: the legacy caption is written once it is done.
         if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::Show)
-            QMetaObject::invokeMethod(this, [this] { Write(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { Write(); }, Qt::QueuedConnection);
         return false;
     }
 

@@ -64,7 +64,8 @@ public:
         Bytes rest;
         unsigned char chunk[4096];
         DWORD got = 0;
-        while (::ReadFile(read_, chunk, sizeof chunk, &got, nullptr) && got > 0) rest.insert(rest.end(), chunk, chunk + got);
+        while (::ReadFile(read_, chunk, sizeof chunk, &got, nullptr) && got > 0)
+            rest.insert(rest.end(), chunk, chunk + got);
         return rest;
     }
 

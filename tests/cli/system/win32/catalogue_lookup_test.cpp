@@ -28,8 +28,9 @@ TEST(CatalogueLookUpTest, EveryTextIsFoundAndAnUnknownOneIsItself) {
         const std::string english = entry.english;
         EXPECT_STREQ(LookUp(russian, english.c_str()), entry.translated) << english;
     }
-    EXPECT_STREQ(LookUp(russian, "File not found"), "\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB \xD0\xBD\xD0\xB5 "
-                                                    "\xD0\xBD\xD0\xB0\xD0\xB9\xD0\xB4\xD0\xB5\xD0\xBD");
+    EXPECT_STREQ(LookUp(russian, "File not found"),
+                 "\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB \xD0\xBD\xD0\xB5 "
+                 "\xD0\xBD\xD0\xB0\xD0\xB9\xD0\xB4\xD0\xB5\xD0\xBD");
     const char* unknown = "no such text";
     EXPECT_EQ(LookUp(russian, unknown), unknown);
     // The .po's header is no text of the program's.
@@ -46,7 +47,7 @@ TEST(CatalogueLookUpTest, TheUsersLanguagesChooseInTheirOrder) {
         {{L"ru"}, russian},
         {{L"RU-ru"}, russian},
         {{L"uk-UA", L"ru-RU", L"en-US"}, russian},  // no Ukrainian: the next one
-        {{L"en-US", L"ru-RU"}, nullptr},             // English first: English
+        {{L"en-US", L"ru-RU"}, nullptr},            // English first: English
         {{L"en-GB"}, nullptr},
         {{L"de-DE"}, nullptr},
         {{L"rue-UA"}, nullptr},  // Rusyn is not Russian

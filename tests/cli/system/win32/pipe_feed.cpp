@@ -51,7 +51,8 @@ std::vector<char> ReadWhole(const wchar_t* name) {
     if (file == INVALID_HANDLE_VALUE) return bytes;
     char chunk[65536];
     DWORD got = 0;
-    while (::ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    while (::ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
     ::CloseHandle(file);
     return bytes;
 }
@@ -69,8 +70,7 @@ bool WriteAll(HANDLE to, const char* bytes, std::size_t size) {
 
 HANDLE Inheritable(HANDLE handle) {
     HANDLE copy = nullptr;
-    if (!::DuplicateHandle(::GetCurrentProcess(), handle, ::GetCurrentProcess(), &copy, 0, TRUE,
-                           DUPLICATE_SAME_ACCESS))
+    if (!::DuplicateHandle(::GetCurrentProcess(), handle, ::GetCurrentProcess(), &copy, 0, TRUE, DUPLICATE_SAME_ACCESS))
         return nullptr;
     return copy;
 }
