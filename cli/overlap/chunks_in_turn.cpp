@@ -133,7 +133,10 @@ struct PendingChunk {
 class Turns {
 public:
     Turns(ByteSource& input, ByteSink& output, ChunkCut* cut, std::size_t threads)
-        : input_(input), output_(output), cut_(cut), pending_(std::make_unique<PendingChunk[]>(threads)),
+        : input_(input),
+          output_(output),
+          cut_(cut),
+          pending_(std::make_unique<PendingChunk[]>(threads)),
           pendingSize_(threads) {}
 
     // One chunk read, worked on and delivered; false once there is nothing
@@ -310,8 +313,6 @@ void WorkInTurns(ByteSource& input, ByteSink& output, std::span<ChunkWork* const
     turns.RaiseFailure();
 }
 
-std::size_t ThreadsForWorkInTurns() {
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
-}
+std::size_t ThreadsForWorkInTurns() { return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4); }
 
 }  // namespace tarvilon::cli

@@ -79,8 +79,7 @@ public:
 // work the caller does it all, a chunk read, worked on and written at a
 // time, and takes no lock another thread waits for. Chunks end where `cut` says, or anywhere without one.
 // Raises the first failure in the input's order.
-void WorkInTurns(ByteSource& input, ByteSink& output, std::span<ChunkWork* const> works,
-                 ChunkCut* cut = nullptr);
+void WorkInTurns(ByteSource& input, ByteSink& output, std::span<ChunkWork* const> works, ChunkCut* cut = nullptr);
 
 // How many threads a run gains by, as many as the processor runs at once up
 // to four. Measured on tmpfs: the UTF-8 conversions took 1.5 (two threads),

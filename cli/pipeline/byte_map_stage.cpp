@@ -6,8 +6,7 @@
 
 namespace tarvilon::cli {
 
-StagePiece ByteMapStage::Convert(std::span<const unsigned char> input, std::span<unsigned char> output,
-                                 bool) const {
+StagePiece ByteMapStage::Convert(std::span<const unsigned char> input, std::span<unsigned char> output, bool) const {
     const std::size_t size = std::min(input.size(), output.size());
     FastTransform(input.first(size), output.first(size), direction_);
     StagePiece piece;

@@ -13,8 +13,7 @@ public:
     explicit ByteMapStage(TCipherDirection direction) : direction_(direction) {}
 
     std::size_t MostOutput(std::size_t size) const override { return size; }
-    StagePiece Convert(std::span<const unsigned char> input, std::span<unsigned char> output,
-                       bool last) const override;
+    StagePiece Convert(std::span<const unsigned char> input, std::span<unsigned char> output, bool last) const override;
     void Passed(const StagePiece&) override {}
 
 private:

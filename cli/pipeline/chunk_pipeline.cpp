@@ -155,7 +155,8 @@ void RunChunkPipeline(ByteSource& input, ChunkStage& stage, ByteSink& output, Dr
     std::vector<std::unique_ptr<StageWork>> owned;
     std::vector<ChunkWork*> works;
     for (std::size_t i = 0; i < threads; ++i)
-        works.push_back(owned.emplace_back(std::make_unique<StageWork>(stage, characters ? &*characters : nullptr)).get());
+        works.push_back(
+            owned.emplace_back(std::make_unique<StageWork>(stage, characters ? &*characters : nullptr)).get());
     WorkInTurns(input, output, works, &stage);
     if (characters) WritePadding(output, characters->Remaining(), owned.front()->Buffer());
 }

@@ -14,8 +14,7 @@ bool StartsCharacter(unsigned char b) { return (b & 0xC0) != 0x80; }
 
 }  // namespace
 
-StagePiece Utf8Decryption::Convert(std::span<const unsigned char> cipher, std::span<unsigned char> utf8,
-                                   bool) const {
+StagePiece Utf8Decryption::Convert(std::span<const unsigned char> cipher, std::span<unsigned char> utf8, bool) const {
     StagePiece piece;
     piece.step = DecryptToUtf8(cipher, utf8);
     piece.characters = piece.step.consumed;

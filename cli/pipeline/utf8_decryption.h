@@ -20,8 +20,7 @@ public:
 
     // Three bytes at most for each, and the vector path's last step.
     std::size_t MostOutput(std::size_t size) const override { return 3 * size + 64; }
-    StagePiece Convert(std::span<const unsigned char> cipher, std::span<unsigned char> utf8,
-                       bool last) const override;
+    StagePiece Convert(std::span<const unsigned char> cipher, std::span<unsigned char> utf8, bool last) const override;
     void Passed(const StagePiece& piece) override;
 
     std::size_t CharactersIn(std::span<const unsigned char> utf8) const override;

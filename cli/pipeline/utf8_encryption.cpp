@@ -21,7 +21,8 @@ std::span<const unsigned char> Utf8Encryption::Take(std::span<const unsigned cha
 std::optional<std::size_t> Utf8Encryption::MarkAtStart(std::span<const unsigned char> start, bool inputEnd) {
     // The mark needs its three bytes, which may come in reads of their own.
     const std::size_t seen = std::min(start.size(), sizeof kUtf8ByteOrderMark);
-    const bool markSoFar = std::equal(start.begin(), start.begin() + static_cast<std::ptrdiff_t>(seen), kUtf8ByteOrderMark);
+    const bool markSoFar =
+        std::equal(start.begin(), start.begin() + static_cast<std::ptrdiff_t>(seen), kUtf8ByteOrderMark);
     if (markSoFar && seen < sizeof kUtf8ByteOrderMark && !inputEnd) return std::nullopt;
     atStart_ = false;
     return markSoFar && seen == sizeof kUtf8ByteOrderMark ? seen : 0;

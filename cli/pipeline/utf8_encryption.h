@@ -29,8 +29,7 @@ public:
     bool Cuts() const override { return true; }
     bool SingleByteInput() const override { return false; }
     std::size_t MostOutput(std::size_t size) const override { return size + kVectorStep; }
-    StagePiece Convert(std::span<const unsigned char> utf8, std::span<unsigned char> cipher,
-                       bool last) const override;
+    StagePiece Convert(std::span<const unsigned char> utf8, std::span<unsigned char> cipher, bool last) const override;
     void Passed(const StagePiece& piece) override;
 
     // Of `bytes`, how many end between characters: a character the end of

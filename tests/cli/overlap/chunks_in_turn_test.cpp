@@ -101,8 +101,13 @@ struct Works {
 TEST(ChunksInTurnTest, EveryChunkIsDeliveredOnceAndInOrder) {
     const struct {
         std::size_t size, step;
-    } cases[] = {{0, kChunkSize}, {1, kChunkSize}, {kChunkSize - 1, kChunkSize}, {kChunkSize, kChunkSize},
-                 {kChunkSize + 1, kChunkSize}, {24 * kChunkSize + 7, kChunkSize}, {3 * kChunkSize, 4093}};
+    } cases[] = {{0, kChunkSize},
+                 {1, kChunkSize},
+                 {kChunkSize - 1, kChunkSize},
+                 {kChunkSize, kChunkSize},
+                 {kChunkSize + 1, kChunkSize},
+                 {24 * kChunkSize + 7, kChunkSize},
+                 {3 * kChunkSize, 4093}};
     for (const auto& c : cases) {
         for (const std::size_t threads : {1, 3}) {
             SCOPED_TRACE(std::to_string(c.size) + " bytes, " + std::to_string(c.step) + " a read, " +
@@ -261,7 +266,9 @@ private:
 // Inverts each chunk at once: nothing but the turns themselves sets the pace.
 class QuickWork final : public cli::ChunkWork {
 public:
-    void Work(std::span<const unsigned char> chunk, bool) override { result_ = Inverted(Bytes(chunk.begin(), chunk.end())); }
+    void Work(std::span<const unsigned char> chunk, bool) override {
+        result_ = Inverted(Bytes(chunk.begin(), chunk.end()));
+    }
     void Deliver(cli::ByteSink& output) override { output.Write(result_); }
 
 private:
@@ -284,7 +291,8 @@ TEST(ChunksInTurnTest, NoThreadSleepsThroughItsTurn) {
         MemorySink output;
         std::vector<std::unique_ptr<cli::ChunkWork>> owned;
         std::vector<cli::ChunkWork*> works;
-        for (std::size_t i = 0; i < threads; ++i) works.push_back(owned.emplace_back(std::make_unique<QuickWork>()).get());
+        for (std::size_t i = 0; i < threads; ++i)
+            works.push_back(owned.emplace_back(std::make_unique<QuickWork>()).get());
         cli::WorkInTurns(file, output, works);
         EXPECT_TRUE(output.bytes_ == expected) << output.bytes_.size() << " bytes";
     }
@@ -299,7 +307,8 @@ TEST(ChunksInTurnTest, AFailedReadComesAfterEveryChunkBeforeIt) {
         SharedRun run;
         Works works(run, 3);
         EXPECT_THROW(cli::WorkInTurns(file, output, works.pointers), Failure);
-        EXPECT_TRUE(output.bytes_ == Inverted(Bytes(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(failAfter))))
+        EXPECT_TRUE(output.bytes_ ==
+                    Inverted(Bytes(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(failAfter))))
             << output.bytes_.size() << " bytes";
     }
 }

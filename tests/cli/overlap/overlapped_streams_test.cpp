@@ -36,8 +36,13 @@ void Encrypt(cli::ByteSource& file, cli::ByteSink& output, Drive drive) {
 TEST(OverlappedStreamsTest, EveryByteArrivesOnceAndInOrder) {
     const struct {
         std::size_t size, step;
-    } cases[] = {{0, kChunkSize}, {1, kChunkSize}, {kChunkSize - 1, kChunkSize}, {kChunkSize, kChunkSize},
-                 {kChunkSize + 1, kChunkSize}, {10 * kChunkSize + 7, kChunkSize}, {3 * kChunkSize, 4093},
+    } cases[] = {{0, kChunkSize},
+                 {1, kChunkSize},
+                 {kChunkSize - 1, kChunkSize},
+                 {kChunkSize, kChunkSize},
+                 {kChunkSize + 1, kChunkSize},
+                 {10 * kChunkSize + 7, kChunkSize},
+                 {3 * kChunkSize, 4093},
                  {kChunkSize + 10, 1}};
     for (const auto& c : cases) {
         for (const Drive drive : {Drive::kReadAheadWriteBehind, Drive::kOneThread}) {

@@ -39,10 +39,10 @@ namespace {
 
 // The calls of the run's threads at which the signal is sent.
 enum class Call {
-    kFirstRead,       // a helper's first read of the input
-    kReadOfTheEnd,    // the read that finds the input's end (the read-ahead thread's)
-    kFirstWrite,      // a helper's first write of the output
-    kWriteOfTheEnd,   // the write that completes the output (the write-behind thread's)
+    kFirstRead,                  // a helper's first read of the input
+    kReadOfTheEnd,               // the read that finds the input's end (the read-ahead thread's)
+    kFirstWrite,                 // a helper's first write of the output
+    kWriteOfTheEnd,              // the write that completes the output (the write-behind thread's)
     kWriteToAPipeWithoutReader,  // a helper's first write, its pipe's reader just gone: the system's SIGPIPE
 };
 
@@ -56,10 +56,13 @@ bool OnAHelper() { return ::syscall(SYS_gettid) != ::getpid(); }
 // free to any thread, as the main one holds no turn to read while it writes.
 class SignalToAHelper final : public FaultInjectingOsCalls {
 public:
-    SignalToAHelper(Call call, int signal, std::string input, std::string sentNote, off_t outputSize,
-                    int pipeReader)
-        : call_(call), signal_(signal), input_(std::move(input)), sentNote_(std::move(sentNote)),
-          outputSize_(outputSize), pipeReader_(pipeReader) {}
+    SignalToAHelper(Call call, int signal, std::string input, std::string sentNote, off_t outputSize, int pipeReader)
+        : call_(call),
+          signal_(signal),
+          input_(std::move(input)),
+          sentNote_(std::move(sentNote)),
+          outputSize_(outputSize),
+          pipeReader_(pipeReader) {}
 
     int Open(const char* path, int flags, mode_t mode) override {
         const int fd = FaultInjectingOsCalls::Open(path, flags, mode);
@@ -156,9 +159,9 @@ struct HelperRun {
 };
 
 struct RunSetting {
-    bool unnamedFiles = true;       // whether the file system keeps them
-    bool hangupIgnored = false;     // as nohup starts the program
-    bool toAPipe = false;           // standard output a pipe whose reader goes, else -o out
+    bool unnamedFiles = true;    // whether the file system keeps them
+    bool hangupIgnored = false;  // as nohup starts the program
+    bool toAPipe = false;        // standard output a pipe whose reader goes, else -o out
 };
 
 // `encrypt [--utf8] -o out in` (or to standard output), in a child process

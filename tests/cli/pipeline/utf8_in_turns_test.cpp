@@ -89,7 +89,7 @@ TEST(Utf8DecryptionInTurnsTest, GivesTheUtf8OfTheOneThreadConversion) {
 TEST(Utf8DecryptionInTurnsTest, AByteWithNoCharacterIsNamedByItsPlaceInTheWholeInput) {
     const struct {
         const char* what;
-        std::size_t at;       // where the byte that deciphers to 0x98 goes
+        std::size_t at;          // where the byte that deciphers to 0x98 goes
         std::size_t lineLength;  // of the lines before it; 0: one long line
     } cases[] = {
         {"in the first chunk", 1000, 40},
@@ -170,7 +170,8 @@ TEST(Utf8EncryptionInTurnsTest, AFailureIsMetWhereTheOneThreadConversionMeetsIt)
          With(Bytes(6 * kChunkSize, 'a'), cut - 2, {0xF0, 0x9F, 0x98, 0x80})},
         {"an encoded surrogate, cut by a read", With(text, cut, {0xED, 0xA0, 0x80})},
         {"a second byte order mark", With(With(text, 0, {0xEF, 0xBB, 0xBF}), 3, {0xEF, 0xBB, 0xBF})},
-        {"a byte order mark that starts a later chunk", With(Bytes(4 * kChunkSize, 'a'), 2 * kChunkSize, {0xEF, 0xBB, 0xBF})},
+        {"a byte order mark that starts a later chunk",
+         With(Bytes(4 * kChunkSize, 'a'), 2 * kChunkSize, {0xEF, 0xBB, 0xBF})},
         {"a character cut off by the end", With(text, text.size(), {0xD0})},
         {"a character cut short by another, at a read's end", With(text, cut - 1, {0x41, 0xD0, 0xF0, 0x9F})},
         {"a character cut short by an ASCII byte, at a read's end", With(text, cut - 1, {0x41, 0xE2, 0x82, 0x41})},

@@ -83,8 +83,7 @@ const ErrorCase kErrors[] = {
     {"an overlong form", "encrypt", "a\xC0\xAF", 1, "column 2: invalid UTF-8 (byte 0xC0)"},
     {"an encoded surrogate", "encrypt", "\xED\xA0\x80", 1, "column 1: invalid UTF-8 (byte 0xED)"},
     {"a continuation byte alone", "encrypt", "\n\n\n\x80", 4, "column 1: invalid UTF-8 (byte 0x80)"},
-    {"a character cut off by the end", "encrypt", "\xD0\xB0\xD0", 1,
-     "column 2: incomplete UTF-8 character at the end"},
+    {"a character cut off by the end", "encrypt", "\xD0\xB0\xD0", 1, "column 2: incomplete UTF-8 character at the end"},
     {"the byte Windows-1251 leaves unassigned", "decrypt", "AB\nC\x98", 2,
      "column 2: byte 0x98 has no character in Windows-1251"},
 };
@@ -130,8 +129,8 @@ TEST(Utf8Test, AFifoGetsNoByteOfARunThatFails) {
         ASSERT_GE(reader, 0);
         const ProgramResult run = RunCliProgram({c.command, "--utf8", "-o", dir.File("fifo"), dir.File("in")});
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.standardError, "tarvilon-cli: " + dir.File("in") + ": line " + std::to_string(c.line) + ", " +
-                                         c.rest + "\n");
+        EXPECT_EQ(run.standardError,
+                  "tarvilon-cli: " + dir.File("in") + ": line " + std::to_string(c.line) + ", " + c.rest + "\n");
         char got[4096];
         EXPECT_EQ(read(reader, got, sizeof got), 0) << "the reader got bytes";
         close(reader);
@@ -201,13 +200,14 @@ TEST(Utf8Test, ACountChecksTheCharactersUpToTheEndOfItsDataAndNothingAfter) {
         const char* command;
         std::string count;
         std::string input;
-        std::string output;  // written when the run succeeds
+        std::string output;   // written when the run succeeds
         std::string failure;  // else the message after "line 1, "
     } cases[] = {
         {"invalid UTF-8 after the 26", "encrypt", "5", "\xD0\xB0\x1A\xFFz", "A\x1A\x1A\x1A\x1A", ""},
         {"invalid UTF-8 just after the count", "encrypt", "2", "\xD0\xB0\xD0\xB1\xFFz", "AB", ""},
         {"invalid UTF-8 before the 26", "encrypt", "5", "\xD0\xB0\xFF\x1A", "", "column 2: invalid UTF-8 (byte 0xFF)"},
-        {"a character cut short by the 26", "encrypt", "2", "\xD0\xB0\xD0\x1A", "", "column 2: invalid UTF-8 (byte 0xD0)"},
+        {"a character cut short by the 26", "encrypt", "2", "\xD0\xB0\xD0\x1A", "",
+         "column 2: invalid UTF-8 (byte 0xD0)"},
         {"a character cut off by the end, within the count", "encrypt", "2", "\xD0\xB0\xD0", "",
          "column 2: incomplete UTF-8 character at the end"},
         {"a character cut off by the end, after the count", "encrypt", "1", "\xD0\xB0\xD0", "A", ""},
@@ -215,7 +215,8 @@ TEST(Utf8Test, ACountChecksTheCharactersUpToTheEndOfItsDataAndNothingAfter) {
         {"a 26 a chunk in, invalid UTF-8 after it", "encrypt", "400002", "\x1A\xFFz", "", ""},
         {"an unassigned byte after the 26", "decrypt", "3", "\x1A\x98", "\x1A\x1A\x1A", ""},
         {"an unassigned byte after the count", "decrypt", "1", "A\x98", "\xD0\xB0", ""},
-        {"an unassigned byte within the count", "decrypt", "2", "A\x98", "", "column 2: byte 0x98 has no character in Windows-1251"},
+        {"an unassigned byte within the count", "decrypt", "2", "A\x98", "",
+         "column 2: byte 0x98 has no character in Windows-1251"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -251,7 +252,9 @@ struct Outcome {
 // Keeps what it is given.
 class CollectingSink final : public cli::ByteSink {
 public:
-    void Write(std::span<const unsigned char> bytes) override { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
+    void Write(std::span<const unsigned char> bytes) override {
+        bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+    }
     Bytes bytes_;
 };
 
