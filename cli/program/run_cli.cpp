@@ -46,8 +46,7 @@ int RunCli(std::span<const std::string> arguments, CliEnvironment& environment) 
                 Print(environment, VersionText());
                 break;
             case CommandLine::Action::kTransform:
-                RequireUsableStreamsAndNames(line.options, environment);
-                RunTransform(line.options, environment);
+                RunTransform(line.options, UsableEnds(line.options, environment), environment);
                 break;
         }
         return kExitDone;

@@ -31,8 +31,8 @@ void RequireNameOfAFile(const std::string& name) {
     if (name.empty()) throw FileCallFailure(name, ENOENT);
 }
 
-}  // namespace
-
+// The descriptor a name stands for, a standard stream's as the environment
+// has it; none for a file's name.
 std::optional<int> NamedDescriptor(const std::string& name, const CliEnvironment& environment) {
     std::optional<int> named;
     try {
@@ -53,27 +53,33 @@ std::optional<int> NamedDescriptor(const std::string& name, const CliEnvironment
     }
 }
 
+// One end, resolved and checked: `streamName` and `stream` are its standard
+// stream's.
+RunEnd Resolved(const std::string& path, const char* streamName, int stream, const CliEnvironment& environment) {
+    if (IsStandardStreamName(path)) {
+        if (stream < 0) throw ClosedStream(streamName);
+        return {RunEnd::Kind::kStandardStream, stream, path, streamName};
+    }
+    if (const std::optional<int> fd = NamedDescriptor(path, environment)) {
+        RequireOpenDescriptor(path, *fd, environment);
+        return {RunEnd::Kind::kDescriptor, *fd, path, path};
+    }
+    RequireNameOfAFile(path);
+    return {RunEnd::Kind::kFile, -1, path, path};
+}
+
+}  // namespace
+
 void RequireStandardOutput(const CliEnvironment& environment) {
     if (environment.output < 0) throw ClosedStream(kStandardOutputName);
 }
 
-void RequireUsableStreamsAndNames(const TransformOptions& options, const CliEnvironment& environment) {
-    // In the order the run opens them: the input first.
-    if (IsStandardStreamName(options.input)) {
-        if (environment.input < 0) throw ClosedStream(kStandardInputName);
-    } else if (const std::optional<int> fd = NamedDescriptor(options.input, environment)) {
-        RequireOpenDescriptor(options.input, *fd, environment);
-    } else {
-        RequireNameOfAFile(options.input);
-    }
-    if (IsStandardStreamName(options.output)) {
-        RequireStandardOutput(environment);
-    } else if (const std::optional<int> fd = NamedDescriptor(options.output, environment)) {
-        RequireOpenDescriptor(options.output, *fd, environment);
-    } else {
-        RequireNameOfAFile(options.output);
-        RequireReplaceableFullPath(options.output);
-    }
+RunEnds UsableEnds(const TransformOptions& options, const CliEnvironment& environment) {
+    // Braces evaluate in order: the input first.
+    RunEnds ends{Resolved(options.input, kStandardInputName, environment.input, environment),
+                 Resolved(options.output, kStandardOutputName, environment.output, environment)};
+    if (ends.output.kind == RunEnd::Kind::kFile) RequireReplaceableFullPath(ends.output.path);
+    return ends;
 }
 
 }  // namespace tarvilon::cli

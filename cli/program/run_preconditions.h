@@ -22,14 +22,26 @@
 
 namespace tarvilon::cli {
 
-// The descriptor an input or output is read or written through when its name
-// stands for one (runtime/system/descriptor_name.h): a standard stream's as the
-// environment has it, -1 for one closed at the start; any other as it is.
-// Raises CliFailure for a name that cannot be followed.
-std::optional<int> NamedDescriptor(const std::string& name, const CliEnvironment& environment);
+// An input's or an output's name, resolved once for the whole run: the
+// standard stream ("-"), a descriptor the name stands for
+// (runtime/system/descriptor_name.h: /dev/stdin, /dev/fd/N, /proc/self/fd/N;
+// a standard stream's as the environment has it), or a file by its name.
+struct RunEnd {
+    enum class Kind { kStandardStream, kDescriptor, kFile };
+    Kind kind = Kind::kStandardStream;
+    int fd = -1;       // the stream's or the named descriptor's; -1 for a file
+    std::string path;  // as the command line gave it
+    std::string name;  // as messages name it: "standard input", "standard output" or the path
+};
+
+struct RunEnds {
+    RunEnd input, output;
+};
 
 void RequireStandardOutput(const CliEnvironment& environment);
 
-void RequireUsableStreamsAndNames(const TransformOptions& options, const CliEnvironment& environment);
+// Each end resolved and checked as above, in the order the run opens them:
+// the input first. Raises CliFailure, also for a name that cannot be followed.
+RunEnds UsableEnds(const TransformOptions& options, const CliEnvironment& environment);
 
 }  // namespace tarvilon::cli

@@ -49,19 +49,14 @@ struct OpenedInput {
     FileStatus status;
 };
 
-OpenedInput OpenInput(const std::string& path, const CliEnvironment& environment) {
+OpenedInput OpenInput(const RunEnd& end, const CliEnvironment& environment) {
     OsCalls& os = environment.os;
-    OpenedInput input{IsStandardStreamName(path) ? std::string(kStandardInputName) : path,
-                      UniqueFd(os, -1),
-                      environment.input,
-                      {}};
+    OpenedInput input{end.name, UniqueFd(os, -1), end.fd, {}};
     // A name of a descriptor (/dev/stdin, /dev/fd/N) is read through it, as
     // standard input is: from where it stands, and no further than the run
     // uses, for whoever reads it next.
-    if (const std::optional<int> named = NamedDescriptor(path, environment)) {
-        input.fd = *named;
-    } else if (!IsStandardStreamName(path)) {
-        input.owned = UniqueFd(os, NamingFailures(path, [&] { return OpenToRead(os, path); }));
+    if (end.kind == RunEnd::Kind::kFile) {
+        input.owned = UniqueFd(os, NamingFailures(end.path, [&] { return OpenToRead(os, end.path); }));
         input.fd = input.owned.Get();
     }
     input.status = NamingFailures(input.name, [&] { return StatusOf(os, input.fd); });
@@ -112,19 +107,19 @@ void TransformStreams(const TransformOptions& options, FdSource& file, InputPeek
 
 }  // namespace
 
-void RunTransform(const TransformOptions& options, CliEnvironment& environment) {
+void RunTransform(const TransformOptions& options, const RunEnds& ends, CliEnvironment& environment) {
     OsCalls& os = environment.os;
-    OpenedInput opened = OpenInput(options.input, environment);
+    OpenedInput opened = OpenInput(ends.input, environment);
     const std::string& inputName = opened.name;
     const int inputFd = opened.fd;
     const FileStatus& input = opened.status;
 
-    const std::optional<int> outputDescriptor = NamedDescriptor(options.output, environment);
     std::optional<GuardedNames> runGuard;
     if (!environment.guard) runGuard.emplace();
-    const OutputRequest request{.path = options.output,
-                                .standardOutput = outputDescriptor.value_or(environment.output),
-                                .throughDescriptor = outputDescriptor.has_value(),
+    const bool throughDescriptor = ends.output.kind == RunEnd::Kind::kDescriptor;
+    const OutputRequest request{.path = ends.output.path,
+                                .standardOutput = throughDescriptor ? ends.output.fd : environment.output,
+                                .throughDescriptor = throughDescriptor,
                                 .input = input,
                                 .holdUntilValid = options.utf8,
                                 .sync = options.sync,

@@ -5,9 +5,11 @@
 
 #include "cli/program/command_line.h"
 #include "cli/program/run_cli.h"
+#include "cli/program/run_preconditions.h"
 
 namespace tarvilon::cli {
 
-void RunTransform(const TransformOptions& options, CliEnvironment& environment);
+// `ends`: the input and the output as UsableEnds resolved them.
+void RunTransform(const TransformOptions& options, const RunEnds& ends, CliEnvironment& environment);
 
 }  // namespace tarvilon::cli
