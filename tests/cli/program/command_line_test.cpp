@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,27 @@ constexpr auto kEncrypt = TCipherDirection::cdEncrypt;
 constexpr auto kDecrypt = TCipherDirection::cdDecrypt;
 
 CommandLine Parse(const Args& args) { return ParseCommandLine(args); }
+
+constexpr auto kHelp = CommandLine::Action::kHelp;
+constexpr auto kVersion = CommandLine::Action::kVersion;
+constexpr auto kTransform = CommandLine::Action::kTransform;
+
+// A line and what it asks for: the options, where that is a transform.
+struct ActionCase {
+    Args args;
+    CommandLine::Action action;
+    TransformOptions expected;  // for kTransform
+};
+
+void ExpectActions(std::span<const ActionCase> cases) {
+    for (const ActionCase& c : cases) {
+        const CommandLine line = Parse(c.args);
+        EXPECT_EQ(line.action, c.action) << testing::PrintToString(c.args);
+        if (c.action == kTransform) {
+            EXPECT_EQ(line.options, c.expected) << testing::PrintToString(c.args);
+        }
+    }
+}
 
 TEST(CommandLineTest, ReadsEveryFormOfTheOptionsInAnyOrder) {
     const struct {
@@ -65,14 +87,7 @@ TEST(CommandLineTest, HelpAndVersionCountOnlyWhereAnOptionMayStand) {
     // An option's value is the next argument whatever it looks like, as
     // getopt takes it: `-o "$out"` with out=-h must write that file, not
     // print the help and leave the script believing the output was made.
-    constexpr auto kHelp = CommandLine::Action::kHelp;
-    constexpr auto kVersion = CommandLine::Action::kVersion;
-    constexpr auto kTransform = CommandLine::Action::kTransform;
-    const struct {
-        Args args;
-        CommandLine::Action action;
-        TransformOptions expected;  // for kTransform
-    } cases[] = {
+    const ActionCase cases[] = {
         {{"encrypt", "-o", "--help", "in"}, kTransform, {kEncrypt, {}, false, true, "--help", "in"}},
         {{"encrypt", "-o", "-h", "in"}, kTransform, {kEncrypt, {}, false, true, "-h", "in"}},
         {{"decrypt", "--output", "--version"}, kTransform, {kDecrypt, {}, false, true, "--version", "-"}},
@@ -88,26 +103,13 @@ TEST(CommandLineTest, HelpAndVersionCountOnlyWhereAnOptionMayStand) {
         {{"-o", "--help", "--version"}, kVersion, {}},
         {{"-n", "-h", "--version"}, kVersion, {}},
     };
-    for (const auto& c : cases) {
-        const CommandLine line = Parse(c.args);
-        EXPECT_EQ(line.action, c.action) << testing::PrintToString(c.args);
-        if (c.action == kTransform) {
-            EXPECT_EQ(line.options, c.expected) << testing::PrintToString(c.args);
-        }
-    }
+    ExpectActions(cases);
 }
 
 // A long option may be shortened while no other starts the same way, as
 // getopt_long takes it; the error then names it in full.
 TEST(CommandLineTest, LongOptionsMayBeShortenedWhileUnambiguous) {
-    constexpr auto kHelp = CommandLine::Action::kHelp;
-    constexpr auto kVersion = CommandLine::Action::kVersion;
-    constexpr auto kTransform = CommandLine::Action::kTransform;
-    const struct {
-        Args args;
-        CommandLine::Action action;
-        TransformOptions expected;  // for kTransform
-    } cases[] = {
+    const ActionCase cases[] = {
         {{"encrypt", "--utf", "in"}, kTransform, {kEncrypt, {}, true, true, "-", "in"}},
         {{"decrypt", "--u", "--no", "--out=x", "--c", "5"}, kTransform, {kDecrypt, 5, true, false, "x", "-"}},
         {{"encrypt", "--outp", "--he"}, kTransform, {kEncrypt, {}, false, true, "--he", "-"}},
@@ -117,13 +119,7 @@ TEST(CommandLineTest, LongOptionsMayBeShortenedWhileUnambiguous) {
         {{"--vers"}, kVersion, {}},
         {{"encrypt", "--o", "--v"}, kTransform, {kEncrypt, {}, false, true, "--v", "-"}},
     };
-    for (const auto& c : cases) {
-        const CommandLine line = Parse(c.args);
-        EXPECT_EQ(line.action, c.action) << testing::PrintToString(c.args);
-        if (c.action == kTransform) {
-            EXPECT_EQ(line.options, c.expected) << testing::PrintToString(c.args);
-        }
-    }
+    ExpectActions(cases);
     const struct {
         Args args;
         std::string message;
@@ -147,8 +143,6 @@ TEST(CommandLineTest, LongOptionsMayBeShortenedWhileUnambiguous) {
 // Windows' "/?" is --help where an option may stand, and a name as a value
 // or after "--"; on POSIX it is always a name, of a file in the folder "/".
 TEST(CommandLineTest, TheSystemsHelpSwitchIsHelpOnlyWhereAnOptionMayStand) {
-    constexpr auto kHelp = CommandLine::Action::kHelp;
-    constexpr auto kTransform = CommandLine::Action::kTransform;
     const struct {
         std::string_view helpSwitch;
         Args args;
