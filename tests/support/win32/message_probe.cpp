@@ -35,11 +35,15 @@ void CALLBACK Look(HWND, UINT, UINT_PTR timer, DWORD) {
     const HWND box = GetActiveWindow();
     const HWND text = box ? GetDlgItem(box, win32::kInformationTextId) : nullptr;
     if (!text || !IsWindowVisible(box) || !reading) return;
+    // Read once the box has its size: the system may show a dialog before
+    // the layout has sized it, and a loaded machine lets the timer in there.
+    RECT client{}, textRect{};
+    GetClientRect(box, &client);
+    GetWindowRect(text, &textRect);
+    if (client.right <= 1 || textRect.right <= textRect.left) return;
     KillTimer(nullptr, timer);
     TShownMessage& seen = *reading;
     seen.shown = true;
-    RECT client{}, textRect{};
-    GetClientRect(box, &client);
     seen.clientWidth = client.right;
     const UINT dpi = GetDpiForWindow(box);
     NONCLIENTMETRICSW metrics{};
@@ -49,7 +53,6 @@ void CALLBACK Look(HWND, UINT, UINT_PTR timer, DWORD) {
     seen.captionWidth = DrawnWidth(box, captionFont, WindowText(box));
     DeleteObject(captionFont);
     seen.titleBarParts = 3 * metrics.iCaptionWidth + GetSystemMetrics(SM_CXSMICON);
-    GetWindowRect(text, &textRect);
     seen.textWidth = textRect.right - textRect.left;
     const auto textFont = reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0));
     seen.lineWidth = DrawnWidth(text, textFont, WindowText(text));
